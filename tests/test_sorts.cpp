@@ -1,0 +1,322 @@
+// test_sorts.cpp - the sorting routines on small known cases and against std::sort.
+#include "tris.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Array = std::vector<long>;
+
+const Array sample = {3, 2, 8, 4, 1, 6, 7, 5};
+const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
+
+// ---------------------------------------------------------------- partition
+
+// Lomuto's partition exactly as it is taught: one branch, one exchange per small element.
+std::size_t referencePartition(Array& A, std::size_t first, std::size_t size) {
+    const long pivot = A[size - 1];
+    std::size_t i    = first;
+    for (std::size_t j = first; j + 1 < size; ++j) {
+        if (A[j] <= pivot) {
+            std::swap(A[i], A[j]);
+            ++i;
+        }
+    }
+    std::swap(A[i], A[size - 1]);
+    return i;
+}
+
+struct PartitionCase {
+    const char* name;
+    Array input;
+    std::size_t first;
+    std::size_t size;
+    std::size_t expectedIndex;
+    Array expected;
+};
+
+void PrintTo(const PartitionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PartitionTest : public testing::TestWithParam<PartitionCase> {};
+
+TEST_P(PartitionTest, ReturnsPivotIndexAndMakesTheDescribedExchanges) {
+    const PartitionCase& c = GetParam();
+    Array A                = c.input;
+    EXPECT_EQ(partition(A.data(), c.first, c.size), c.expectedIndex);
+    EXPECT_EQ(A, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartitionTest,
+    testing::Values(
+        PartitionCase{"Sample", sample, 0, 8, 4, {3, 2, 4, 1, 5, 6, 7, 8}},
+        PartitionCase{"TwoInOrder", {1, 2}, 0, 2, 1, {1, 2}},
+        PartitionCase{"TwoOutOfOrder", {2, 1}, 0, 2, 0, {1, 2}},
+        PartitionCase{"TwoEqualStayLeft", {5, 5}, 0, 2, 1, {5, 5}},
+        PartitionCase{"OneElement", {7}, 0, 1, 0, {7}},
+        PartitionCase{"AllBelowPivot", {1, 2, 3}, 0, 3, 2, {1, 2, 3}},
+        PartitionCase{"AllAbovePivot", {3, 2, 1}, 0, 3, 0, {1, 2, 3}},
+        PartitionCase{"InnerRange", {9, 3, 1, 2, 0}, 1, 4, 2, {9, 1, 2, 3, 0}},
+        PartitionCase{"ExtremeValues", {LONG_MAX, LONG_MIN, 0}, 0, 3, 1, {LONG_MIN, 0, LONG_MAX}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Partition, MatchesTheTextbookFormOnRandomArrays) {
+    std::mt19937_64 rng(7);
+    for (std::size_t n = 1; n <= 300; ++n) {
+        std::uniform_int_distribution<long> value(-5, 5); // many equal to the pivot
+        Array A(n);
+        for (long& x : A) {
+            x = value(rng);
+        }
+        Array expected          = A;
+        const std::size_t first = rng() % n;
+        const std::size_t p     = referencePartition(expected, first, n);
+        EXPECT_EQ(partition(A.data(), first, n), p) << "n = " << n;
+        EXPECT_EQ(A, expected) << "n = " << n;
+    }
+}
+
+// ---------------------------------------------------------------- permuter
+
+TEST(Permuter, ExchangesTwoElementsAndNothingElse) {
+    Array A = {10, 20, 30};
+    permuter(A.data(), 0, 2);
+    EXPECT_EQ(A, (Array{30, 20, 10}));
+    permuter(A.data(), 1, 1);
+    EXPECT_EQ(A, (Array{30, 20, 10}));
+}
+
+// ---------------------------------------------------------------- fusion
+
+struct FusionCase {
+    const char* name;
+    Array input;
+    std::size_t first;
+    std::size_t middle;
+    std::size_t size;
+    Array expected;
+};
+
+void PrintTo(const FusionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FusionTest : public testing::TestWithParam<FusionCase> {};
+
+TEST_P(FusionTest, MergesTwoSortedRunsInPlace) {
+    const FusionCase& c = GetParam();
+    Array A             = c.input;
+    fusion(A.data(), c.first, c.middle, c.size);
+    EXPECT_EQ(A, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FusionTest,
+    testing::Values(FusionCase{"Interleaved", {2, 3, 4, 8, 1, 5, 6, 7}, 0, 4, 8, sorted},
+                    FusionCase{"LeftRunAllSmaller", {1, 2, 3, 4}, 0, 2, 4, {1, 2, 3, 4}},
+                    FusionCase{"RightRunAllSmaller", {3, 4, 1, 2}, 0, 2, 4, {1, 2, 3, 4}},
+                    FusionCase{"UnequalRuns", {5, 1, 2, 3, 4, 6}, 0, 1, 6, {1, 2, 3, 4, 5, 6}},
+                    FusionCase{"EqualHeads", {1, 2, 2, 1, 2, 2}, 0, 3, 6, {1, 1, 2, 2, 2, 2}},
+                    FusionCase{"EmptyLeftRun", {4, 1, 2, 0}, 1, 1, 3, {4, 1, 2, 0}},
+                    FusionCase{"EmptyRightRun", {4, 1, 2, 0}, 1, 3, 3, {4, 1, 2, 0}},
+                    FusionCase{"InnerRange", {9, 2, 5, 1, 3, 0}, 1, 3, 5, {9, 1, 2, 3, 5, 0}},
+                    FusionCase{"ExtremeValues",
+                               {LONG_MIN, LONG_MAX, LONG_MIN, 0},
+                               0,
+                               2,
+                               4,
+                               {LONG_MIN, LONG_MIN, 0, LONG_MAX}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- copySousTable
+
+TEST(CopySousTable, CopiesTheNamedRunToTheStartOfTheBlock) {
+    Array mainT  = {1, 2, 3, 4, 5};
+    Array underT = {0, 0, 0, 0};
+    copySousTable(mainT.data(), underT.data(), 1, 3);
+    EXPECT_EQ(underT, (Array{2, 3, 4, 0}));
+    EXPECT_EQ(mainT, (Array{1, 2, 3, 4, 5}));
+}
+
+TEST(CopySousTable, CopiesNothingForACountOfZero) {
+    Array mainT  = {1, 2};
+    Array underT = {7};
+    copySousTable(mainT.data(), underT.data(), 2, 0);
+    EXPECT_EQ(underT, (Array{7}));
+}
+
+// ---------------------------------------------------------------- the sorts
+
+// Every sort, called the way a caller would: an entry on a whole array, or a
+// range routine on A[first .. size-1].
+struct Sort {
+    const char* name;
+    void (*run)(long* A, std::size_t first, std::size_t size);
+};
+
+const Sort sorts[] = {
+    {"triInsertion",
+     [](long* A, std::size_t first, std::size_t size) { triInsertion(A + first, size - first); }},
+    {"triRapide",
+     [](long* A, std::size_t first, std::size_t size) { triRapide(A + first, size - first); }},
+    {"triFusion",
+     [](long* A, std::size_t first, std::size_t size) { triFusion(A + first, size - first); }},
+    {"sousTriRapide", sousTriRapide},
+    {"sousTriFusion", sousTriFusion},
+};
+
+TEST(Sorts, TurnTheSampleIntoOneToEight) {
+    for (const Sort& sort : sorts) {
+        Array A = sample;
+        sort.run(A.data(), 0, A.size());
+        EXPECT_EQ(A, sorted) << sort.name;
+    }
+}
+
+TEST(Sorts, OrderNegativeValuesBySignedValue) {
+    for (const Sort& sort : sorts) {
+        Array A = {3, -1, LONG_MIN, -4, 0, LONG_MAX, -1};
+        sort.run(A.data(), 0, A.size());
+        EXPECT_EQ(A, (Array{LONG_MIN, -4, -1, -1, 0, 3, LONG_MAX})) << sort.name;
+    }
+}
+
+TEST(Sorts, LeaveEverythingOutsideAnInnerRangeUntouched) {
+    const Array A0 = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    for (const Sort& sort : sorts) {
+        Array A = A0;
+        sort.run(A.data(), 3, 7);
+        EXPECT_EQ(A, (Array{9, 8, 7, 3, 4, 5, 6, 2, 1, 0})) << sort.name;
+    }
+}
+
+// The differential table: every sort against std::sort on arrays of many shapes
+// and sizes, each placed between two guard zones that must come out unchanged.
+enum class Shape { Random, Ascending, Descending, Equal, FewDistinct, Extremes, OrganPipe };
+
+const char* shapeName(Shape s) {
+    switch (s) {
+    case Shape::Random:
+        return "Random";
+    case Shape::Ascending:
+        return "Ascending";
+    case Shape::Descending:
+        return "Descending";
+    case Shape::Equal:
+        return "Equal";
+    case Shape::FewDistinct:
+        return "FewDistinct";
+    case Shape::Extremes:
+        return "Extremes";
+    case Shape::OrganPipe:
+        return "OrganPipe";
+    }
+    return "?";
+}
+
+Array makeArray(Shape shape, std::size_t n, std::mt19937_64& rng) {
+    Array A(n);
+    std::uniform_int_distribution<long> any(LONG_MIN, LONG_MAX);
+    std::uniform_int_distribution<long> few(-2, 2);
+    const long extremes[] = {LONG_MIN, LONG_MIN + 1, -1, 0, 1, LONG_MAX - 1, LONG_MAX};
+    for (std::size_t i = 0; i < n; ++i) {
+        const long k = static_cast<long>(i);
+        switch (shape) {
+        case Shape::Random:
+            A[i] = any(rng);
+            break;
+        case Shape::Ascending:
+            A[i] = k - 1000;
+            break;
+        case Shape::Descending:
+            A[i] = 1000 - k;
+            break;
+        case Shape::Equal:
+            A[i] = -42;
+            break;
+        case Shape::FewDistinct:
+            A[i] = few(rng);
+            break;
+        case Shape::Extremes:
+            A[i] = extremes[rng() % std::size(extremes)];
+            break;
+        case Shape::OrganPipe:
+            A[i] = std::min(k, static_cast<long>(n) - k);
+            break;
+        }
+    }
+    return A;
+}
+
+void PrintTo(const Sort& sort, std::ostream* os) {
+    *os << sort.name;
+}
+void PrintTo(Shape shape, std::ostream* os) {
+    *os << shapeName(shape);
+}
+
+using DifferentialParam = std::tuple<Sort, Shape, std::size_t>;
+
+class SortsAgreeWithStdSort : public testing::TestWithParam<DifferentialParam> {};
+
+TEST_P(SortsAgreeWithStdSort, InsideTheRangeAndTouchNothingOutside) {
+    const auto& [sort, shape, n] = GetParam();
+    std::mt19937_64 rng(n * 31 + static_cast<std::size_t>(shape));
+    constexpr std::size_t guard = 5;
+
+    const Array values = makeArray(shape, n, rng);
+    Array A            = makeArray(Shape::Random, guard, rng);
+    A.insert(A.end(), values.begin(), values.end());
+    const Array right = makeArray(Shape::Random, guard, rng);
+    A.insert(A.end(), right.begin(), right.end());
+
+    Array expected = A;
+    std::sort(expected.begin() + guard, expected.end() - guard);
+    sort.run(A.data(), guard, guard + n);
+    EXPECT_EQ(A, expected);
+}
+
+std::string differentialName(const testing::TestParamInfo<DifferentialParam>& info) {
+    const auto& [sort, shape, n] = info.param;
+    return std::string(sort.name) + "_" + shapeName(shape) + "_" + std::to_string(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SortsAgreeWithStdSort,
+                         testing::Combine(testing::ValuesIn(sorts),
+                                          testing::Values(Shape::Random, Shape::Ascending,
+                                                          Shape::Descending, Shape::Equal,
+                                                          Shape::FewDistinct, Shape::Extremes,
+                                                          Shape::OrganPipe),
+                                          testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 64,
+                                                          100, 257, 1000, 4099)),
+                         differentialName);
+
+TEST(Sorts, AgreeWithStdSortOnLargeRandomArrays) {
+    std::mt19937_64 rng(2026);
+    std::uniform_int_distribution<long> any(LONG_MIN, LONG_MAX);
+    Array input(200'000);
+    for (long& x : input) {
+        x = any(rng);
+    }
+    Array expected = input;
+    std::sort(expected.begin(), expected.end());
+    for (const Sort& sort : sorts) {
+        if (std::string(sort.name) == "triInsertion") {
+            continue; // quadratic: covered by the table above
+        }
+        Array A = input;
+        sort.run(A.data(), 0, A.size());
+        EXPECT_EQ(A, expected) << sort.name;
+    }
+}
+
+} // namespace
