@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 void triInsertion(long* A, std::size_t n) {
     for (std::size_t i = 1; i < n; ++i) {
@@ -45,23 +46,36 @@ void sousTriRapide(long* A, std::size_t first, std::size_t size) {
     }
 }
 
-std::size_t partition(long* A, std::size_t first, std::size_t size) {
-    const std::size_t last = size - 1;
-    const long pivot       = A[last];
-    std::size_t i          = first; // next slot of the zone of elements <= pivot
-    for (std::size_t j = first; j < last; ++j) {
-        // Exchange A[i] and A[j] when A[j] <= pivot (i = j included). Written as two
-        // selects so that the loop has no branch on data: on random input such a
-        // branch is mispredicted half of the time.
-        const long x      = A[j];
-        const long y      = A[i];
+// Lomuto's scheme: every element <= pivot is exchanged with A[i], the first slot past the
+// zone of elements <= pivot, and i moves up one. The loop makes exactly those exchanges,
+// but without a branch on the comparison, which random input mispredicts half the time:
+//  - y holds the element that belongs at A[i], while the slot itself is scratch: writing
+//    A[j] there on every step is right after an exchange and harmless otherwise;
+//  - A[j] takes y after an exchange and keeps its element otherwise, chosen with a mask
+//    (a plain ?: there is compiled back into a branch);
+//  - after an exchange y is the next slot's element, read once A[j] is written.
+// i and j are pointers here. The function is kept out of line, and its last lines are
+// written as they are, because these forms measured fastest with g++ on 1M random longs
+// (inlined into sousTriRapide, or with the pivot exchange written otherwise, up to a
+// third slower for the same instructions in the loop).
+[[gnu::noinline]] std::size_t partition(long* A, std::size_t first, std::size_t size) {
+    long* const last = A + size - 1;
+    const long pivot = *last;
+    long* i          = A + first;
+    long y           = *i;
+    for (long* j = A + first; j < last; ++j) {
+        const long x      = *j;
         const bool toLeft = x <= pivot;
-        A[i]              = toLeft ? x : y;
-        A[j]              = toLeft ? y : x;
+        const long mask   = -static_cast<long>(toLeft); // all ones when toLeft
+        *i                = x;
+        *j                = x ^ ((x ^ y) & mask); // toLeft ? y : x
+        const long after  = i[1];                 // i < last: still inside the range
         i += toLeft;
+        y = toLeft ? after : y;
     }
-    permuter(A, i, last);
-    return i;
+    *i = y;
+    std::swap(*i, *last); // the pivot moves to slot i
+    return static_cast<std::size_t>(i - A);
 }
 
 void permuter(long* A, std::size_t i, std::size_t j) {

@@ -1,0 +1,184 @@
+// bench_tris.cpp - what each sort costs as its input grows, beside the standard library's sorts.
+//
+// Run:    build/release/bench/tris_bench
+//         build/release/bench/tris_bench --benchmark_filter='triRapide/'
+//         build/release/bench/tris_bench --benchmark_min_time=1 --benchmark_format=json
+//
+// Families are named <routine>/<shape>/<n>: the routines triInsertion, triRapide,
+// triFusion, std::sort and std::stable_sort, on random, ascending, descending and
+// all-equal arrays of n longs, n a power of two; each family ends with its fitted
+// big-O. The families ratio/... time two sorts in interleaved pairs on the same input
+// and report the median of their time ratios against the speed targets.
+#include "tris.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Array = std::vector<long>;
+using Sort  = void (*)(long*, std::size_t);
+
+enum class Shape { Random, Ascending, Descending, Equal };
+
+Array makeInput(Shape shape, std::size_t n) {
+    Array A(n);
+    std::mt19937_64 rng(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long k = static_cast<long>(i);
+        switch (shape) {
+        case Shape::Random:
+            A[i] = static_cast<long>(rng());
+            break;
+        case Shape::Ascending:
+            A[i] = k;
+            break;
+        case Shape::Descending:
+            A[i] = static_cast<long>(n) - k;
+            break;
+        case Shape::Equal:
+            A[i] = 7;
+            break;
+        }
+    }
+    return A;
+}
+
+void stdSort(long* A, std::size_t n) {
+    std::sort(A, A + n);
+}
+
+void stdStableSort(long* A, std::size_t n) {
+    std::stable_sort(A, A + n);
+}
+
+// Times one sort of n elements per iteration. Restoring the input between
+// iterations must stay out of the measurement, and pausing the timer costs more
+// than a small sort: so the input is laid out in as many copies as fill 1 MiB,
+// each iteration sorts the next copy, and the timer is paused only to lay them
+// out again once all are sorted.
+void sortBenchmark(benchmark::State& state, Sort sort, Shape shape) {
+    const auto n         = static_cast<std::size_t>(state.range(0));
+    const Array input    = makeInput(shape, n);
+    const std::size_t cs = std::max<std::size_t>(1, (std::size_t{1} << 17) / n);
+    Array copies(cs * n);
+    std::size_t next = cs;
+    for (auto _ : state) {
+        if (next == cs) {
+            state.PauseTiming();
+            for (std::size_t c = 0; c < cs; ++c) {
+                std::copy(input.begin(), input.end(), copies.begin() + static_cast<long>(c * n));
+            }
+            next = 0;
+            state.ResumeTiming();
+        }
+        sort(copies.data() + next * n, n);
+        benchmark::ClobberMemory();
+        ++next;
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(static_cast<long>(state.iterations() * n));
+}
+
+struct Routine {
+    const char* name;
+    Sort sort;
+    int maxLog2[4]; // largest size per shape, as log2: quadratic cases stop early
+};
+
+// Quadratic cases stop at 2^14, the others run up to 2^20.
+const Routine routines[] = {
+    {"triInsertion", triInsertion, {14, 20, 14, 20}},
+    {"triRapide", triRapide, {20, 14, 14, 14}},
+    {"triFusion", triFusion, {20, 20, 20, 20}},
+    {"std::sort", stdSort, {20, 20, 20, 20}},
+    {"std::stable_sort", stdStableSort, {20, 20, 20, 20}},
+};
+const char* const shapeNames[] = {"random", "ascending", "descending", "equal"};
+
+#if defined(__GLIBCXX__)
+// The standard library's own insertion sort, the yardstick for triInsertion.
+[[gnu::noinline]] void stdInsertionSort(long* A, std::size_t n) {
+    std::__insertion_sort(A, A + n, __gnu_cxx::__ops::__iter_less_iter());
+}
+#endif
+
+// Times `ours` and `theirs` in interleaved pairs on the same input, so that both
+// see the same machine load, and reports the median of the per-pair time ratios.
+void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t n, int pairs,
+                    double target) {
+    const Array input = makeInput(Shape::Random, n);
+    Array A(n);
+    const auto timeOne = [&](Sort sort) {
+        std::copy(input.begin(), input.end(), A.begin());
+        const auto start = std::chrono::steady_clock::now();
+        sort(A.data(), n);
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int p = 0; p < pairs; ++p) {
+            const double a = timeOne(ours);
+            const double b = timeOne(theirs);
+            ratios.push_back(a / b);
+        }
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2),
+                     ratios.end());
+    state.counters["ratio"]  = ratios[ratios.size() / 2];
+    state.counters["target"] = target;
+    state.counters["met"]    = ratios[ratios.size() / 2] <= target ? 1 : 0;
+}
+
+void registerAll() {
+    for (const Routine& r : routines) {
+        for (int s = 0; s < 4; ++s) {
+            const std::string name = std::string(r.name) + "/" + shapeNames[s];
+            benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, r.sort, static_cast<Shape>(s))
+                ->RangeMultiplier(2)
+                ->Range(1 << 8, 1 << r.maxLog2[s])
+                ->Complexity();
+        }
+    }
+    benchmark::RegisterBenchmark("ratio/triRapide:std::sort", ratioBenchmark, triRapide, stdSort,
+                                 1'000'000, 15, 0.85)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ratio/triFusion:std::stable_sort", ratioBenchmark, triFusion,
+                                 stdStableSort, 1'000'000, 15, 1.35)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+#if defined(__GLIBCXX__)
+    benchmark::RegisterBenchmark("ratio/triInsertion:std::__insertion_sort", ratioBenchmark,
+                                 triInsertion, stdInsertionSort, 4096, 31, 1.0)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A shorter default minimum time keeps the whole run within two minutes on two
+    // cores; a --benchmark_min_time given on the command line comes later and wins.
+    std::vector<char*> args(argv, argv + argc);
+    static char shortRuns[] = "--benchmark_min_time=0.1";
+    args.insert(args.begin() + 1, shortRuns);
+    int count = static_cast<int>(args.size());
+
+    registerAll();
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
