@@ -110,26 +110,40 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
     copySousTable(A, ag.get(), first, n1);
     copySousTable(A, ad.get(), middle, n2);
 
-    // The four-way choice for each A[i]:
-    //   left run used up         -> take ad[indd]
-    //   right run used up        -> take ag[indg]
-    //   ag[indg] <  ad[indd]     -> take ag[indg]
-    //   ag[indg] >= ad[indd]     -> take ad[indd]   (equal heads: right run first)
-    // The last two cases are decided by a select while both runs last; the first two
-    // are the tail copies after the loop.
-    std::size_t indg = 0;
-    std::size_t indd = 0;
-    std::size_t i    = first;
-    while (indg < n1 && indd < n2) {
-        const long g        = ag[indg];
-        const long d        = ad[indd];
-        const bool takeLeft = g < d;
-        A[i++]              = takeLeft ? g : d;
-        indg += takeLeft;
-        indd += !takeLeft;
+    // Each A[i], from i = first up, is chosen by the first of these that holds:
+    //   left run used up       -> ad[indd]
+    //   right run used up      -> ag[indg]
+    //   ag[indg] <  ad[indd]   -> ag[indg]
+    //   otherwise              -> ad[indd]   (equal heads: the right run's first)
+    // The run that is used up first is known from the start: the left one exactly when
+    // its last element is less than the right one's. So the loop takes the last two
+    // choices, without a branch, until that run is used up; then the other run's rest
+    // is taken in order.
+    const long* g          = ag.get();
+    const long* d          = ad.get();
+    const long* const gEnd = g + n1;
+    const long* const dEnd = d + n2;
+    long* out              = A + first;
+    const auto takeOne     = [&] {
+        const bool takeLeft = *g < *d;
+        *out++              = takeLeft ? *g : *d;
+        g += takeLeft;
+        d += !takeLeft;
+    };
+    if (n1 != 0 && n2 != 0) {
+        if (gEnd[-1] < dEnd[-1]) {
+            while (g != gEnd) {
+                takeOne();
+            }
+        } else {
+            while (d != dEnd) {
+                takeOne();
+            }
+        }
     }
-    long* const rest = std::copy(ag.get() + indg, ag.get() + n1, A + i);
-    std::copy(ad.get() + indd, ad.get() + n2, rest);
+    // Of the rest of the right run nothing is written: its elements are still in
+    // place, since the array already holds them right after the out position.
+    std::copy(g, gEnd, out);
 }
 
 void copySousTable(long* mainT, long* underT, std::size_t id, std::size_t size) {
