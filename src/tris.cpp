@@ -147,5 +147,7 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
 }
 
 void copySousTable(long* mainT, long* underT, std::size_t id, std::size_t size) {
-    std::copy_n(mainT + id, size, underT);
+    for (std::size_t i = id; i < id + size; ++i) {
+        underT[i - id] = mainT[i];
+    }
 }
