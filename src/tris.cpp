@@ -54,10 +54,9 @@ void sousTriRapide(long* A, std::size_t first, std::size_t size) {
 //  - A[j] takes y after an exchange and keeps its element otherwise, chosen with a mask
 //    (a plain ?: there is compiled back into a branch);
 //  - after an exchange y is the next slot's element, read once A[j] is written.
-// i and j are pointers here. The function is kept out of line, and its last lines are
-// written as they are, because these forms measured fastest with g++ on 1M random longs
-// (inlined into sousTriRapide, or with the pivot exchange written otherwise, up to a
-// third slower for the same instructions in the loop).
+// i and j are pointers here. With g++, this out-of-line function with the pivot exchange
+// through `last` measured up to a third faster on 1M random longs than the same loop
+// inlined into sousTriRapide or ended with permuter(A, i - A, size - 1).
 [[gnu::noinline]] std::size_t partition(long* A, std::size_t first, std::size_t size) {
     long* const last = A + size - 1;
     const long pivot = *last;
@@ -103,7 +102,7 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
     const std::size_t n1 = middle - first;
     const std::size_t n2 = size - middle;
 
-    // Both blocks are had before the array is touched: if the second cannot be had,
+    // Both blocks are obtained before the array is touched: if the second cannot be had,
     // std::bad_alloc leaves A as it was and the first block is released on the way out.
     const auto ag = std::make_unique_for_overwrite<long[]>(n1);
     const auto ad = std::make_unique_for_overwrite<long[]>(n2);
@@ -118,7 +117,7 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
     // The run that is used up first is known from the start: the left one exactly when
     // its last element is less than the right one's. So the loop takes the last two
     // choices, without a branch, until that run is used up; then the other run's rest
-    // is taken in order.
+    // is taken in order. g and d point at ag[indg] and ad[indd], out at A[i].
     const long* g          = ag.get();
     const long* d          = ad.get();
     const long* const gEnd = g + n1;
