@@ -26,9 +26,7 @@ int main(int argc, char** argv) {
     }
     std::vector<long> A(4096);
     std::mt19937_64 rng(1);
-    for (long& x : A) {
-        x = static_cast<long>(rng());
-    }
+    std::generate(A.begin(), A.end(), [&] { return static_cast<long>(rng()); });
     if (std::strcmp(argv[1], "tris") == 0) {
         count_triInsertion(A.data(), A.size());
     } else {

@@ -60,6 +60,7 @@ std::string readAll(int fd) {
 
 std::vector<char*> cStrings(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& s : strings) {
         pointers.push_back(s.data());
     }

@@ -52,7 +52,7 @@ TEST_P(SortsUnderASmallStack, SortTensOfThousandsOfElements) {
 
     Array quick  = input;
     Array merged = input;
-    runOnStack(256 * 1024, [&] {
+    runOnStack(std::size_t{256} * 1024, [&] {
         triRapide(quick.data(), quick.size());
         triFusion(merged.data(), merged.size());
     });

@@ -1,0 +1,137 @@
+// fuzz_tris.cpp - libFuzzer target: the sorting routines on arrays made from the fuzzer's bytes.
+//
+// Build:  cmake --preset fuzz && cmake --build --preset fuzz
+// Run:    build/fuzz/fuzz/tris_fuzz -max_total_time=60 CORPUS_DIR fuzz/corpus
+//
+// Byte 0 picks the routine, byte 1 how wide each value is (2 bits, 1, 4 or 8 bytes:
+// narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions that
+// place a range inside the array and a split point inside the range; the rest are the
+// values. Each routine is checked against std::sort or a textbook form,
+// and any difference aborts.
+#include "tris.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Array = std::vector<long>;
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+// Lomuto's partition as it is taught: one branch and one exchange per small element.
+std::size_t textbookPartition(Array& A, std::size_t first, std::size_t size) {
+    const long pivot = A[size - 1];
+    std::size_t i    = first;
+    for (std::size_t j = first; j + 1 < size; ++j) {
+        if (A[j] <= pivot) {
+            std::swap(A[i], A[j]);
+            ++i;
+        }
+    }
+    std::swap(A[i], A[size - 1]);
+    return i;
+}
+
+Array values(const std::uint8_t* data, std::size_t size, unsigned width) {
+    const std::size_t bytes = width == 0 ? 1 : width;
+    Array A;
+    for (std::size_t k = 0; k + bytes <= size; k += bytes) {
+        std::uint64_t raw = 0;
+        std::memcpy(&raw, data + k, bytes);
+        if (width == 0) {
+            A.push_back(static_cast<long>(raw & 3) - 1); // -1 .. 2
+        } else {
+            const unsigned shift = 64 - 8 * bytes; // sign-extend the value's own width
+            A.push_back(static_cast<long>(raw << shift) >> shift);
+        }
+    }
+    return A;
+}
+
+// Checks that A holds `expected` inside [first, size) and `before` everywhere else.
+void checkRange(const Array& A, const Array& before, std::size_t first, std::size_t size) {
+    Array expected = before;
+    std::sort(expected.begin() + static_cast<long>(first),
+              expected.begin() + static_cast<long>(size));
+    check(A == expected);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t header = 8;
+    if (size < header) {
+        return 0;
+    }
+    const auto position = [&](std::size_t k, std::size_t limit) {
+        return (static_cast<std::size_t>(data[k]) | static_cast<std::size_t>(data[k + 1]) << 8) %
+               (limit + 1);
+    };
+    const unsigned routine       = data[0] % 7;
+    const unsigned widths[]      = {0, 1, 4, 8};
+    const unsigned width         = widths[data[1] % 4];
+    const Array input            = values(data + header, size - header, width);
+    const std::size_t n          = input.size();
+    const std::size_t a          = position(2, n);
+    const std::size_t b          = position(4, n);
+    const std::size_t rangeFirst = std::min(a, b);
+    const std::size_t rangeEnd   = std::max(a, b);
+    const std::size_t middle     = rangeFirst + position(6, rangeEnd - rangeFirst);
+    Array A                      = input;
+
+    switch (routine) {
+    case 0:
+        triInsertion(A.data(), n);
+        checkRange(A, input, 0, n);
+        break;
+    case 1:
+        triRapide(A.data(), n);
+        checkRange(A, input, 0, n);
+        break;
+    case 2:
+        triFusion(A.data(), n);
+        checkRange(A, input, 0, n);
+        break;
+    case 3:
+        sousTriRapide(A.data(), rangeFirst, rangeEnd);
+        checkRange(A, input, rangeFirst, rangeEnd);
+        break;
+    case 4:
+        sousTriFusion(A.data(), rangeFirst, rangeEnd);
+        checkRange(A, input, rangeFirst, rangeEnd);
+        break;
+    case 5: {
+        if (rangeFirst == rangeEnd) {
+            break; // partition needs at least one element
+        }
+        Array expected        = input;
+        const std::size_t p   = textbookPartition(expected, rangeFirst, rangeEnd);
+        const long pivot      = input[rangeEnd - 1];
+        const std::size_t got = partition(A.data(), rangeFirst, rangeEnd);
+        check(got == p && A == expected && A[got] == pivot);
+        for (std::size_t k = rangeFirst; k < rangeEnd; ++k) {
+            check(k < got ? A[k] <= pivot : k == got || A[k] > pivot);
+        }
+        break;
+    }
+    case 6: {
+        // Two sorted runs [rangeFirst, middle) and [middle, rangeEnd), merged.
+        std::sort(A.begin() + static_cast<long>(rangeFirst), A.begin() + static_cast<long>(middle));
+        std::sort(A.begin() + static_cast<long>(middle), A.begin() + static_cast<long>(rangeEnd));
+        const Array runs = A;
+        fusion(A.data(), rangeFirst, middle, rangeEnd);
+        checkRange(A, runs, rangeFirst, rangeEnd);
+        break;
+    }
+    }
+    return 0;
+}
