@@ -8,6 +8,7 @@
 // place a range inside the array and a split point inside the range; the rest are the
 // values. Each routine is checked against std::sort or a textbook form,
 // and any difference aborts.
+#include "textbook.hpp"
 #include "tris.hpp"
 
 #include <algorithm>
@@ -25,20 +26,6 @@ void check(bool ok) {
     if (!ok) {
         std::abort();
     }
-}
-
-// Lomuto's partition as it is taught: one branch and one exchange per small element.
-std::size_t textbookPartition(Array& A, std::size_t first, std::size_t size) {
-    const long pivot = A[size - 1];
-    std::size_t i    = first;
-    for (std::size_t j = first; j + 1 < size; ++j) {
-        if (A[j] <= pivot) {
-            std::swap(A[i], A[j]);
-            ++i;
-        }
-    }
-    std::swap(A[i], A[size - 1]);
-    return i;
 }
 
 Array values(const std::uint8_t* data, std::size_t size, unsigned width) {

@@ -1,4 +1,5 @@
 // test_sorts.cpp - the sorting routines on small known cases and against std::sort.
+#include "textbook.hpp"
 #include "tris.hpp"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@ const Array sample = {3, 2, 8, 4, 1, 6, 7, 5};
 const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
 
 // ---------------------------------------------------------------- partition
-
-// Lomuto's partition exactly as it is taught: one branch, one exchange per small element.
-std::size_t referencePartition(Array& A, std::size_t first, std::size_t size) {
-    const long pivot = A[size - 1];
-    std::size_t i    = first;
-    for (std::size_t j = first; j + 1 < size; ++j) {
-        if (A[j] <= pivot) {
-            std::swap(A[i], A[j]);
-            ++i;
-        }
-    }
-    std::swap(A[i], A[size - 1]);
-    return i;
-}
 
 struct PartitionCase {
     const char* name;
@@ -79,7 +66,7 @@ TEST(Partition, MatchesTheTextbookFormOnRandomArrays) {
         }
         Array expected          = A;
         const std::size_t first = rng() % n;
-        const std::size_t p     = referencePartition(expected, first, n);
+        const std::size_t p     = textbookPartition(expected, first, n);
         EXPECT_EQ(partition(A.data(), first, n), p) << "n = " << n;
         EXPECT_EQ(A, expected) << "n = " << n;
     }
