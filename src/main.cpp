@@ -1,6 +1,7 @@
 // main.cpp - shows insertion sort, quick sort and merge sort at work on one sample.
 //
-// Build and run:   cmake -S . -B build && cmake --build build --target tris_demo && build/tris_demo
+// Build and run:  cmake --preset release && cmake --build --preset release --target tris_demo
+//                 build/release/tris_demo
 //
 // It takes no input and always exits with status 0. It prints, each heading
 // ending in a blank:
