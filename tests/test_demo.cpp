@@ -77,6 +77,12 @@ Result runDemo(const Run& run) {
     }
     envp.insert(envp.end(), run.extraEnv.begin(), run.extraEnv.end());
 
+    // With this process's own standard input closed, pipe() or tmpfile() could hand out
+    // descriptor 0 and the child's input would then replace its output.
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        EXPECT_EQ(open("/dev/null", O_RDONLY), STDIN_FILENO);
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
 
