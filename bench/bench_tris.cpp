@@ -130,11 +130,11 @@ void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t
             ratios.push_back(a / b);
         }
     }
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2),
-                     ratios.end());
-    state.counters["ratio"]  = ratios[ratios.size() / 2];
+    const auto middle = ratios.begin() + static_cast<long>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    state.counters["ratio"]  = *middle;
     state.counters["target"] = target;
-    state.counters["met"]    = ratios[ratios.size() / 2] <= target ? 1 : 0;
+    state.counters["met"]    = *middle <= target ? 1 : 0;
 }
 
 void registerAll() {

@@ -44,7 +44,7 @@ Array values(const std::uint8_t* data, std::size_t size, unsigned width) {
     return A;
 }
 
-// Checks that A holds `expected` inside [first, size) and `before` everywhere else.
+// Checks that A is `before` with its range [first, size) sorted and the rest unchanged.
 void checkRange(const Array& A, const Array& before, std::size_t first, std::size_t size) {
     Array expected = before;
     std::sort(expected.begin() + static_cast<long>(first),
