@@ -5,18 +5,22 @@
 //         build/release/bench/tris_bench --benchmark_min_time=1 --benchmark_format=json
 //
 // Families are named <routine>/<shape>/<n>: the routines triInsertion, triRapide,
-// triFusion, std::sort and std::stable_sort, on random, ascending, descending and
-// all-equal arrays of n longs, n a power of two; each family ends with its fitted
-// big-O. The families ratio/... time two sorts in interleaved pairs on the same input
-// and report the median of their time ratios against the speed targets.
-#include "tris.hpp"
+// triFusion, std::sort and std::stable_sort, on random, ascending, descending,
+// all-equal, few-distinct (16 keys) and nearly sorted arrays of n longs, n a power of
+// two; each family ends with its fitted big-O. The families ratio/... time two sorts in
+// interleaved pairs on the same input and report the median of their time ratios,
+// with the speed target and whether it is met where there is one.
+#include "reference.hpp"
+#include "shapes.hpp"
+
+#include <tris/tris.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,29 +29,8 @@ namespace {
 using Array = std::vector<long>;
 using Sort  = void (*)(long*, std::size_t);
 
-enum class Shape { Random, Ascending, Descending, Equal };
-
 Array makeInput(Shape shape, std::size_t n) {
-    Array A(n);
-    std::mt19937_64 rng(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const long k = static_cast<long>(i);
-        switch (shape) {
-        case Shape::Random:
-            A[i] = static_cast<long>(rng());
-            break;
-        case Shape::Ascending:
-            A[i] = k;
-            break;
-        case Shape::Descending:
-            A[i] = static_cast<long>(n) - k;
-            break;
-        case Shape::Equal:
-            A[i] = 7;
-            break;
-        }
-    }
-    return A;
+    return makeShape(shape, n, n);
 }
 
 void stdSort(long* A, std::size_t n) {
@@ -86,33 +69,50 @@ void sortBenchmark(benchmark::State& state, Sort sort, Shape shape) {
     state.SetItemsProcessed(static_cast<long>(state.iterations() * n));
 }
 
+// The largest size a routine is timed at on a shape, as log2: 2^20 where it stays near
+// n log n, less where it turns quadratic.
+struct Reach {
+    Shape shape;
+    int maxLog2;
+};
+
 struct Routine {
     const char* name;
     Sort sort;
-    int maxLog2[4]; // largest size per shape, as log2: quadratic cases stop early
+    std::vector<Reach> reach;
 };
 
-// Quadratic cases stop at 2^14, the others run up to 2^20.
-const Routine routines[] = {
-    {"triInsertion", triInsertion, {14, 20, 14, 20}},
-    {"triRapide", triRapide, {20, 14, 14, 14}},
-    {"triFusion", triFusion, {20, 20, 20, 20}},
-    {"std::sort", stdSort, {20, 20, 20, 20}},
-    {"std::stable_sort", stdStableSort, {20, 20, 20, 20}},
-};
-const char* const shapeNames[] = {"random", "ascending", "descending", "equal"};
+const Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
+                             Shape::Equal,  Shape::FewDistinct, Shape::NearlySorted};
 
-#if defined(__GLIBCXX__)
-// The standard library's own insertion sort, the yardstick for triInsertion.
-[[gnu::noinline]] void stdInsertionSort(long* A, std::size_t n) {
-    std::__insertion_sort(A, A + n, __gnu_cxx::__ops::__iter_less_iter());
+int maxLog2(const Routine& r, Shape shape) {
+    const auto it = std::find_if(r.reach.begin(), r.reach.end(),
+                                 [&](const Reach& c) { return c.shape == shape; });
+    return it == r.reach.end() ? 20 : it->maxLog2;
 }
-#endif
+
+const Routine routines[] = {
+    {"triInsertion",
+     triInsertion,
+     {{Shape::Random, 14},
+      {Shape::Descending, 14},
+      {Shape::FewDistinct, 14},
+      {Shape::NearlySorted, 14}}},
+    {"triRapide",
+     triRapide,
+     {{Shape::Ascending, 14},
+      {Shape::Descending, 14},
+      {Shape::Equal, 14},
+      {Shape::FewDistinct, 16}}},
+    {"triFusion", triFusion, {}},
+    {"std::sort", stdSort, {}},
+    {"std::stable_sort", stdStableSort, {}},
+};
 
 // Times `ours` and `theirs` in interleaved pairs on the same input, so that both
 // see the same machine load, and reports the median of the per-pair time ratios.
 void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t n, int pairs,
-                    double target) {
+                    std::optional<double> target) {
     const Array input = makeInput(Shape::Random, n);
     Array A(n);
     const auto timeOne = [&](Sort sort) {
@@ -132,18 +132,20 @@ void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t
     }
     const auto middle = ratios.begin() + static_cast<long>(ratios.size() / 2);
     std::nth_element(ratios.begin(), middle, ratios.end());
-    state.counters["ratio"]  = *middle;
-    state.counters["target"] = target;
-    state.counters["met"]    = *middle <= target ? 1 : 0;
+    state.counters["ratio"] = *middle;
+    if (target) {
+        state.counters["target"] = *target;
+        state.counters["met"]    = *middle <= *target ? 1 : 0;
+    }
 }
 
 void registerAll() {
     for (const Routine& r : routines) {
-        for (int s = 0; s < 4; ++s) {
-            const std::string name = std::string(r.name) + "/" + shapeNames[s];
-            benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, r.sort, static_cast<Shape>(s))
+        for (const Shape shape : benchShapes) {
+            const std::string name = std::string(r.name) + "/" + shapeName(shape);
+            benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, r.sort, shape)
                 ->RangeMultiplier(2)
-                ->Range(1 << 8, 1 << r.maxLog2[s])
+                ->Range(1 << 8, 1 << maxLog2(r, shape))
                 ->Complexity();
         }
     }
@@ -156,8 +158,11 @@ void registerAll() {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 #if defined(__GLIBCXX__)
+    // Wall-clock time swings too much at this size to hold a target: the target for the
+    // insertion sort is on callgrind's instruction counts (count_insertion.sh), and this
+    // ratio is shown for information only.
     benchmark::RegisterBenchmark("ratio/triInsertion:std::__insertion_sort", ratioBenchmark,
-                                 triInsertion, stdInsertionSort, 4096, 31, 1.0)
+                                 triInsertion, stdInsertionSort, 4096, 31, std::nullopt)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 #endif

@@ -3,12 +3,14 @@
 //
 // Run:   tris_icount tris     sorts with triInsertion inside count_triInsertion()
 //        tris_icount std      sorts with std::__insertion_sort inside count_stdInsertion()
-#include "tris.hpp"
+#include "reference.hpp"
+#include "shapes.hpp"
+
+#include <tris/tris.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <vector>
 
 extern "C" [[gnu::noinline]] void count_triInsertion(long* A, std::size_t n) {
@@ -16,7 +18,7 @@ extern "C" [[gnu::noinline]] void count_triInsertion(long* A, std::size_t n) {
 }
 
 extern "C" [[gnu::noinline]] void count_stdInsertion(long* A, std::size_t n) {
-    std::__insertion_sort(A, A + n, __gnu_cxx::__ops::__iter_less_iter());
+    stdInsertionSort(A, n);
 }
 
 int main(int argc, char** argv) {
@@ -24,9 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s tris|std\n", argv[0]);
         return 2;
     }
-    std::vector<long> A(4096);
-    std::mt19937_64 rng(1);
-    std::generate(A.begin(), A.end(), [&] { return static_cast<long>(rng()); });
+    std::vector<long> A = makeShape(Shape::Random, 4096, 1);
     if (std::strcmp(argv[1], "tris") == 0) {
         count_triInsertion(A.data(), A.size());
     } else {

@@ -8,8 +8,9 @@
 // place a range inside the array and a split point inside the range; the rest are the
 // values. Each routine is checked against std::sort or a textbook form,
 // and any difference aborts.
-#include "textbook.hpp"
-#include "tris.hpp"
+#include "reference.hpp"
+
+#include <tris/tris.hpp>
 
 #include <algorithm>
 #include <cstddef>

@@ -15,8 +15,8 @@
 //   Tri Fusion:
 //   [ 3 , 2 , 8 , 4 , 1 , 6 , 7 , 5 ]
 //   [ 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 ]
-#include "tris.hpp"
-#include "utils.hpp"
+#include <tris/tris.hpp>
+#include <tris/utils.hpp>
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // tris.cpp - insertion sort, quick sort (Lomuto partition) and merge sort of long arrays.
-#include "tris.hpp"
+#include <tris/tris.hpp>
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // utils.cpp - the array printer of the demonstration.
-#include "utils.hpp"
+#include <tris/utils.hpp>
 
 #include <cstdio>
 

@@ -1,6 +1,8 @@
 // test_faults.cpp - the sorts under a small stack, without heap memory, and when the heap fails.
 #include "alloc_counter.hpp"
-#include "tris.hpp"
+#include "shapes.hpp"
+
+#include <tris/tris.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <new>
-#include <numeric>
-#include <random>
 #include <vector>
 
 namespace {
@@ -32,27 +32,23 @@ void runOnStack(std::size_t stackBytes, std::function<void()> f) {
     pthread_attr_destroy(&attr);
 }
 
-struct DeepCase {
-    const char* name;
-    Array (*make)(std::size_t n);
-};
-void PrintTo(const DeepCase& c, std::ostream* os) {
-    *os << c.name;
-}
+class SortsUnderASmallStack : public testing::TestWithParam<Shape> {};
 
-class SortsUnderASmallStack : public testing::TestWithParam<DeepCase> {};
-
-// On these shapes every partition leaves one part empty: a quick sort that
-// recursed into both parts would nest once per element and overflow 256 KiB.
+// On these shapes every partition leaves one part empty or nearly so. Sorting the
+// smaller part by a nested call keeps 20,000 elements within 15 levels, a few KiB in
+// any build; a quick sort that nests once per element needs some hundreds of KiB even
+// with the small frames of an optimised build, and overflows 32 KiB. With the minimum
+// last, every pivot is its range's minimum: the small part is always the left one and
+// `first` keeps rising, so a test of the parts' sizes that goes wrong once first > 0
+// shows here and on no other shape.
 TEST_P(SortsUnderASmallStack, SortTensOfThousandsOfElements) {
-    constexpr std::size_t n = 20'000;
-    const Array input       = GetParam().make(n);
-    Array expected          = input;
+    const Array input = makeShape(GetParam(), 20'000, 1);
+    Array expected    = input;
     std::sort(expected.begin(), expected.end());
 
     Array quick  = input;
     Array merged = input;
-    runOnStack(std::size_t{256} * 1024, [&] {
+    runOnStack(std::size_t{32} * 1024, [&] {
         triRapide(quick.data(), quick.size());
         triFusion(merged.data(), merged.size());
     });
@@ -61,21 +57,9 @@ TEST_P(SortsUnderASmallStack, SortTensOfThousandsOfElements) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SortsUnderASmallStack,
-                         testing::Values(DeepCase{"Ascending",
-                                                  [](std::size_t n) {
-                                                      Array A(n);
-                                                      std::iota(A.begin(), A.end(), 0L);
-                                                      return A;
-                                                  }},
-                                         DeepCase{"Descending",
-                                                  [](std::size_t n) {
-                                                      Array A(n);
-                                                      std::iota(A.rbegin(), A.rend(), 0L);
-                                                      return A;
-                                                  }},
-                                         DeepCase{"AllEqual",
-                                                  [](std::size_t n) { return Array(n, 7); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(Shape::Ascending, Shape::Descending, Shape::Equal,
+                                         Shape::AscendingMinLast, Shape::OrganPipe),
+                         [](const auto& info) { return std::string(shapeName(info.param)); });
 
 TEST(SortEntries, TouchNothingAndTakeNoHeapMemoryForCountsZeroAndOne) {
     void (*const entries[])(long*, std::size_t) = {triInsertion, triRapide, triFusion};
@@ -100,11 +84,7 @@ TEST(Fusion, ReleasesItsBlocksAndNeverHoldsMoreThanTheRange) {
 }
 
 TEST(TriFusion, HoldsAtMostNElementsInTemporaryBlocksAtOnce) {
-    std::mt19937_64 rng(3);
-    Array A(1000);
-    for (long& x : A) {
-        x = static_cast<long>(rng());
-    }
+    Array A = makeShape(Shape::Random, 1000, 3);
     alloc::Watch watch;
     triFusion(A.data(), A.size());
     const alloc::Report r = watch.report();
@@ -126,16 +106,19 @@ TEST(Fusion, LeavesTheArrayAsItWasWhenABlockCannotBeHad) {
     }
 }
 
-// Wherever in a whole merge sort the heap fails, the array still holds every
-// one of its elements.
+// Wherever in a whole merge sort the heap fails, at each of its allocations in
+// turn, the array still holds every one of its elements.
 TEST(TriFusion, LosesNoElementWhenTheHeapFailsAtAnyMerge) {
-    std::mt19937_64 rng(11);
-    Array input(64);
-    for (long& x : input) {
-        x = static_cast<long>(rng() % 100);
+    const Array input       = makeShape(Shape::FewDistinct, 64, 11);
+    std::size_t allocations = 0;
+    {
+        Array A = input;
+        alloc::Watch watch;
+        triFusion(A.data(), A.size());
+        allocations = watch.report().allocations;
     }
-    const std::size_t merges = input.size() - 1; // two allocations each
-    for (std::size_t failing = 1; failing <= 2 * merges; failing += 5) {
+    ASSERT_EQ(allocations, 2 * (input.size() - 1)); // two blocks for each of the 63 merges
+    for (std::size_t failing = 1; failing <= allocations; ++failing) {
         Array A = input;
         alloc::Watch watch(failing);
         EXPECT_THROW(triFusion(A.data(), A.size()), std::bad_alloc) << "allocation " << failing;

@@ -1,5 +1,5 @@
 // test_printer.cpp - the array printer's line for each kind of array.
-#include "utils.hpp"
+#include <tris/utils.hpp>
 
 #include <gtest/gtest.h>
 

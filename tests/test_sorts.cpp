@@ -1,12 +1,15 @@
 // test_sorts.cpp - the sorting routines on small known cases and against std::sort.
-#include "textbook.hpp"
-#include "tris.hpp"
+#include "reference.hpp"
+#include "shapes.hpp"
+
+#include <tris/tris.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -188,67 +191,8 @@ TEST(Sorts, LeaveEverythingOutsideAnInnerRangeUntouched) {
 
 // The differential table: every sort against std::sort on arrays of many shapes
 // and sizes, each placed between two guard zones that must come out unchanged.
-enum class Shape { Random, Ascending, Descending, Equal, FewDistinct, Extremes, OrganPipe };
-
-const char* shapeName(Shape s) {
-    switch (s) {
-    case Shape::Random:
-        return "Random";
-    case Shape::Ascending:
-        return "Ascending";
-    case Shape::Descending:
-        return "Descending";
-    case Shape::Equal:
-        return "Equal";
-    case Shape::FewDistinct:
-        return "FewDistinct";
-    case Shape::Extremes:
-        return "Extremes";
-    case Shape::OrganPipe:
-        return "OrganPipe";
-    }
-    return "?";
-}
-
-Array makeArray(Shape shape, std::size_t n, std::mt19937_64& rng) {
-    Array A(n);
-    std::uniform_int_distribution<long> any(LONG_MIN, LONG_MAX);
-    std::uniform_int_distribution<long> few(-2, 2);
-    const long extremes[] = {LONG_MIN, LONG_MIN + 1, -1, 0, 1, LONG_MAX - 1, LONG_MAX};
-    for (std::size_t i = 0; i < n; ++i) {
-        const long k = static_cast<long>(i);
-        switch (shape) {
-        case Shape::Random:
-            A[i] = any(rng);
-            break;
-        case Shape::Ascending:
-            A[i] = k - 1000;
-            break;
-        case Shape::Descending:
-            A[i] = 1000 - k;
-            break;
-        case Shape::Equal:
-            A[i] = -42;
-            break;
-        case Shape::FewDistinct:
-            A[i] = few(rng);
-            break;
-        case Shape::Extremes:
-            A[i] = extremes[rng() % std::size(extremes)];
-            break;
-        case Shape::OrganPipe:
-            A[i] = std::min(k, static_cast<long>(n) - k);
-            break;
-        }
-    }
-    return A;
-}
-
 void PrintTo(const Sort& sort, std::ostream* os) {
     *os << sort.name;
-}
-void PrintTo(Shape shape, std::ostream* os) {
-    *os << shapeName(shape);
 }
 
 using DifferentialParam = std::tuple<Sort, Shape, std::size_t>;
@@ -257,13 +201,13 @@ class SortsAgreeWithStdSort : public testing::TestWithParam<DifferentialParam> {
 
 TEST_P(SortsAgreeWithStdSort, InsideTheRangeAndTouchNothingOutside) {
     const auto& [sort, shape, n] = GetParam();
-    std::mt19937_64 rng(n * 31 + static_cast<std::size_t>(shape));
-    constexpr std::size_t guard = 5;
+    const std::uint64_t seed     = n * 31 + static_cast<std::uint64_t>(shape);
+    constexpr std::size_t guard  = 5;
 
-    const Array values = makeArray(shape, n, rng);
-    Array A            = makeArray(Shape::Random, guard, rng);
+    const Array values = makeShape(shape, n, seed);
+    Array A            = makeShape(Shape::Random, guard, seed + 1);
     A.insert(A.end(), values.begin(), values.end());
-    const Array right = makeArray(Shape::Random, guard, rng);
+    const Array right = makeShape(Shape::Random, guard, seed + 2);
     A.insert(A.end(), right.begin(), right.end());
 
     Array expected = A;
@@ -278,23 +222,14 @@ std::string differentialName(const testing::TestParamInfo<DifferentialParam>& in
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SortsAgreeWithStdSort,
-                         testing::Combine(testing::ValuesIn(sorts),
-                                          testing::Values(Shape::Random, Shape::Ascending,
-                                                          Shape::Descending, Shape::Equal,
-                                                          Shape::FewDistinct, Shape::Extremes,
-                                                          Shape::OrganPipe),
+                         testing::Combine(testing::ValuesIn(sorts), testing::ValuesIn(allShapes),
                                           testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 64,
                                                           100, 257, 1000, 4099)),
                          differentialName);
 
 TEST(Sorts, AgreeWithStdSortOnLargeRandomArrays) {
-    std::mt19937_64 rng(2026);
-    std::uniform_int_distribution<long> any(LONG_MIN, LONG_MAX);
-    Array input(200'000);
-    for (long& x : input) {
-        x = any(rng);
-    }
-    Array expected = input;
+    const Array input = makeShape(Shape::Random, 200'000, 2026);
+    Array expected    = input;
     std::sort(expected.begin(), expected.end());
     for (const Sort& sort : sorts) {
         if (std::string(sort.name) == "triInsertion") {
