@@ -1,42 +1,55 @@
 #!/usr/bin/env bash
 # Runs tris_bench to JSON and draws its results with gnuplot: time per sort against n on
-# log-log axes, one panel per input shape, one line per routine.
+# log-log axes, one panel per input shape, one line per routine. The routines and shapes
+# are read from the benchmark's own output, so a family added there shows here too.
 # Usage: bench/plot.sh [build-dir] [chart.svg|chart.png]   (default build/release docs/complexity.svg)
 set -euo pipefail
 build="${1:-build/release}"
 chart="${2:-docs/complexity.svg}"
+bench="$build/bench/tris_bench"
+[[ -x "$bench" ]] || { echo "plot.sh: no $bench (configure with libbenchmark-dev installed, then build)" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "plot.sh: python3 not found (Debian: python3)" >&2; exit 2; }
+command -v gnuplot >/dev/null || { echo "plot.sh: gnuplot not found (Debian: gnuplot-nox)" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/tris_bench" --benchmark_filter='^(tri|std)' \
-  --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null 2>&1
+# The console table goes nowhere; errors still reach the terminal and stop the script.
+"$bench" --benchmark_filter='^(tri|std)' \
+  --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
 
-# One table per shape: n, then the time of each routine in microseconds ('?' when not run).
+# One table per shape: n, then the time of each routine in microseconds ('?' when not
+# run); and a gnuplot file naming the routines and the shapes in the benchmark's order.
 python3 - "$work" <<'PY'
 import json, sys
 work = sys.argv[1]
-routines = ["triInsertion", "triRapide", "triFusion", "std::sort", "std::stable_sort"]
 scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
-times = {}
+routines, shapes, times = [], [], {}
 for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
-    if b.get("run_type") != "iteration":
+    if b.get("run_type") != "iteration" or "error_occurred" in b:
         continue
     routine, shape, n = b["name"].split("/")[:3]
+    routines += [routine] if routine not in routines else []
+    shapes += [shape] if shape not in shapes else []
     times[(shape, routine, int(n))] = b["real_time"] * scale[b["time_unit"]]
-for shape in ["random", "ascending", "descending", "equal"]:
+if not times:
+    sys.exit("plot.sh: the benchmark reported no results")
+for shape in shapes:
     sizes = sorted({n for (s, _, n) in times if s == shape})
     with open(f"{work}/{shape}.dat", "w") as f:
         for n in sizes:
             cells = [times.get((shape, r, n)) for r in routines]
             f.write(" ".join([str(n)] + ["?" if c is None else f"{c:.6g}" for c in cells]) + "\n")
+with open(f"{work}/names.gp", "w") as f:
+    f.write(f'routines = "{" ".join(routines)}"\nshapes = "{" ".join(shapes)}"\n')
 PY
 
 if [[ "$chart" == *.png ]]; then
-  terminal='pngcairo size 1000,760 font "sans,10"'
+  terminal='pngcairo size 1200,900 font "sans,10"'
 else
-  terminal='svg size 1000,760 dynamic font "sans,11" background "white"'
+  terminal='svg size 1200,900 dynamic font "sans,11" background "white"'
 fi
 gnuplot <<GP
+load "$work/names.gp"
 set terminal $terminal
 set output "$chart"
 set datafile missing "?"
@@ -47,12 +60,13 @@ set format y "10^{%L}"
 set xlabel "n (longs)"
 set ylabel "time per sort (µs)"
 set grid
-set key bottom right noenhanced
-set multiplot layout 2,2 title "What each sort costs as n grows (log-log)"
-do for [shape in "random ascending descending equal"] {
+set key top left noenhanced
+columns = (words(shapes) + 1) / 2
+set multiplot layout 2,columns title "What each sort costs as n grows (log-log)"
+do for [shape in shapes] {
   set title shape
-  plot for [c=2:6] "$work/".shape.".dat" using 1:c with linespoints pt 7 ps 0.5 lw 1.5 \
-       title word("triInsertion triRapide triFusion std::sort std::stable_sort", c-1)
+  plot for [c=2:words(routines)+1] "$work/".shape.".dat" using 1:c with linespoints pt 7 ps 0.5 lw 1.5 \
+       title word(routines, c-1)
 }
 unset multiplot
 GP

@@ -25,7 +25,8 @@ int main() {
     constexpr int n          = 8;
     constexpr long sample[n] = {3, 2, 8, 4, 1, 6, 7, 5};
 
-    // One array per sort, so that each section starts from the unsorted sample.
+    // Each sort has an array of its own; the sample is copied into it just before
+    // it is shown, so every section starts from the unsorted sample.
     long triIns[n];
     long triRap[n];
     long triFus[n];

@@ -19,7 +19,11 @@ void triRapide(long* A, std::size_t n);
 // Quick-sorts A[first .. size-1]; touches nothing outside that range.
 void sousTriRapide(long* A, std::size_t first, std::size_t size);
 
-// Lomuto partition of A[first .. size-1] around its last element, the pivot.
+// Lomuto partition of A[first .. size-1] around its last element, the pivot. The
+// arrangement is exactly that of Lomuto's exchanges: with i = first, each A[j] <= pivot,
+// j from first up to size-2, is exchanged with A[i] and i moves up one; finally the
+// pivot is exchanged with A[i]. So the elements <= pivot keep their order, and equal
+// elements go left.
 // Pre:  first < size.
 // Post: returns the pivot's final index p; A[first .. p-1] <= pivot = A[p] < A[p+1 .. size-1].
 std::size_t partition(long* A, std::size_t first, std::size_t size);
