@@ -1,0 +1,270 @@
+// test_trace.cpp - the traces' rows, their text, and tris_trace's command line.
+#include "process.hpp"
+#include "shapes.hpp"
+#include "trace.hpp"
+
+#include <tris/tris.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using trace::Row;
+using trace::Sort;
+using Array = std::vector<long>;
+
+constexpr Sort allSorts[] = {Sort::Insertion, Sort::Rapide, Sort::Fusion};
+
+// Rows worked out by hand from the algorithms on the sample 3 2 8 4 1 6 7 5.
+struct SampleCase {
+    const char* name;
+    Sort sort;
+    std::vector<Row> rows;
+};
+
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Array sample = {3, 2, 8, 4, 1, 6, 7, 5};
+const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
+
+class SampleTrace : public testing::TestWithParam<SampleCase> {};
+
+TEST_P(SampleTrace, HasTheRowsWorkedOutByHand) {
+    const SampleCase& c = GetParam();
+    const auto t        = trace::traceOf(c.sort, sample);
+    ASSERT_EQ(t.rows.size(), c.rows.size() + 2);
+    EXPECT_EQ(t.rows.front().label, "input");
+    EXPECT_EQ(t.rows.front().values, sample);
+    EXPECT_EQ(t.rows.back().label, "sorted");
+    EXPECT_EQ(t.rows.back().values, sorted);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        const Row& got  = t.rows[r + 1];
+        const Row& want = c.rows[r];
+        EXPECT_EQ(got.label, want.label) << "row " << r + 1;
+        EXPECT_EQ(got.first, want.first) << "row " << r + 1;
+        EXPECT_EQ(got.size, want.size) << "row " << r + 1;
+        EXPECT_EQ(got.values, want.values) << "row " << r + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace,
+                         testing::Values(
+                             // Pass i leaves A[0 .. i] sorted; equal keys never pass each other.
+                             SampleCase{"Insertion",
+                                        Sort::Insertion,
+                                        {{"1 -> 0", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                                         {"2 -> 2", 0, 3, {2, 3, 8, 4, 1, 6, 7, 5}},
+                                         {"3 -> 2", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                                         {"4 -> 0", 0, 5, {1, 2, 3, 4, 8, 6, 7, 5}},
+                                         {"5 -> 4", 0, 6, {1, 2, 3, 4, 6, 8, 7, 5}},
+                                         {"6 -> 5", 0, 7, {1, 2, 3, 4, 6, 7, 8, 5}},
+                                         {"7 -> 4", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+                             // Lomuto around the last element: 3, 2, 4 and 1 are exchanged in turn
+                             // to the front, then the pivot 5 to index 4; left part first.
+                             SampleCase{"Rapide",
+                                        Sort::Rapide,
+                                        {{"0 8 -> 4", 0, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                                         {"0 4 -> 0", 0, 4, {1, 2, 4, 3, 5, 6, 7, 8}},
+                                         {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                         {"5 8 -> 7", 5, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                         {"5 7 -> 6", 5, 7, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+                             // Halves split at first + (size - first) / 2, merged bottom up.
+                             SampleCase{"Fusion",
+                                        Sort::Fusion,
+                                        {{"0 1 2", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                                         {"2 3 4", 2, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                                         {"0 2 4", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                                         {"4 5 6", 4, 6, {2, 3, 4, 8, 1, 6, 7, 5}},
+                                         {"6 7 8", 6, 8, {2, 3, 4, 8, 1, 6, 5, 7}},
+                                         {"4 6 8", 4, 8, {2, 3, 4, 8, 1, 5, 6, 7}},
+                                         {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On random arrays of every length up to the limit: the trace starts from the input,
+// ends with what the library's sort makes of it, and each step changes its own range only.
+TEST(Trace, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
+    const std::pair<Sort, void (*)(long*, std::size_t)> sorts[] = {
+        {Sort::Insertion, triInsertion}, {Sort::Rapide, triRapide}, {Sort::Fusion, triFusion}};
+    for (const Shape shape : {Shape::Random, Shape::FewDistinct, Shape::Descending}) {
+        for (std::size_t n = 1; n <= trace::maxValues; ++n) {
+            const Array input = makeShape(shape, n, n);
+            for (const auto& [sort, entry] : sorts) {
+                Array expected = input;
+                entry(expected.data(), expected.size());
+                const auto t = trace::traceOf(sort, input);
+                SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n << " sort "
+                                                << static_cast<int>(sort));
+                ASSERT_GE(t.rows.size(), 2U);
+                EXPECT_EQ(t.rows.front().values, input);
+                EXPECT_EQ(t.rows.back().values, expected);
+                for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
+                    const Row& before = t.rows[r - 1];
+                    const Row& row    = t.rows[r];
+                    ASSERT_LT(row.first + 1, row.size); // a step works on two elements or more
+                    ASSERT_LE(row.size, n);
+                    for (std::size_t k = 0; k < n; ++k) {
+                        if (k < row.first || k >= row.size) {
+                            EXPECT_EQ(row.values[k], before.values[k])
+                                << "row " << r << " index " << k;
+                        }
+                    }
+                    Array was(before.values.begin() + static_cast<long>(row.first),
+                              before.values.begin() + static_cast<long>(row.size));
+                    Array is(row.values.begin() + static_cast<long>(row.first),
+                             row.values.begin() + static_cast<long>(row.size));
+                    EXPECT_TRUE(std::is_permutation(was.begin(), was.end(), is.begin()))
+                        << "row " << r;
+                    if (sort != Sort::Rapide) {
+                        EXPECT_TRUE(std::is_sorted(is.begin(), is.end())) << "row " << r;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(TraceText, AlignsTheRowsUnderTheIndexesAndShowsOnlyTheRangeOfAMerge) {
+    EXPECT_EQ(trace::text(trace::traceOf(Sort::Fusion, {10, -3, 7})),
+              "Tri Fusion: a row per fusion(A, first, middle, size), which merges\n"
+              "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n"
+              "first middle size   0   1   2\n"
+              "input              10  -3   7\n"
+              "    1      2    3      -3   7\n"
+              "    0      1    3  -3   7  10\n"
+              "sorted             -3   7  10\n");
+}
+
+TEST(TraceData, HasALinePerElementOfEveryRowWithItsRangeFlag) {
+    const std::string d = trace::data(trace::traceOf(Sort::Rapide, {2, 1}));
+    EXPECT_EQ(d, "# Tri Rapide: row index value inrange\n"
+                 "# row 0: input\n"
+                 "0 0 2 1\n"
+                 "0 1 1 1\n"
+                 "\n"
+                 "# row 1: 0 2 -> 0\n"
+                 "1 0 1 1\n"
+                 "1 1 2 1\n"
+                 "\n"
+                 "# row 2: sorted\n"
+                 "2 0 1 1\n"
+                 "2 1 2 1\n");
+}
+
+// The program as a user runs it.
+process::Finished runTrace(std::vector<std::string> args,
+                           process::Output output = process::Output::Pipe) {
+    return process::run({TRIS_TRACE_PATH, std::move(args), process::Input::Empty, output, {}});
+}
+
+int exitStatus(const process::Finished& f) {
+    return WIFEXITED(f.status) ? WEXITSTATUS(f.status) : -1;
+}
+
+TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
+    const std::string expected = trace::run({}).out;
+    ASSERT_EQ(expected.find("Tri Insertion: "), 0U);
+    EXPECT_NE(expected.find("\nTri Rapide: "), std::string::npos);
+    EXPECT_NE(expected.find("\nTri Fusion: "), std::string::npos);
+    EXPECT_NE(expected.find("\n    0    8 -> 4  3  2  4  1  5  6  7  8\n"
+                            "    0    4 -> 0  1  2  4  3\n"),
+              std::string::npos);
+    for (const auto output :
+         {process::Output::Pipe, process::Output::File, process::Output::Terminal}) {
+        const process::Finished f = runTrace({}, output);
+        EXPECT_EQ(f.out, expected);
+        EXPECT_EQ(f.err, "");
+        EXPECT_EQ(exitStatus(f), 0);
+    }
+}
+
+TEST(TrisTrace, TracesTheValuesGivenAfterTheSortsName) {
+    const process::Finished f = runTrace({"rapide", "5", "-3", "+9", "0"});
+    EXPECT_EQ(f.out, trace::text(trace::traceOf(Sort::Rapide, {5, -3, 9, 0})));
+    EXPECT_EQ(exitStatus(f), 0);
+}
+
+TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsItsLimit) {
+    std::vector<std::string> args = {"insertion", "9223372036854775807", "-9223372036854775808"};
+    args.resize(1 + trace::maxValues, "0");
+    const process::Finished f = runTrace(args);
+    Array values              = {9223372036854775807L, -9223372036854775807L - 1};
+    values.resize(trace::maxValues, 0);
+    EXPECT_EQ(f.out, trace::text(trace::traceOf(Sort::Insertion, values)));
+    EXPECT_EQ(exitStatus(f), 0);
+}
+
+TEST(TrisTrace, PrintsItsUsageOnHelp) {
+    const process::Finished f = runTrace({"--help"});
+    EXPECT_EQ(f.out.find("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"), 0U);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(exitStatus(f), 0);
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadArguments : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadArguments, GetOneLineOnStandardErrorExitStatusTwoAndNoOutput) {
+    const process::Finished f = runTrace(GetParam().args);
+    EXPECT_EQ(f.err, GetParam().message);
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(exitStatus(f), 2);
+}
+
+const std::string notAnInteger = "not a base-10 integer (an optional sign, then digits only)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadArguments,
+    testing::Values(
+        BadCase{"TrailingLetters", {"rapide", "12abc"}, "tris_trace: '12abc': " + notAnInteger},
+        BadCase{"Empty",
+                {"fusion", "1", ""},
+                "tris_trace: '': empty, where a base-10 integer was expected\n"},
+        BadCase{"Hexadecimal", {"insertion", "0x10"}, "tris_trace: '0x10': " + notAnInteger},
+        BadCase{"SignAlone", {"insertion", "-"}, "tris_trace: '-': " + notAnInteger},
+        BadCase{"TwoSigns", {"insertion", "+-1"}, "tris_trace: '+-1': " + notAnInteger},
+        BadCase{"Blank", {"insertion", " 1"}, "tris_trace: ' 1': " + notAnInteger},
+        BadCase{"Decimal", {"insertion", "1.5"}, "tris_trace: '1.5': " + notAnInteger},
+        BadCase{"PastLongMax",
+                {"rapide", "9223372036854775808"},
+                "tris_trace: '9223372036854775808': out of the range of long\n"},
+        BadCase{"PastLongMin",
+                {"rapide", "-9223372036854775809"},
+                "tris_trace: '-9223372036854775809': out of the range of long\n"},
+        BadCase{"UnknownSort",
+                {"bulle"},
+                "tris_trace: 'bulle': unknown sort (insertion, rapide or fusion)\n"},
+        BadCase{"ValuesWithoutASort",
+                {"3", "1"},
+                "tris_trace: '3': unknown sort (insertion, rapide or fusion)\n"},
+        BadCase{"UnknownOption",
+                {"--verbose"},
+                "tris_trace: '--verbose': unknown option (--data or --help)\n"},
+        BadCase{
+            "OptionAfterTheSort", {"fusion", "--data"}, "tris_trace: '--data': " + notAnInteger},
+        BadCase{"TooManyValues",
+                [] {
+                    std::vector<std::string> args(1 + trace::maxValues + 1, "1");
+                    args[0] = "fusion";
+                    return args;
+                }(),
+                "tris_trace: 65 values: at most 64 can be traced\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,34 @@
+// main.cpp - tris_trace: each sort step by step, on the demonstration's sample or on given values.
+//
+// Run:  build/release/trace/tris_trace                 the three sorts on 3 2 8 4 1 6 7 5
+//       build/release/trace/tris_trace rapide 5 -3 9 0 the quick sort on 5 -3 9 0
+//       build/release/trace/tris_trace --help
+//
+// For example, `tris_trace fusion 3 1 2` prints
+//
+//   Tri Fusion: a row per fusion(A, first, middle, size), which merges
+//   A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.
+//   first middle size  0  1  2
+//   input              3  1  2
+//       1      2    3     1  2
+//       0      1    3  1  2  3
+//   sorted             1  2  3
+//
+// Bad arguments get one line on standard error and exit status 2.
+#include "trace.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const trace::Outcome o = trace::run(args);
+    std::fputs(o.err.c_str(), stderr);
+    if (std::fwrite(o.out.data(), 1, o.out.size(), stdout) != o.out.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tris_trace: cannot write the trace: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return o.status;
+}
