@@ -107,6 +107,10 @@ Finished run(const Launch& launch) {
         EXPECT_EQ(openpty(&reader, &writer, nullptr, &raw, nullptr), 0);
         break;
     }
+    case Output::Full: // every write fails with ENOSPC
+        writer = open("/dev/full", O_WRONLY);
+        EXPECT_GE(writer, 0);
+        break;
     }
     posix_spawn_file_actions_adddup2(&actions, writer, STDOUT_FILENO);
     std::FILE* errors = std::tmpfile();
@@ -126,6 +130,9 @@ Finished run(const Launch& launch) {
     if (launch.output == Output::File) {
         waitpid(pid, &result.status, 0);
         result.out = readFile(file);
+    } else if (launch.output == Output::Full) {
+        close(writer);
+        waitpid(pid, &result.status, 0);
     } else {
         close(writer);
         result.out = readAll(reader);

@@ -6,8 +6,8 @@
 
 namespace process {
 
-enum class Input { Closed, Empty, Text };   // standard input: closed, /dev/null, or "5 4 3\n"
-enum class Output { Pipe, File, Terminal }; // where standard output goes
+enum class Input { Closed, Empty, Text };         // standard input: closed, /dev/null, or "5 4 3\n"
+enum class Output { Pipe, File, Terminal, Full }; // where standard output goes (Full: /dev/full)
 
 struct Launch {
     std::string path;

@@ -185,10 +185,28 @@ TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
     }
 }
 
+TEST(TrisTrace, ReportsAFailedWriteWithExitStatusOne) {
+    const process::Finished f = runTrace({}, process::Output::Full);
+    EXPECT_EQ(f.err, "tris_trace: cannot write the trace: No space left on device\n");
+    EXPECT_EQ(exitStatus(f), 1);
+}
+
 TEST(TrisTrace, TracesTheValuesGivenAfterTheSortsName) {
     const process::Finished f = runTrace({"rapide", "5", "-3", "+9", "0"});
     EXPECT_EQ(f.out, trace::text(trace::traceOf(Sort::Rapide, {5, -3, 9, 0})));
     EXPECT_EQ(exitStatus(f), 0);
+}
+
+TEST(TrisTrace, WritesTheDataFormOfEachSortPartedByTwoBlankLines) {
+    const process::Finished one = runTrace({"--data", "fusion", "3", "1", "2"});
+    EXPECT_EQ(one.out, trace::data(trace::traceOf(Sort::Fusion, {3, 1, 2})));
+    EXPECT_EQ(exitStatus(one), 0);
+
+    const process::Finished all = runTrace({"--data"});
+    EXPECT_EQ(all.out, trace::data(trace::traceOf(Sort::Insertion, sample)) + "\n\n" +
+                           trace::data(trace::traceOf(Sort::Rapide, sample)) + "\n\n" +
+                           trace::data(trace::traceOf(Sort::Fusion, sample)));
+    EXPECT_EQ(exitStatus(all), 0);
 }
 
 TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsItsLimit) {
