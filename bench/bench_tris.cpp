@@ -85,7 +85,7 @@ struct Routine {
 const Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
                              Shape::Equal,  Shape::FewDistinct, Shape::NearlySorted};
 
-int maxLog2(const Routine& r, Shape shape) {
+int reachOn(const Routine& r, Shape shape) {
     const auto it = std::find_if(r.reach.begin(), r.reach.end(),
                                  [&](const Reach& c) { return c.shape == shape; });
     return it == r.reach.end() ? 20 : it->maxLog2;
@@ -145,7 +145,7 @@ void registerAll() {
             const std::string name = std::string(r.name) + "/" + shapeName(shape);
             benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, r.sort, shape)
                 ->RangeMultiplier(2)
-                ->Range(1 << 8, 1 << maxLog2(r, shape))
+                ->Range(1 << 8, 1 << reachOn(r, shape))
                 ->Complexity();
         }
     }

@@ -19,8 +19,6 @@ using trace::Row;
 using trace::Sort;
 using Array = std::vector<long>;
 
-constexpr Sort allSorts[] = {Sort::Insertion, Sort::Rapide, Sort::Fusion};
-
 // Rows worked out by hand from the algorithms on the sample 3 2 8 4 1 6 7 5.
 struct SampleCase {
     const char* name;
@@ -170,7 +168,7 @@ int exitStatus(const process::Finished& f) {
 
 TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
     const std::string expected = trace::run({}).out;
-    ASSERT_EQ(expected.find("Tri Insertion: "), 0U);
+    ASSERT_TRUE(expected.starts_with("Tri Insertion: "));
     EXPECT_NE(expected.find("\nTri Rapide: "), std::string::npos);
     EXPECT_NE(expected.find("\nTri Fusion: "), std::string::npos);
     EXPECT_NE(expected.find("\n    0    8 -> 4  3  2  4  1  5  6  7  8\n"
@@ -221,7 +219,9 @@ TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsItsLimit) {
 
 TEST(TrisTrace, PrintsItsUsageOnHelp) {
     const process::Finished f = runTrace({"--help"});
-    EXPECT_EQ(f.out.find("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"), 0U);
+    EXPECT_TRUE(
+        f.out.starts_with("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"))
+        << f.out;
     EXPECT_EQ(f.err, "");
     EXPECT_EQ(exitStatus(f), 0);
 }

@@ -140,12 +140,12 @@ const char* parseValue(std::string_view arg, long& value) {
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return "not a base-10 integer (an optional sign, then digits only)";
     }
-    const std::string_view text = arg[0] == '+' ? digits : arg;
-    const auto [end, ec]        = std::from_chars(text.data(), text.data() + text.size(), value);
+    const std::string_view number = arg[0] == '+' ? digits : arg;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range) {
         return "out of the range of long";
     }
-    return end == text.data() + text.size() ? nullptr : "not a base-10 integer";
+    return end == number.data() + number.size() ? nullptr : "not a base-10 integer";
 }
 
 bool parseSort(std::string_view name, Sort& sort) {
@@ -189,10 +189,9 @@ std::string text(const Trace& t) {
     // heading, right-aligned to it; "input" and "sorted" are one word, left-aligned.
     const std::vector<std::string> columns = split(heading.columns);
     const std::size_t numberWidth          = std::to_string(n).size();
-    std::vector<std::size_t> partWidth;
-    for (const std::string& c : columns) {
-        partWidth.push_back(std::max(c.size(), numberWidth));
-    }
+    std::vector<std::size_t> partWidth(columns.size());
+    std::transform(columns.begin(), columns.end(), partWidth.begin(),
+                   [&](const std::string& c) { return std::max(c.size(), numberWidth); });
     const auto label = [&](const std::string& s) {
         const std::vector<std::string> parts = split(s);
         if (parts.size() != columns.size()) {
