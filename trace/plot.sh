@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Draws a visual trace of each sort with gnuplot, from tris_trace's data form: one strip
+# of bars per step (a bar's height is its value), the range the step worked on dark and
+# the rest grey, on the same 48 pseudo-random values between 1 and 99 for every sort.
+# Usage: trace/plot.sh [build-dir] [out-dir]   (default build/release docs)
+# writes out-dir/trace-insertion.svg, trace-rapide.svg and trace-fusion.svg.
+set -euo pipefail
+build="${1:-build/release}"
+outdir="${2:-docs}"
+trace="$build/trace/tris_trace"
+[[ -x "$trace" ]] || { echo "plot.sh: no $trace (configure, then build)" >&2; exit 2; }
+command -v gnuplot >/dev/null || { echo "plot.sh: gnuplot not found (Debian: gnuplot-nox)" >&2; exit 2; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+RANDOM=2026 # a fixed seed: the same values, and so the same pictures, on every run
+values=()
+for _ in {1..48}; do
+  values+=($((RANDOM % 99 + 1)))
+done
+
+for sort in insertion rapide fusion; do
+  data="$work/$sort.dat"
+  "$trace" --data "$sort" "${values[@]}" >"$data"
+  heading=$(sed -n '1s/^# \(Tri [A-Za-z]*\):.*/\1/p' "$data")
+  rows=$(grep -c '^# row ' "$data")
+  # Each strip is labelled on the left with its step, as in the text trace.
+  ytics=$(sed -n 's/^# row \([0-9]*\): \(.*\)$/"\2" -\1+0.42/p' "$data" | paste -sd, -)
+  gnuplot <<GP
+set terminal svg size 900,$((rows * 20 + 90)) dynamic font "sans,9" background "white"
+set output "$outdir/trace-$sort.svg"
+set title "$heading on 48 values: a strip per step, the range it worked on dark"
+set xrange [-1:${#values[@]}]
+set yrange [-$rows + 0.9:1]
+set ytics ($ytics) scale 0 noenhanced
+unset xtics
+unset key
+set border 0
+set style fill solid noborder
+# Bars rise from the bottom of row r's strip (y = -r) to at most 0.85 of its height.
+plot "$data" using 2:(-\$1 + 0.425 * \$3 / 99):(0.4):(0.425 * \$3 / 99): \
+     (\$4 > 0 ? 0x2b4c7e : 0xc8c8c8) with boxxyerror lc rgb variable
+GP
+  echo "wrote $outdir/trace-$sort.svg ($rows rows)"
+done
