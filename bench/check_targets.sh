@@ -7,8 +7,9 @@ set -euo pipefail
 here="$(dirname "$0")"
 build="${1:-build/release}"
 bench="$build/bench/tris_bench"
-[[ -x "$bench" ]] || { echo "check_targets.sh: no $bench (configure with libbenchmark-dev installed, then build)" >&2; exit 2; }
-command -v python3 >/dev/null || { echo "check_targets.sh: python3 not found (Debian: python3)" >&2; exit 2; }
+. "$here/needs.sh"
+need_built "$bench" "configure with libbenchmark-dev installed, then build"
+need_tool python3 python3
 
 json="$(mktemp)"
 trap 'rm -f "$json"' EXIT

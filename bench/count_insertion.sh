@@ -5,8 +5,9 @@
 # Usage: bench/count_insertion.sh [build-dir]      (default build/release)
 set -euo pipefail
 exe="${1:-build/release}/bench/tris_icount"
-[[ -x "$exe" ]] || { echo "count_insertion.sh: no $exe (configure with libbenchmark-dev installed, then build)" >&2; exit 2; }
-command -v valgrind >/dev/null || { echo "count_insertion.sh: valgrind not found (Debian: valgrind)" >&2; exit 2; }
+. "$(dirname "$0")/needs.sh"
+need_built "$exe" "configure with libbenchmark-dev installed, then build"
+need_tool valgrind valgrind
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 count() {

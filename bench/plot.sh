@@ -7,9 +7,10 @@ set -euo pipefail
 build="${1:-build/release}"
 chart="${2:-docs/complexity.svg}"
 bench="$build/bench/tris_bench"
-[[ -x "$bench" ]] || { echo "plot.sh: no $bench (configure with libbenchmark-dev installed, then build)" >&2; exit 2; }
-command -v python3 >/dev/null || { echo "plot.sh: python3 not found (Debian: python3)" >&2; exit 2; }
-command -v gnuplot >/dev/null || { echo "plot.sh: gnuplot not found (Debian: gnuplot-nox)" >&2; exit 2; }
+. "$(dirname "$0")/needs.sh"
+need_built "$bench" "configure with libbenchmark-dev installed, then build"
+need_tool python3 python3
+need_tool gnuplot gnuplot-nox
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

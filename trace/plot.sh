@@ -8,8 +8,9 @@ set -euo pipefail
 build="${1:-build/release}"
 outdir="${2:-docs}"
 trace="$build/trace/tris_trace"
-[[ -x "$trace" ]] || { echo "plot.sh: no $trace (configure, then build)" >&2; exit 2; }
-command -v gnuplot >/dev/null || { echo "plot.sh: gnuplot not found (Debian: gnuplot-nox)" >&2; exit 2; }
+. "$(dirname "$0")/../bench/needs.sh"
+need_built "$trace" "configure, then build"
+need_tool gnuplot gnuplot-nox
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -39,7 +40,7 @@ set border 0
 set style fill solid noborder
 # Bars rise from the bottom of row r's strip (y = -r) to at most 0.85 of its height.
 plot "$data" using 2:(-\$1 + 0.425 * \$3 / 99):(0.4):(0.425 * \$3 / 99): \
-     (\$4 > 0 ? 0x2b4c7e : 0xc8c8c8) with boxxyerror lc rgb variable
+     (\$4 > 0 ? 0x2b4c7e : 0xc8c8c8) with boxxyerror lc rgb variable title "$heading"
 GP
   echo "wrote $outdir/trace-$sort.svg ($rows rows)"
 done
