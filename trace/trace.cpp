@@ -35,7 +35,7 @@ Row wholeRow(std::string label, const Array& values) {
 // elements finds its passes before i with nothing to do, and makes pass i: the row is
 // the library's own state after that pass. The key landed at the first index that
 // changed (every element from there to i moved up one), or at i if none did.
-void insertionRows(Array A, std::vector<Row>& rows) {
+void insertionRows(Array& A, std::vector<Row>& rows) {
     for (std::size_t i = 1; i < A.size(); ++i) {
         const Array before = A;
         triInsertion(A.data(), i + 1);
@@ -168,7 +168,6 @@ Trace traceOf(Sort sort, const std::vector<long>& input) {
     switch (sort) {
     case Sort::Insertion:
         insertionRows(A, t.rows);
-        std::sort(A.begin(), A.end());
         break;
     case Sort::Rapide:
         quickRows(A, 0, A.size(), t.rows);
