@@ -20,10 +20,17 @@ using trace::Sort;
 using Array = std::vector<long>;
 
 // Rows worked out by hand from the algorithms on the sample 3 2 8 4 1 6 7 5.
+struct StepRow {
+    std::string label;
+    std::size_t first;
+    std::size_t size;
+    Array values;
+};
+
 struct SampleCase {
     const char* name;
     Sort sort;
-    std::vector<Row> rows;
+    std::vector<StepRow> rows;
 };
 
 void PrintTo(const SampleCase& c, std::ostream* os) {
@@ -39,14 +46,14 @@ TEST_P(SampleTrace, HasTheRowsWorkedOutByHand) {
     const SampleCase& c = GetParam();
     const auto t        = trace::traceOf(c.sort, sample);
     ASSERT_EQ(t.rows.size(), c.rows.size() + 2);
-    EXPECT_EQ(t.rows.front().label, "input");
+    EXPECT_EQ(trace::label(c.sort, t.rows.front()), "input");
     EXPECT_EQ(t.rows.front().values, sample);
-    EXPECT_EQ(t.rows.back().label, "sorted");
+    EXPECT_EQ(trace::label(c.sort, t.rows.back()), "sorted");
     EXPECT_EQ(t.rows.back().values, sorted);
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
-        const Row& got  = t.rows[r + 1];
-        const Row& want = c.rows[r];
-        EXPECT_EQ(got.label, want.label) << "row " << r + 1;
+        const Row& got      = t.rows[r + 1];
+        const StepRow& want = c.rows[r];
+        EXPECT_EQ(trace::label(c.sort, got), want.label) << "row " << r + 1;
         EXPECT_EQ(got.first, want.first) << "row " << r + 1;
         EXPECT_EQ(got.size, want.size) << "row " << r + 1;
         EXPECT_EQ(got.values, want.values) << "row " << r + 1;
@@ -92,7 +99,7 @@ TEST(Trace, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
     const std::pair<Sort, void (*)(long*, std::size_t)> sorts[] = {
         {Sort::Insertion, triInsertion}, {Sort::Rapide, triRapide}, {Sort::Fusion, triFusion}};
     for (const Shape shape : {Shape::Random, Shape::FewDistinct, Shape::Descending}) {
-        for (std::size_t n = 1; n <= trace::maxValues; ++n) {
+        for (std::size_t n = 1; n <= trace::maxTextValues; ++n) {
             const Array input = makeShape(shape, n, n);
             for (const auto& [sort, entry] : sorts) {
                 Array expected = input;
@@ -126,6 +133,24 @@ TEST(Trace, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
                 }
             }
         }
+    }
+}
+
+TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNames) {
+    using Kind = Row::Kind;
+    const struct {
+        Sort sort;
+        Row row;
+        const char* call;
+    } cases[] = {
+        {Sort::Insertion, {Kind::Step, {3, 0}, 0, 4, {}}, "triInsertion(A, 4): key landed at 0"},
+        {Sort::Rapide, {Kind::Step, {0, 8, 4}, 0, 8, {}}, "partition(A, 0, 8) -> 4"},
+        {Sort::Fusion, {Kind::Step, {0, 1, 2}, 0, 2, {}}, "fusion(A, 0, 1, 2)"},
+        {Sort::Rapide, {Kind::Input, {}, 0, 8, {}}, "input"},
+        {Sort::Fusion, {Kind::Sorted, {}, 0, 8, {}}, "sorted"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trace::call(c.sort, c.row), c.call);
     }
 }
 
@@ -207,23 +232,79 @@ TEST(TrisTrace, WritesTheDataFormOfEachSortPartedByTwoBlankLines) {
     EXPECT_EQ(exitStatus(all), 0);
 }
 
-TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsItsLimit) {
-    std::vector<std::string> args = {"insertion", "9223372036854775807", "-9223372036854775808"};
-    args.resize(1 + trace::maxValues, "0");
-    const process::Finished f = runTrace(args);
-    Array values              = {9223372036854775807L, -9223372036854775807L - 1};
-    values.resize(trace::maxValues, 0);
-    EXPECT_EQ(f.out, trace::text(trace::traceOf(Sort::Insertion, values)));
-    EXPECT_EQ(exitStatus(f), 0);
+// Each form takes as many values as its limit, and the limits of long.
+TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsEachFormsLimit) {
+    for (const bool asData : {false, true}) {
+        const std::size_t limit       = asData ? trace::maxDataValues : trace::maxTextValues;
+        std::vector<std::string> args = {"insertion", "9223372036854775807",
+                                         "-9223372036854775808"};
+        args.resize(1 + limit, "0");
+        if (asData) {
+            args.insert(args.begin(), "--data");
+        }
+        const process::Finished f = runTrace(args);
+        Array values              = {9223372036854775807L, -9223372036854775807L - 1};
+        values.resize(limit, 0);
+        const auto t = trace::traceOf(Sort::Insertion, values);
+        EXPECT_EQ(f.out, asData ? trace::data(t) : trace::text(t)) << "data " << asData;
+        EXPECT_EQ(exitStatus(f), 0);
+    }
 }
 
 TEST(TrisTrace, PrintsItsUsageOnHelp) {
-    const process::Finished f = runTrace({"--help"});
-    EXPECT_TRUE(
-        f.out.starts_with("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"))
-        << f.out;
-    EXPECT_EQ(f.err, "");
-    EXPECT_EQ(exitStatus(f), 0);
+    for (const char* option : {"--help", "-h"}) {
+        const process::Finished f = runTrace({option});
+        EXPECT_TRUE(
+            f.out.starts_with("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"))
+            << f.out;
+        EXPECT_NE(f.out.find("  -h, --help   show this help\n"), std::string::npos) << f.out;
+        EXPECT_EQ(f.err, "");
+        EXPECT_EQ(exitStatus(f), 0);
+    }
+}
+
+TEST(TrisTrace, SaysItsHelpCouldNotBeWrittenWhenTheDiskIsFull) {
+    const process::Finished f = runTrace({"--help"}, process::Output::Full);
+    EXPECT_EQ(f.err, "tris_trace: cannot write the help: No space left on device\n");
+    EXPECT_EQ(exitStatus(f), 1);
+}
+
+// At each address-space limit in turn, from too small to start up to large enough for
+// the whole trace, the program either writes the trace or says it is out of memory,
+// with status 1: never a crash. Run through the shell's ulimit, which AddressSanitizer
+// cannot live under.
+TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    std::vector<std::string> args = {
+        "-c", "ulimit -v \"$1\" && shift && exec \"$0\" --data rapide \"$@\"", TRIS_TRACE_PATH, ""};
+    for (int v = 0; v < 256; ++v) {
+        args.push_back(std::to_string(v));
+    }
+    const std::string full =
+        trace::data(trace::traceOf(Sort::Rapide, makeShape(Shape::Ascending, 256, 0)));
+    bool sawOutOfMemory = false;
+    bool sawTrace       = false;
+    for (int kib = 2000; kib <= 40000 && !sawTrace; kib += 500) {
+        args[3] = std::to_string(kib);
+        const process::Finished f =
+            process::run({"/bin/sh", args, process::Input::Empty, process::Output::Pipe, {}});
+        if (exitStatus(f) == 0) {
+            EXPECT_EQ(f.out, full);
+            sawTrace = true;
+        } else if (f.err == "tris_trace: out of memory\n") {
+            EXPECT_EQ(exitStatus(f), 1);
+            sawOutOfMemory = true;
+        } else {
+            // Too little to load the program at all: the loader says so, not tris_trace.
+            EXPECT_FALSE(sawOutOfMemory) << kib << " KiB: " << f.err;
+            EXPECT_FALSE(f.err.starts_with("tris_trace")) << kib << " KiB: " << f.err;
+        }
+    }
+    EXPECT_TRUE(sawOutOfMemory);
+    EXPECT_TRUE(sawTrace);
+#endif
 }
 
 struct BadCase {
@@ -278,11 +359,44 @@ INSTANTIATE_TEST_SUITE_P(
             "OptionAfterTheSort", {"fusion", "--data"}, "tris_trace: '--data': " + notAnInteger},
         BadCase{"TooManyValues",
                 [] {
-                    std::vector<std::string> args(1 + trace::maxValues + 1, "1");
+                    std::vector<std::string> args(1 + trace::maxTextValues, "1");
                     args[0] = "fusion";
+                    args.emplace_back("65");
                     return args;
                 }(),
-                "tris_trace: 65 values: at most 64 can be traced\n"}),
+                "tris_trace: '65': one value too many: at most 64 can be traced as text (256 "
+                "with --data)\n"},
+        BadCase{"TooManyValuesAsData",
+                [] {
+                    std::vector<std::string> args(2 + trace::maxDataValues, "1");
+                    args[0] = "--data";
+                    args[1] = "fusion";
+                    args.emplace_back("257");
+                    return args;
+                }(),
+                "tris_trace: '257': one value too many: at most 256 can be traced\n"},
+        // What the argument holds is shown escaped, so that the message is one line and
+        // nothing but text reaches the terminal.
+        BadCase{"Newline", {"rapide", "5\n6"}, "tris_trace: '5\\n6': " + notAnInteger},
+        BadCase{"EscapeSequence",
+                {"rapide", "\x1b[31mred"},
+                "tris_trace: '\\x1b[31mred': " + notAnInteger},
+        BadCase{
+            "InvalidUtf8", {"rapide", "\xff\xc3("}, "tris_trace: '\\xff\\xc3(': " + notAnInteger},
+        BadCase{"C1Control",
+                {"rapide", "\xc2\x9b"
+                           "2J"},
+                "tris_trace: '\\xc2\\x9b2J': " + notAnInteger},
+        BadCase{"Utf8Kept",
+                {"tri\xc3\xa9"},
+                "tris_trace: 'tri\xc3\xa9': unknown sort (insertion, "
+                "rapide or fusion)\n"},
+        BadCase{
+            "QuoteAndBackslash", {"rapide", "it's\\"}, "tris_trace: 'it\\'s\\\\': " + notAnInteger},
+        BadCase{"LongArgument",
+                {"rapide", std::string(131071, '9')},
+                "tris_trace: '" + std::string(40, '9') +
+                    "...' (131071 bytes): out of the range of long\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,21 +14,27 @@
 //       0      1    3  1  2  3
 //   sorted             1  2  3
 //
-// Bad arguments get one line on standard error and exit status 2.
+// Bad arguments get one line on standard error and exit status 2; a trace that cannot
+// be made for want of memory, or cannot be written, one line and exit status 1.
 #include "trace.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const trace::Outcome o = trace::run(args);
     std::fputs(o.err.c_str(), stderr);
     if (std::fwrite(o.out.data(), 1, o.out.size(), stdout) != o.out.size() ||
         std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "tris_trace: cannot write the trace: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "tris_trace: cannot write %.*s: %s\n", static_cast<int>(o.what.size()),
+                     o.what.data(), std::strerror(errno));
         return 1;
     }
     return o.status;
+} catch (const std::bad_alloc&) {
+    std::fputs("tris_trace: out of memory\n", stderr);
+    return 1;
 }

@@ -5,30 +5,48 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 #include <system_error>
 
 namespace trace {
+
+const std::array<SortInfo, 3> sorts = {{
+    {Sort::Insertion,
+     "insertion",
+     "Tri Insertion",
+     "triInsertion",
+     "a row per pass i, the array once triInsertion has sorted\n"
+     "A[0 .. i]; the key A[i] has landed at index j.\n",
+     {"i", "j"},
+     true},
+    {Sort::Rapide,
+     "rapide",
+     "Tri Rapide",
+     "partition",
+     "a row per partition(A, first, size), which leaves the pivot at\n"
+     "index p; left part before right, as taught (the library's own loop takes the\n"
+     "parts in another order, with the same partitions). Only the range is shown.\n",
+     {"first", "size", "p"},
+     true},
+    {Sort::Fusion,
+     "fusion",
+     "Tri Fusion",
+     "fusion",
+     "a row per fusion(A, first, middle, size), which merges\n"
+     "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n",
+     {"first", "middle", "size"},
+     false},
+}};
+
+const SortInfo& infoOf(Sort sort) {
+    return sorts[static_cast<std::size_t>(sort)];
+}
+
 namespace {
 
 using Array = std::vector<long>;
 
-std::string words(std::initializer_list<std::size_t> numbers, const char* arrowBeforeLast) {
-    std::string label;
-    std::size_t k = 0;
-    for (const std::size_t x : numbers) {
-        if (k != 0) {
-            label +=
-                (arrowBeforeLast != nullptr && k + 1 == numbers.size()) ? arrowBeforeLast : " ";
-        }
-        label += std::to_string(x);
-        ++k;
-    }
-    return label;
-}
-
-Row wholeRow(std::string label, const Array& values) {
-    return Row{std::move(label), 0, values.size(), values};
+Row wholeRow(Row::Kind kind, const Array& values) {
+    return Row{kind, {}, 0, values.size(), values};
 }
 
 // Pass i inserts A[i] into the sorted A[0 .. i-1]. triInsertion on the first i + 1
@@ -42,19 +60,19 @@ void insertionRows(Array& A, std::vector<Row>& rows) {
         const auto differ =
             std::mismatch(A.begin(), A.begin() + static_cast<long>(i), before.begin());
         const auto j = static_cast<std::size_t>(differ.first - A.begin());
-        rows.push_back(Row{words({i, j}, " -> "), 0, i + 1, A});
+        rows.push_back(Row{Row::Kind::Step, {i, j}, 0, i + 1, A});
     }
 }
 
 // The quick sort as it is taught: partition, then the left part, then the right part.
 // sousTriRapide loops on the larger part instead, so it partitions the same ranges in
-// another order. Nesting is at most n deep here, and n is at most maxValues.
+// another order. Nesting is up to n deep here, which the callers' limits keep small.
 void quickRows(Array& A, std::size_t first, std::size_t size, std::vector<Row>& rows) {
     if (size - first < 2) {
         return;
     }
     const std::size_t p = partition(A.data(), first, size);
-    rows.push_back(Row{words({first, size, p}, " -> "), first, size, A});
+    rows.push_back(Row{Row::Kind::Step, {first, size, p}, first, size, A});
     quickRows(A, first, p, rows);
     quickRows(A, p + 1, size, rows);
 }
@@ -68,102 +86,79 @@ void mergeRows(Array& A, std::size_t first, std::size_t size, std::vector<Row>& 
     mergeRows(A, first, middle, rows);
     mergeRows(A, middle, size, rows);
     fusion(A.data(), first, middle, size);
-    rows.push_back(Row{words({first, middle, size}, nullptr), first, size, A});
+    rows.push_back(Row{Row::Kind::Step, {first, middle, size}, first, size, A});
 }
 
-struct Heading {
-    const char* text;    // what a row is
-    const char* columns; // the label column's heading, one word per part of a label
-};
-
-Heading headingOf(Sort sort) {
-    switch (sort) {
-    case Sort::Insertion:
-        return {"Tri Insertion: a row per pass i, the array once triInsertion has sorted\n"
-                "A[0 .. i]; the key A[i] has landed at index j.\n",
-                "i -> j"};
-    case Sort::Rapide:
-        return {"Tri Rapide: a row per partition(A, first, size), which leaves the pivot at\n"
-                "index p; left part before right, as taught (the library's own loop takes the\n"
-                "parts in another order, with the same partitions). Only the range is shown.\n",
-                "first size -> p"};
-    case Sort::Fusion:
-        break;
+// A step's label as words: its numbers, with "->" before the result where there is one.
+// The text form aligns the words of every label under those of the column heading.
+std::vector<std::string> labelWords(const SortInfo& info, const std::vector<std::string>& parts) {
+    std::vector<std::string> words = parts;
+    if (info.lastIsResult && !words.empty()) {
+        words.insert(words.end() - 1, "->");
     }
-    return {"Tri Fusion: a row per fusion(A, first, middle, size), which merges\n"
-            "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n",
-            "first middle size"};
+    return words;
 }
 
-std::vector<std::string> split(const std::string& s) {
-    std::vector<std::string> parts;
-    std::istringstream in(s);
-    for (std::string w; in >> w;) {
-        parts.push_back(w);
+std::vector<std::string> numberWords(const Row& row) {
+    std::vector<std::string> words;
+    for (const std::size_t x : row.numbers) {
+        words.push_back(std::to_string(x));
     }
-    return parts;
+    return words;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string s;
+    for (const std::string& w : words) {
+        s += (s.empty() ? "" : " ") + w;
+    }
+    return s;
 }
 
 std::string rightAligned(const std::string& s, std::size_t width) {
     return std::string(width - std::min(width, s.size()), ' ') + s;
 }
 
-void trimTrailingBlanks(std::string& line) {
-    line.erase(line.find_last_not_of(' ') + 1);
+Outcome usageError(std::string_view arg, const std::string& why) {
+    return {"", "tris_trace: " + quoted(arg) + ": " + why + "\n", 2};
 }
 
-const char* const usage =
-    "usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"
-    "       tris_trace --help\n"
-    "\n"
-    "Shows a sort step by step: a row per insertion pass, per partition or per merge,\n"
-    "each made by the library's own routine. With no sort named, traces the three sorts\n"
-    "on the sample 3 2 8 4 1 6 7 5; values given after the sort's name are traced in\n"
-    "its place: base-10 integers that fit in a long (an optional sign, then digits),\n"
-    "at most 64 of them.\n"
-    "\n"
-    "  --data   write the rows as lines \"row index value inrange\", for gnuplot\n"
-    "  --help   show this help\n";
-
-Outcome usageError(std::string_view arg, const char* why) {
-    return {"", "tris_trace: '" + std::string(arg) + "': " + why + "\n", 2};
+const SortInfo* sortNamed(std::string_view name) {
+    const auto it =
+        std::find_if(sorts.begin(), sorts.end(), [&](const SortInfo& s) { return s.name == name; });
+    return it == sorts.end() ? nullptr : &*it;
 }
 
-// A base-10 long: an optional sign, then one digit or more, and nothing else.
-// std::from_chars takes no '+', so that sign is stripped here.
-const char* parseValue(std::string_view arg, long& value) {
-    if (arg.empty()) {
-        return "empty, where a base-10 integer was expected";
+std::string sortNames(std::string_view between, std::string_view beforeLast) {
+    std::string names;
+    for (std::size_t k = 0; k < sorts.size(); ++k) {
+        names += k == 0 ? "" : (k + 1 == sorts.size() ? beforeLast : between);
+        names += sorts[k].name;
     }
-    const std::string_view digits = (arg[0] == '+' || arg[0] == '-') ? arg.substr(1) : arg;
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return "not a base-10 integer (an optional sign, then digits only)";
-    }
-    const std::string_view number = arg[0] == '+' ? digits : arg;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        return "out of the range of long";
-    }
-    return end == number.data() + number.size() ? nullptr : "not a base-10 integer";
+    return names;
 }
 
-bool parseSort(std::string_view name, Sort& sort) {
-    const std::pair<std::string_view, Sort> names[] = {
-        {"insertion", Sort::Insertion}, {"rapide", Sort::Rapide}, {"fusion", Sort::Fusion}};
-    for (const auto& [n, s] : names) {
-        if (name == n) {
-            sort = s;
-            return true;
-        }
-    }
-    return false;
+std::string usage() {
+    return "usage: tris_trace [--data] [" + sortNames("|", "|") +
+           " [value ...]]\n"
+           "       tris_trace --help\n"
+           "\n"
+           "Shows a sort step by step: a row per insertion pass, per partition or per merge,\n"
+           "each made by the library's own routine. With no sort named, traces the three sorts\n"
+           "on the sample 3 2 8 4 1 6 7 5; values given after the sort's name are traced in\n"
+           "its place: base-10 integers that fit in a long (an optional sign, then digits),\n"
+           "at most " +
+           std::to_string(maxTextValues) + " of them (" + std::to_string(maxDataValues) +
+           " with --data).\n"
+           "\n"
+           "  --data       write the rows as lines \"row index value inrange\", for gnuplot\n"
+           "  -h, --help   show this help\n";
 }
 
 } // namespace
 
 Trace traceOf(Sort sort, const std::vector<long>& input) {
-    Trace t{sort, {wholeRow("input", input)}};
+    Trace t{sort, {wholeRow(Row::Kind::Input, input)}};
     Array A = input;
     switch (sort) {
     case Sort::Insertion:
@@ -176,38 +171,65 @@ Trace traceOf(Sort sort, const std::vector<long>& input) {
         mergeRows(A, 0, A.size(), t.rows);
         break;
     }
-    t.rows.push_back(wholeRow("sorted", t.rows.size() > 1 ? t.rows.back().values : input));
+    t.rows.push_back(wholeRow(Row::Kind::Sorted, A));
     return t;
 }
 
+std::string label(Sort sort, const Row& row) {
+    switch (row.kind) {
+    case Row::Kind::Input:
+        return "input";
+    case Row::Kind::Sorted:
+        return "sorted";
+    case Row::Kind::Step:
+        break;
+    }
+    return joined(labelWords(infoOf(sort), numberWords(row)));
+}
+
+std::string call(Sort sort, const Row& row) {
+    if (row.kind != Row::Kind::Step) {
+        return label(sort, row);
+    }
+    const SortInfo& info             = infoOf(sort);
+    const std::vector<std::string> n = numberWords(row);
+    if (sort == Sort::Insertion) {
+        // Pass i is triInsertion on the first i + 1 elements.
+        return std::string(info.routine) + "(A, " + std::to_string(row.numbers[0] + 1) +
+               "): key landed at " + n[1];
+    }
+    std::string args           = "A";
+    const std::size_t argCount = info.lastIsResult ? n.size() - 1 : n.size();
+    for (std::size_t k = 0; k < argCount; ++k) {
+        args += ", " + n[k];
+    }
+    return std::string(info.routine) + "(" + args + ")" +
+           (info.lastIsResult ? " -> " + n.back() : "");
+}
+
 std::string text(const Trace& t) {
-    const Heading heading = headingOf(t.sort);
-    const std::size_t n   = t.rows.front().values.size();
+    const SortInfo& info = infoOf(t.sort);
+    const std::size_t n  = t.rows.front().values.size();
 
     // The label column: a step's label has a word under each word of the column's
     // heading, right-aligned to it; "input" and "sorted" are one word, left-aligned.
-    const std::vector<std::string> columns = split(heading.columns);
-    const std::size_t numberWidth          = std::to_string(n).size();
-    std::vector<std::size_t> partWidth(columns.size());
-    std::transform(columns.begin(), columns.end(), partWidth.begin(),
-                   [&](const std::string& c) { return std::max(c.size(), numberWidth); });
-    const auto label = [&](const std::string& s) {
-        const std::vector<std::string> parts = split(s);
-        if (parts.size() != columns.size()) {
-            return s;
+    const std::vector<std::string> heading =
+        labelWords(info, std::vector<std::string>(info.columns.begin(), info.columns.end()));
+    const std::size_t numberWidth = std::to_string(n).size();
+    const auto aligned            = [&](const std::vector<std::string>& words) {
+        std::string s;
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            s += k == 0 ? "" : " ";
+            s += rightAligned(words[k], std::max(heading[k].size(), numberWidth));
         }
-        std::string aligned;
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            aligned += k == 0 ? "" : " ";
-            aligned += rightAligned(parts[k], partWidth[k]);
-        }
-        return aligned;
+        return s;
     };
 
-    std::vector<std::string> labels = {label(heading.columns)};
+    std::vector<std::string> labels = {aligned(heading)};
     std::size_t cell                = std::to_string(n - 1).size();
     for (const Row& r : t.rows) {
-        labels.push_back(label(r.label));
+        labels.push_back(r.kind == Row::Kind::Step ? aligned(labelWords(info, numberWords(r)))
+                                                   : label(t.sort, r));
         for (const long v : r.values) {
             cell = std::max(cell, std::to_string(v).size());
         }
@@ -217,14 +239,14 @@ std::string text(const Trace& t) {
         labelWidth = std::max(labelWidth, l.size());
     }
 
-    std::string out = heading.text;
+    std::string out = std::string(info.title) + ": " + std::string(info.about);
     const auto line = [&](const std::string& l, const auto& cellAt) {
         std::string s = l + std::string(labelWidth - l.size(), ' ');
         for (std::size_t k = 0; k < n; ++k) {
             s += "  ";
             s += rightAligned(cellAt(k), cell);
         }
-        trimTrailingBlanks(s);
+        s.erase(s.find_last_not_of(' ') + 1);
         out += s + "\n";
     };
     line(labels[0], [](std::size_t k) { return std::to_string(k); });
@@ -240,12 +262,11 @@ std::string text(const Trace& t) {
 }
 
 std::string data(const Trace& t) {
-    const std::string heading = headingOf(t.sort).text;
-    std::string out = "# " + heading.substr(0, heading.find(':')) + ": row index value inrange\n";
+    std::string out = "# " + std::string(infoOf(t.sort).title) + ": row index value inrange\n";
     for (std::size_t r = 0; r < t.rows.size(); ++r) {
         const Row& row = t.rows[r];
         out += r == 0 ? "" : "\n";
-        out += "# row " + std::to_string(r) + ": " + row.label + "\n";
+        out += "# row " + std::to_string(r) + ": " + label(t.sort, row) + "\n";
         for (std::size_t k = 0; k < row.values.size(); ++k) {
             const bool inRange = row.first <= k && k < row.size;
             out += std::to_string(r) + " " + std::to_string(k) + " " +
@@ -255,12 +276,89 @@ std::string data(const Trace& t) {
     return out;
 }
 
+// std::from_chars takes no '+', so that sign is stripped here.
+const char* parseValue(std::string_view text, long& value) {
+    if (text.empty()) {
+        return "empty, where a base-10 integer was expected";
+    }
+    const std::string_view digits = (text[0] == '+' || text[0] == '-') ? text.substr(1) : text;
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return "not a base-10 integer (an optional sign, then digits only)";
+    }
+    const std::string_view number = text[0] == '+' ? digits : text;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        return "out of the range of long";
+    }
+    return end == number.data() + number.size() ? nullptr : "not a base-10 integer";
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts s, or 0 if s does not start with one.
+// Overlong forms, surrogates and C1 controls (U+0080 to U+009F, which some terminals
+// obey) count as not UTF-8, so that they are escaped too.
+std::size_t utf8Length(std::string_view s) {
+    const auto byte          = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b    = byte(0);
+    const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 0;
+    if (length == 0 || b > 0xf4 || s.size() < length) {
+        return 0;
+    }
+    char32_t cp = b & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xc0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (byte(k) & 0x3f);
+    }
+    const char32_t least[] = {0, 0, 0xa0, 0x800, 0x10000};
+    const bool surrogate   = cp >= 0xd800 && cp <= 0xdfff;
+    return cp < least[length] || surrogate || cp > 0x10ffff ? 0 : length;
+}
+
+} // namespace
+
+std::string quoted(std::string_view arg) {
+    constexpr std::size_t shown = 40; // bytes of a long argument kept, at most
+    std::string q               = "'";
+    std::size_t k               = 0;
+    while (k < arg.size() && k < shown) {
+        const auto c = static_cast<unsigned char>(arg[k]);
+        if (c >= 0x20 && c < 0x7f) {
+            q += c == '\\' || c == '\'' ? std::string{'\\', arg[k]} : std::string{arg[k]};
+            ++k;
+        } else if (const std::size_t length = c >= 0x80 ? utf8Length(arg.substr(k)) : 0) {
+            q += arg.substr(k, length);
+            k += length;
+        } else if (c == '\n' || c == '\t' || c == '\r') {
+            q += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
+            ++k;
+        } else {
+            const char hex[] = "0123456789abcdef";
+            q += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            ++k;
+        }
+    }
+    q += "'";
+    if (k < arg.size()) {
+        q.insert(q.size() - 1, "...");
+        q += " (" + std::to_string(arg.size()) + " bytes)";
+    }
+    return q;
+}
+
+std::string tooManyValues(std::size_t limit) {
+    return "one value too many: at most " + std::to_string(limit) + " can be traced";
+}
+
 Outcome run(const std::vector<std::string_view>& args) {
     bool asData   = false;
     std::size_t k = 0;
     for (; k < args.size() && args[k].starts_with('-'); ++k) {
         if (args[k] == "--help" || args[k] == "-h") {
-            return {usage, "", 0};
+            return {usage(), "", 0, "the help"};
         }
         if (args[k] != "--data") {
             return usageError(args[k], "unknown option (--data or --help)");
@@ -268,34 +366,39 @@ Outcome run(const std::vector<std::string_view>& args) {
         asData = true;
     }
 
-    std::vector<Sort> sorts  = {Sort::Insertion, Sort::Rapide, Sort::Fusion};
+    std::vector<Sort> chosen;
+    for (const SortInfo& s : sorts) {
+        chosen.push_back(s.sort);
+    }
     std::vector<long> values = sample;
     if (k < args.size()) {
-        Sort sort{};
-        if (!parseSort(args[k], sort)) {
-            return usageError(args[k], "unknown sort (insertion, rapide or fusion)");
+        const SortInfo* sort = sortNamed(args[k]);
+        if (sort == nullptr) {
+            return usageError(args[k], "unknown sort (" + sortNames(", ", " or ") + ")");
         }
-        sorts = {sort};
+        chosen = {sort->sort};
         if (++k < args.size()) {
             values.clear();
         }
+        const std::size_t limit = asData ? maxDataValues : maxTextValues;
         for (; k < args.size(); ++k) {
             long v = 0;
             if (const char* why = parseValue(args[k], v)) {
                 return usageError(args[k], why);
             }
+            if (values.size() == limit) {
+                return usageError(
+                    args[k],
+                    tooManyValues(limit) +
+                        (asData ? ""
+                                : " as text (" + std::to_string(maxDataValues) + " with --data)"));
+            }
             values.push_back(v);
-        }
-        if (values.size() > maxValues) {
-            return {"",
-                    "tris_trace: " + std::to_string(values.size()) + " values: at most " +
-                        std::to_string(maxValues) + " can be traced\n",
-                    2};
         }
     }
 
     Outcome o;
-    for (const Sort sort : sorts) {
+    for (const Sort sort : chosen) {
         const Trace t = traceOf(sort, values);
         // Traces are parted by a blank line; in the data form by two, gnuplot's index.
         o.out += o.out.empty() ? "" : (asData ? "\n\n" : "\n");

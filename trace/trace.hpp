@@ -7,9 +7,11 @@
 //   rapide     one per call partition(A, first, size), in the order the quick sort is
 //              taught (left part, then right part); p is the pivot's final index;
 //   fusion     one per call fusion(A, first, middle, size), in merge sort's order.
-// Every row holds the whole array after its step and the range [first, size) it worked on.
+// Every row holds the whole array after its step, the range [first, size) it worked on,
+// and the step's numbers (i j; first size p; first middle size).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,25 +21,54 @@ namespace trace {
 
 enum class Sort { Insertion, Rapide, Fusion };
 
+// Everything the program, the page and the pictures say about a sort, in one place.
+struct SortInfo {
+    Sort sort;
+    std::string_view name;    // on the command line and in the page's address: "rapide"
+    std::string_view title;   // "Tri Rapide"
+    std::string_view routine; // the library routine that each step calls: "partition"
+    std::string_view about;   // what a row is: the text form's heading after the title
+    std::vector<std::string_view> columns; // a step's numbers, by name
+    bool lastIsResult;                     // the last number is what the call gave back
+};
+
+// In the order the demonstration runs them.
+extern const std::array<SortInfo, 3> sorts;
+
+const SortInfo& infoOf(Sort sort);
+
 struct Row {
-    std::string label;     // "3 -> 1" for a pass, "0 8 -> 4" for a partition, "0 1 2" for a merge
-    std::size_t first = 0; // the range this step worked on is values[first .. size-1]
+    enum class Kind { Input, Step, Sorted };
+    Kind kind = Kind::Step;
+    std::vector<std::size_t> numbers; // a step's numbers, one per column of its sort
+    std::size_t first = 0;            // the range this step worked on is values[first .. size-1]
     std::size_t size  = 0;
     std::vector<long> values; // the whole array after the step
 };
 
 struct Trace {
     Sort sort = Sort::Insertion;
-    std::vector<Row> rows; // "input", the steps, "sorted"
+    std::vector<Row> rows; // the input, the steps, the sorted array
 };
 
 // The sample of the demonstration, traced when no values are given.
 inline const std::vector<long> sample = {3, 2, 8, 4, 1, 6, 7, 5};
 
-// The most values a trace takes: its text has a row per step, so it grows as n^2.
-inline constexpr std::size_t maxValues = 64;
+// The most values each form takes. Both grow as n^2 (a row per step, about n steps),
+// and the text, a column per value, is read on a terminal.
+inline constexpr std::size_t maxTextValues = 64;
+inline constexpr std::size_t maxDataValues = 256;
 
+// Any number of values; the quick sort's trace nests once per level of partition, up
+// to n deep, so callers keep n to a limit like those above.
 Trace traceOf(Sort sort, const std::vector<long>& input);
+
+// A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2".
+std::string label(Sort sort, const Row& row);
+
+// A step as the call it was, in the library's names: "triInsertion(A, 4): key landed at 0",
+// "partition(A, 0, 8) -> 4", "fusion(A, 0, 1, 2)"; "input" and "sorted" for the ends.
+std::string call(Sort sort, const Row& row);
 
 // The trace as an aligned table under a heading that says what a row is; the values
 // of a quick-sort or merge row are shown only inside the row's range.
@@ -47,12 +78,24 @@ std::string text(const Trace& t);
 // inrange 1 inside the row's range and 0 outside; '#' lines name the rows.
 std::string data(const Trace& t);
 
+// A base-10 long: an optional sign, then one digit or more, and nothing else. Returns
+// nullptr and sets value, or says what is wrong with the text.
+const char* parseValue(std::string_view text, long& value);
+
+// An argument as a message shows it: in quotes, control characters and bytes that are
+// not UTF-8 escaped (\n, \x1b), and a long one cut short with its length said.
+std::string quoted(std::string_view arg);
+
+// Why the value after the first `limit` ones is refused.
+std::string tooManyValues(std::size_t limit);
+
 // Runs the program on its arguments (without the program's name): what it writes to
 // standard output and to standard error, and its exit status (0, or 2 for bad usage).
 struct Outcome {
     std::string out;
     std::string err;
-    int status = 0;
+    int status            = 0;
+    std::string_view what = "the trace"; // what out holds, for when it cannot be written
 };
 Outcome run(const std::vector<std::string_view>& args);
 
