@@ -3,8 +3,7 @@
 // Build and run:  cmake --preset release && cmake --build --preset release --target tris_demo
 //                 build/release/tris_demo
 //
-// It takes no input and always exits with status 0. It prints, each heading
-// ending in a blank:
+// It takes no input. It prints, each heading ending in a blank, and exits with status 0:
 //
 //   Tri Insertion:
 //   [ 3 , 2 , 8 , 4 , 1 , 6 , 7 , 5 ]
@@ -15,13 +14,44 @@
 //   Tri Fusion:
 //   [ 3 , 2 , 8 , 4 , 1 , 6 , 7 , 5 ]
 //   [ 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 ]
+//
+// If the transcript cannot be written, or the merge sort cannot get its temporary
+// blocks, it says so in one line on standard error and exits with status 1.
 #include <tris/tris.hpp>
 #include <tris/utils.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Standard output is buffered: a failed write may show only when it is flushed, and
+// one that failed earlier has left the stream's error flag set.
+int transcriptWritten() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    std::fprintf(stderr, "tris_demo: cannot write the demonstration: %s\n", std::strerror(errno));
+    return 1;
+}
+
+// The merge sort's blocks are the demonstration's only heap memory; when they cannot be
+// had there may be no memory left to throw std::bad_alloc with either, so the handler
+// ends the program itself.
+[[noreturn]] void outOfMemory() {
+    std::fputs("tris_demo: out of memory\n", stderr);
+    std::exit(1);
+}
+
+} // namespace
 
 int main() {
+    std::set_new_handler(outOfMemory);
+
     constexpr int n          = 8;
     constexpr long sample[n] = {3, 2, 8, 4, 1, 6, 7, 5};
 
@@ -49,5 +79,5 @@ int main() {
     triFusion(triFus, n);
     affichertab(triFus, n);
 
-    return 0;
+    return transcriptWritten();
 }

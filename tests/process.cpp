@@ -1,8 +1,6 @@
 // process.cpp - posix_spawn with the standard streams wired as a test asks.
 #include "process.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
@@ -12,11 +10,46 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 extern char** environ;
 
 namespace process {
 namespace {
+
+// "what: errno's text", for the step that just failed.
+std::string failed(const char* what, int error = errno) {
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+// A descriptor that is closed when it goes out of scope, or earlier by hand.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&)            = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        close();
+    }
+    void reset(int fd) {
+        close();
+        fd_ = fd;
+    }
+    void close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = -1;
+    }
+    [[nodiscard]] int get() const {
+        return fd_;
+    }
+
+  private:
+    int fd_ = -1;
+};
 
 std::string readAll(int fd) {
     std::string text;
@@ -33,11 +66,9 @@ std::string readAll(int fd) {
     }
 }
 
-std::string readFile(std::FILE* file) {
-    std::rewind(file);
-    std::string text = readAll(fileno(file));
-    std::fclose(file);
-    return text;
+std::string readFrom(int fd) {
+    lseek(fd, 0, SEEK_SET);
+    return readAll(fd);
 }
 
 std::vector<char*> cStrings(std::vector<std::string>& strings) {
@@ -50,97 +81,188 @@ std::vector<char*> cStrings(std::vector<std::string>& strings) {
     return pointers;
 }
 
-} // namespace
+// An anonymous temporary file, for output that is read back once the program is done.
+int temporaryFile() {
+    char name[]  = "/tmp/tris_process_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) {
+        unlink(name);
+    }
+    return fd;
+}
 
-Finished run(const Launch& launch) {
-    std::vector<std::string> argv = {launch.path};
+// The child's standard streams and what the parent keeps to feed and read them.
+struct Wiring {
+    posix_spawn_file_actions_t actions{};
+    Fd inputReader; // the child's standard input, when it is a pipe
+    Fd outputWriter;
+    Fd outputReader; // where the parent reads the child's output
+    Fd errors;
+
+    Wiring() {
+        posix_spawn_file_actions_init(&actions);
+    }
+    Wiring(const Wiring&)            = delete;
+    Wiring& operator=(const Wiring&) = delete;
+    ~Wiring() {
+        posix_spawn_file_actions_destroy(&actions);
+    }
+};
+
+// With this process's own standard input closed, pipe() or mkstemp() could hand out
+// descriptor 0 and the child's input would then replace its output.
+std::string keepStandardInputTaken() {
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != STDIN_FILENO) {
+        return failed("open /dev/null as standard input");
+    }
+    return "";
+}
+
+std::string wireInput(Input input, Wiring& w) {
+    switch (input) {
+    case Input::Closed:
+        posix_spawn_file_actions_addclose(&w.actions, STDIN_FILENO);
+        return "";
+    case Input::Empty:
+        posix_spawn_file_actions_addopen(&w.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        return "";
+    case Input::Text:
+        break;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return failed("pipe for standard input");
+    }
+    w.inputReader.reset(fds[0]);
+    const Fd writer(fds[1]);
+    if (write(writer.get(), "5 4 3\n", 6) != 6) {
+        return failed("write standard input");
+    }
+    posix_spawn_file_actions_adddup2(&w.actions, w.inputReader.get(), STDIN_FILENO);
+    return "";
+}
+
+std::string wireOutput(Output output, Wiring& w) {
+    switch (output) {
+    case Output::Pipe: {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return failed("pipe for standard output");
+        }
+        w.outputReader.reset(fds[0]);
+        w.outputWriter.reset(fds[1]);
+        break;
+    }
+    case Output::File: // read back through a second descriptor once the child is done
+        w.outputWriter.reset(temporaryFile());
+        w.outputReader.reset(dup(w.outputWriter.get()));
+        break;
+    case Output::Terminal: {
+        termios raw{};
+        cfmakeraw(&raw); // no newline translation: the bytes arrive as written
+        int reader = -1;
+        int writer = -1;
+        if (openpty(&reader, &writer, nullptr, &raw, nullptr) != 0) {
+            return failed("openpty");
+        }
+        w.outputReader.reset(reader);
+        w.outputWriter.reset(writer);
+        break;
+    }
+    case Output::Full: // every write fails with ENOSPC
+        w.outputWriter.reset(open("/dev/full", O_WRONLY));
+        break;
+    case Output::Closed:
+        break;
+    }
+    if (output == Output::Closed) {
+        posix_spawn_file_actions_addclose(&w.actions, STDOUT_FILENO);
+    } else if (w.outputWriter.get() < 0) {
+        return failed("open standard output");
+    } else {
+        posix_spawn_file_actions_adddup2(&w.actions, w.outputWriter.get(), STDOUT_FILENO);
+    }
+
+    w.errors.reset(temporaryFile());
+    if (w.errors.get() < 0) {
+        return failed("temporary file for standard error");
+    }
+    posix_spawn_file_actions_adddup2(&w.actions, w.errors.get(), STDERR_FILENO);
+    return "";
+}
+
+// The program's argument vector; under a memory limit, the shell sets it and then
+// becomes the program.
+std::vector<std::string> argumentsOf(const Launch& launch) {
+    std::vector<std::string> argv;
+    if (launch.memoryKiB != 0) {
+        argv = {"/bin/sh", "-c", R"(ulimit -v "$1" && shift && exec "$0" "$@")", launch.path,
+                std::to_string(launch.memoryKiB)};
+    } else {
+        argv = {launch.path};
+    }
     argv.insert(argv.end(), launch.args.begin(), launch.args.end());
+    return argv;
+}
+
+std::string spawn(const Launch& launch, Wiring& w, pid_t& pid) {
+    std::vector<std::string> argv = argumentsOf(launch);
     std::vector<std::string> envp;
     for (char** e = environ; *e != nullptr; ++e) {
         envp.emplace_back(*e);
     }
     envp.insert(envp.end(), launch.extraEnv.begin(), launch.extraEnv.end());
-
-    // With this process's own standard input closed, pipe() or tmpfile() could hand out
-    // descriptor 0 and the child's input would then replace its output.
-    if (fcntl(STDIN_FILENO, F_GETFD) == -1) {
-        EXPECT_EQ(open("/dev/null", O_RDONLY), STDIN_FILENO);
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-
-    int inputPipe[2] = {-1, -1};
-    switch (launch.input) {
-    case Input::Closed:
-        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
-        break;
-    case Input::Empty:
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        break;
-    case Input::Text:
-        EXPECT_EQ(pipe(inputPipe), 0);
-        EXPECT_EQ(write(inputPipe[1], "5 4 3\n", 6), 6);
-        close(inputPipe[1]);
-        posix_spawn_file_actions_adddup2(&actions, inputPipe[0], STDIN_FILENO);
-        break;
-    }
-
-    int reader      = -1; // where the parent reads the child's output
-    int writer      = -1; // the child's standard output
-    std::FILE* file = nullptr;
-    switch (launch.output) {
-    case Output::Pipe: {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        reader = fds[0];
-        writer = fds[1];
-        break;
-    }
-    case Output::File:
-        file   = std::tmpfile();
-        writer = fileno(file);
-        break;
-    case Output::Terminal: {
-        termios raw{};
-        cfmakeraw(&raw); // no newline translation: the bytes arrive as written
-        EXPECT_EQ(openpty(&reader, &writer, nullptr, &raw, nullptr), 0);
-        break;
-    }
-    case Output::Full: // every write fails with ENOSPC
-        writer = open("/dev/full", O_WRONLY);
-        EXPECT_GE(writer, 0);
-        break;
-    }
-    posix_spawn_file_actions_adddup2(&actions, writer, STDOUT_FILENO);
-    std::FILE* errors = std::tmpfile();
-    posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
-
     auto args = cStrings(argv);
     auto env  = cStrings(envp);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, launch.path.c_str(), &actions, nullptr, args.data(), env.data()),
-              0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (inputPipe[0] >= 0) {
-        close(inputPipe[0]);
+    if (const int error =
+            posix_spawn(&pid, argv[0].c_str(), &w.actions, nullptr, args.data(), env.data())) {
+        return failed("posix_spawn", error);
     }
+    w.inputReader.close();
+    return "";
+}
 
-    Finished result;
-    if (launch.output == Output::File) {
-        waitpid(pid, &result.status, 0);
-        result.out = readFile(file);
-    } else if (launch.output == Output::Full) {
-        close(writer);
-        waitpid(pid, &result.status, 0);
-    } else {
-        close(writer);
-        result.out = readAll(reader);
-        close(reader);
-        waitpid(pid, &result.status, 0);
+// Reads a pipe or terminal to its end before waiting, so that a child that writes more
+// than a pipe holds is not left blocked; a file is read once the child is done.
+std::string collect(Output output, Wiring& w, pid_t pid, Finished& result) {
+    w.outputWriter.close();
+    if (output == Output::Pipe || output == Output::Terminal) {
+        result.out = readAll(w.outputReader.get());
     }
-    result.err = readFile(errors);
+    if (waitpid(pid, &result.status, 0) != pid) {
+        return failed("waitpid");
+    }
+    if (output == Output::File) {
+        result.out = readFrom(w.outputReader.get());
+    }
+    result.err = readFrom(w.errors.get());
+    return "";
+}
+
+} // namespace
+
+Finished run(const Launch& launch) {
+    Finished result;
+    Wiring w;
+    pid_t pid      = -1;
+    result.failure = keepStandardInputTaken();
+    if (result.failure.empty()) {
+        result.failure = wireInput(launch.input, w);
+    }
+    if (result.failure.empty()) {
+        result.failure = wireOutput(launch.output, w);
+    }
+    if (result.failure.empty()) {
+        result.failure = spawn(launch, w, pid);
+    }
+    if (result.failure.empty()) {
+        result.failure = collect(launch.output, w, pid, result);
+    }
     return result;
+}
+
+int exitStatus(const Finished& f) {
+    return WIFEXITED(f.status) ? WEXITSTATUS(f.status) : -1;
 }
 
 } // namespace process

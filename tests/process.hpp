@@ -6,8 +6,9 @@
 
 namespace process {
 
-enum class Input { Closed, Empty, Text };         // standard input: closed, /dev/null, or "5 4 3\n"
-enum class Output { Pipe, File, Terminal, Full }; // where standard output goes (Full: /dev/full)
+enum class Input { Closed, Empty, Text }; // standard input: closed, /dev/null, or "5 4 3\n"
+// Where standard output goes (Full: /dev/full, where every write fails; Closed: nowhere).
+enum class Output { Pipe, File, Terminal, Full, Closed };
 
 struct Launch {
     std::string path;
@@ -15,14 +16,21 @@ struct Launch {
     Input input   = Input::Empty;
     Output output = Output::Pipe;
     std::vector<std::string> extraEnv; // added to this process's environment
+    int memoryKiB = 0;                 // if not 0, the program runs under `ulimit -v memoryKiB`
 };
 
 struct Finished {
-    std::string out; // standard output, byte for byte
-    std::string err; // standard error
-    int status = -1; // as waitpid reports it
+    std::string failure; // the first step of starting or waiting that failed, and why
+    std::string out;     // standard output, byte for byte
+    std::string err;     // standard error
+    int status = -1;     // as waitpid reports it
 };
 
+// Starts the program, waits for it and collects what it wrote. When a step on the way
+// fails, run stops there and says which in `failure`: check it before anything else.
 Finished run(const Launch& launch);
+
+// The exit status, or -1 if the program did not exit (a signal ended it).
+int exitStatus(const Finished& f);
 
 } // namespace process

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -41,10 +39,10 @@ TEST_P(DemoTranscript, IsTheNineLinesAndExitStatusZero) {
     const DemoRun& run = GetParam();
     const process::Finished r =
         process::run({TRIS_DEMO_PATH, run.args, run.input, run.output, run.extraEnv});
+    ASSERT_EQ(r.failure, "");
     EXPECT_EQ(r.out, transcript);
     EXPECT_EQ(r.err, "");
-    ASSERT_TRUE(WIFEXITED(r.status));
-    EXPECT_EQ(WEXITSTATUS(r.status), 0);
+    EXPECT_EQ(process::exitStatus(r), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,5 +60,52 @@ INSTANTIATE_TEST_SUITE_P(
                             Output::Pipe,
                             {"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8", "POSIXLY_CORRECT=1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A transcript that cannot be written is a failure, and says so.
+TEST(DemoTranscript, ThatCannotBeWrittenIsReportedWithExitStatusOne) {
+    const struct {
+        Output output;
+        const char* why;
+    } cases[] = {{Output::Full, "No space left on device"},
+                 {Output::Closed, "Bad file descriptor"}};
+    for (const auto& c : cases) {
+        const process::Finished r = process::run({TRIS_DEMO_PATH, {}, Input::Empty, c.output, {}});
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(r.err, std::string("tris_demo: cannot write the demonstration: ") + c.why + "\n");
+        EXPECT_EQ(process::exitStatus(r), 1);
+    }
+}
+
+// At each address-space limit in turn, from too small to start up to large enough for
+// the whole run, the demonstration either writes its nine lines or stops where the merge
+// sort found no memory, says so and exits with status 1: never a crash. AddressSanitizer
+// cannot live under such a limit.
+TEST(DemoTranscript, EndsWithOutOfMemoryAndStatusOneWhenTheMergeGetsNoBlock) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    bool sawOutOfMemory = false;
+    bool sawTranscript  = false;
+    for (int kib = 2000; kib <= 40000 && !sawTranscript; kib += 100) {
+        const process::Finished r =
+            process::run({TRIS_DEMO_PATH, {}, Input::Empty, Output::Pipe, {}, kib});
+        ASSERT_EQ(r.failure, "");
+        if (process::exitStatus(r) == 0) {
+            EXPECT_EQ(r.out, transcript);
+            sawTranscript = true;
+        } else if (r.err == "tris_demo: out of memory\n") {
+            EXPECT_EQ(process::exitStatus(r), 1);
+            EXPECT_TRUE(transcript.starts_with(r.out)) << r.out;
+            sawOutOfMemory = true;
+        } else {
+            // Too little to load the program at all: the loader says so, not tris_demo.
+            EXPECT_FALSE(sawOutOfMemory) << kib << " KiB: " << r.err;
+            EXPECT_FALSE(r.err.starts_with("tris_demo")) << kib << " KiB: " << r.err;
+        }
+    }
+    EXPECT_TRUE(sawOutOfMemory);
+    EXPECT_TRUE(sawTranscript);
+#endif
+}
 
 } // namespace

@@ -187,9 +187,7 @@ process::Finished runTrace(std::vector<std::string> args,
     return process::run({TRIS_TRACE_PATH, std::move(args), process::Input::Empty, output, {}});
 }
 
-int exitStatus(const process::Finished& f) {
-    return WIFEXITED(f.status) ? WEXITSTATUS(f.status) : -1;
-}
+using process::exitStatus;
 
 TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
     const std::string expected = trace::run({}).out;
@@ -202,6 +200,7 @@ TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
     for (const auto output :
          {process::Output::Pipe, process::Output::File, process::Output::Terminal}) {
         const process::Finished f = runTrace({}, output);
+        ASSERT_EQ(f.failure, "");
         EXPECT_EQ(f.out, expected);
         EXPECT_EQ(f.err, "");
         EXPECT_EQ(exitStatus(f), 0);
@@ -210,22 +209,27 @@ TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
 
 TEST(TrisTrace, ReportsAFailedWriteWithExitStatusOne) {
     const process::Finished f = runTrace({}, process::Output::Full);
+    ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.err, "tris_trace: cannot write the trace: No space left on device\n");
     EXPECT_EQ(exitStatus(f), 1);
 }
 
 TEST(TrisTrace, TracesTheValuesGivenAfterTheSortsName) {
     const process::Finished f = runTrace({"rapide", "5", "-3", "+9", "0"});
+    ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.out, trace::text(trace::traceOf(Sort::Rapide, {5, -3, 9, 0})));
     EXPECT_EQ(exitStatus(f), 0);
 }
 
 TEST(TrisTrace, WritesTheDataFormOfEachSortPartedByTwoBlankLines) {
     const process::Finished one = runTrace({"--data", "fusion", "3", "1", "2"});
+    ASSERT_EQ(one.failure, "");
     EXPECT_EQ(one.out, trace::data(trace::traceOf(Sort::Fusion, {3, 1, 2})));
     EXPECT_EQ(exitStatus(one), 0);
 
     const process::Finished all = runTrace({"--data"});
+
+    ASSERT_EQ(all.failure, "");
     EXPECT_EQ(all.out, trace::data(trace::traceOf(Sort::Insertion, sample)) + "\n\n" +
                            trace::data(trace::traceOf(Sort::Rapide, sample)) + "\n\n" +
                            trace::data(trace::traceOf(Sort::Fusion, sample)));
@@ -243,7 +247,8 @@ TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsEachFormsLimit) {
             args.insert(args.begin(), "--data");
         }
         const process::Finished f = runTrace(args);
-        Array values              = {9223372036854775807L, -9223372036854775807L - 1};
+        ASSERT_EQ(f.failure, "");
+        Array values = {9223372036854775807L, -9223372036854775807L - 1};
         values.resize(limit, 0);
         const auto t = trace::traceOf(Sort::Insertion, values);
         EXPECT_EQ(f.out, asData ? trace::data(t) : trace::text(t)) << "data " << asData;
@@ -254,6 +259,7 @@ TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsEachFormsLimit) {
 TEST(TrisTrace, PrintsItsUsageOnHelp) {
     for (const char* option : {"--help", "-h"}) {
         const process::Finished f = runTrace({option});
+        ASSERT_EQ(f.failure, "");
         EXPECT_TRUE(
             f.out.starts_with("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"))
             << f.out;
@@ -265,20 +271,19 @@ TEST(TrisTrace, PrintsItsUsageOnHelp) {
 
 TEST(TrisTrace, SaysItsHelpCouldNotBeWrittenWhenTheDiskIsFull) {
     const process::Finished f = runTrace({"--help"}, process::Output::Full);
+    ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.err, "tris_trace: cannot write the help: No space left on device\n");
     EXPECT_EQ(exitStatus(f), 1);
 }
 
 // At each address-space limit in turn, from too small to start up to large enough for
 // the whole trace, the program either writes the trace or says it is out of memory,
-// with status 1: never a crash. Run through the shell's ulimit, which AddressSanitizer
-// cannot live under.
+// with status 1: never a crash. AddressSanitizer cannot live under such a limit.
 TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
-    std::vector<std::string> args = {
-        "-c", "ulimit -v \"$1\" && shift && exec \"$0\" --data rapide \"$@\"", TRIS_TRACE_PATH, ""};
+    std::vector<std::string> args = {"--data", "rapide"};
     for (int v = 0; v < 256; ++v) {
         args.push_back(std::to_string(v));
     }
@@ -287,9 +292,9 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
     bool sawOutOfMemory = false;
     bool sawTrace       = false;
     for (int kib = 2000; kib <= 40000 && !sawTrace; kib += 500) {
-        args[3] = std::to_string(kib);
-        const process::Finished f =
-            process::run({"/bin/sh", args, process::Input::Empty, process::Output::Pipe, {}});
+        const process::Finished f = process::run(
+            {TRIS_TRACE_PATH, args, process::Input::Empty, process::Output::Pipe, {}, kib});
+        ASSERT_EQ(f.failure, "");
         if (exitStatus(f) == 0) {
             EXPECT_EQ(f.out, full);
             sawTrace = true;
@@ -321,6 +326,7 @@ class BadArguments : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadArguments, GetOneLineOnStandardErrorExitStatusTwoAndNoOutput) {
     const process::Finished f = runTrace(GetParam().args);
+    ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.err, GetParam().message);
     EXPECT_EQ(f.out, "");
     EXPECT_EQ(exitStatus(f), 2);

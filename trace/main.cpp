@@ -20,10 +20,23 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
-int main(int argc, char** argv) try {
+namespace {
+
+// Out of memory there may be none left to throw std::bad_alloc with: the handler ends
+// the program itself.
+[[noreturn]] void outOfMemory() {
+    std::fputs("tris_trace: out of memory\n", stderr);
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::set_new_handler(outOfMemory);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const trace::Outcome o = trace::run(args);
     std::fputs(o.err.c_str(), stderr);
@@ -34,7 +47,4 @@ int main(int argc, char** argv) try {
         return 1;
     }
     return o.status;
-} catch (const std::bad_alloc&) {
-    std::fputs("tris_trace: out of memory\n", stderr);
-    return 1;
 }
