@@ -104,8 +104,9 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
 
     // Both blocks are obtained before the array is touched: if the second cannot be had,
     // std::bad_alloc leaves A as it was and the first block is released on the way out.
-    const auto ag = std::make_unique_for_overwrite<long[]>(n1);
-    const auto ad = std::make_unique_for_overwrite<long[]>(n2);
+    // They are left uninitialised, since copySousTable writes every element of both.
+    const std::unique_ptr<long[]> ag(new long[n1]);
+    const std::unique_ptr<long[]> ad(new long[n2]);
     copySousTable(A, ag.get(), first, n1);
     copySousTable(A, ad.get(), middle, n2);
 

@@ -13,6 +13,7 @@ const std::array<SortInfo, 3> sorts = {{
     {Sort::Insertion,
      "insertion",
      "Tri Insertion",
+     "insertion sort",
      "triInsertion",
      "a row per pass i, the array once triInsertion has sorted\n"
      "A[0 .. i]; the key A[i] has landed at index j.\n",
@@ -21,6 +22,7 @@ const std::array<SortInfo, 3> sorts = {{
     {Sort::Rapide,
      "rapide",
      "Tri Rapide",
+     "quick sort",
      "partition",
      "a row per partition(A, first, size), which leaves the pivot at\n"
      "index p; left part before right, as taught (the library's own loop takes the\n"
@@ -30,6 +32,7 @@ const std::array<SortInfo, 3> sorts = {{
     {Sort::Fusion,
      "fusion",
      "Tri Fusion",
+     "merge sort",
      "fusion",
      "a row per fusion(A, first, middle, size), which merges\n"
      "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n",

@@ -26,6 +26,7 @@ struct SortInfo {
     Sort sort;
     std::string_view name;    // on the command line and in the page's address: "rapide"
     std::string_view title;   // "Tri Rapide"
+    std::string_view method;  // in English: "quick sort"
     std::string_view routine; // the library routine that each step calls: "partition"
     std::string_view about;   // what a row is: the text form's heading after the title
     std::vector<std::string_view> columns; // a step's numbers, by name

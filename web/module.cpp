@@ -1,0 +1,134 @@
+// module.cpp - the C interface of the page's WebAssembly module, over the trace module.
+//
+// The page writes an entry's text into the buffer of tris_text, checks it with
+// tris_check_value, and once every value is in tris_values runs tris_trace; then it reads
+// each row through the tris_row_* functions. Strings come back NUL-terminated, valid
+// until the next call. The module imports nothing: it has no system to call.
+#include "trace.hpp"
+
+#include <climits>
+#include <cstddef>
+#include <new>
+#include <string>
+#include <vector>
+
+#define TRIS_EXPORT(name) extern "C" [[clang::export_name(#name)]]
+
+namespace {
+
+trace::Trace current;
+std::vector<long> values(trace::maxDataValues);
+std::string text;   // an entry written by the page, or a string handed back to it
+std::string answer; // the last string handed back
+
+const char* handBack(std::string s) {
+    answer = std::move(s);
+    return answer.c_str();
+}
+
+bool rowExists(int r) {
+    return r >= 0 && static_cast<std::size_t>(r) < current.rows.size();
+}
+
+const trace::Row& row(int r) {
+    return current.rows[static_cast<std::size_t>(r)];
+}
+
+// Without exceptions a failed new would return null and the routines would write
+// through it: a trap ends the call instead, and the page reports it.
+[[noreturn]] void outOfMemory() {
+    __builtin_trap();
+}
+
+} // namespace
+
+// The sorts of the trace module's table, by index: 0 .. tris_sort_count() - 1.
+TRIS_EXPORT(tris_sort_count) int tris_sort_count() {
+    return static_cast<int>(trace::sorts.size());
+}
+TRIS_EXPORT(tris_sort_name) const char* tris_sort_name(int s) {
+    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).name));
+}
+TRIS_EXPORT(tris_sort_title) const char* tris_sort_title(int s) {
+    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).title));
+}
+TRIS_EXPORT(tris_sort_method) const char* tris_sort_method(int s) {
+    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).method));
+}
+TRIS_EXPORT(tris_sort_routine) const char* tris_sort_routine(int s) {
+    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).routine));
+}
+TRIS_EXPORT(tris_sort_column_count) int tris_sort_column_count(int s) {
+    return static_cast<int>(trace::sorts.at(static_cast<std::size_t>(s)).columns.size());
+}
+TRIS_EXPORT(tris_sort_column) const char* tris_sort_column(int s, int k) {
+    return handBack(std::string(
+        trace::sorts.at(static_cast<std::size_t>(s)).columns.at(static_cast<std::size_t>(k))));
+}
+
+// What the page takes: at most tris_max_values values, each a long of this platform.
+TRIS_EXPORT(tris_max_values) int tris_max_values() {
+    return static_cast<int>(trace::maxDataValues);
+}
+TRIS_EXPORT(tris_long_min) long tris_long_min() {
+    return LONG_MIN;
+}
+TRIS_EXPORT(tris_long_max) long tris_long_max() {
+    return LONG_MAX;
+}
+
+// Room for an entry of `length` bytes, which the page fills before tris_check_value.
+TRIS_EXPORT(tris_text) char* tris_text(int length) {
+    std::set_new_handler(outOfMemory);
+    text.assign(static_cast<std::size_t>(length), '\0');
+    return text.data();
+}
+
+// Reads the entry as value number `index`; returns null, or the message that names the
+// entry and says why it is refused, in tris_trace's words.
+TRIS_EXPORT(tris_check_value) const char* tris_check_value(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
+        return handBack(trace::quoted(text) + ": " + trace::tooManyValues(values.size()));
+    }
+    long v = 0;
+    if (const char* why = trace::parseValue(text, v)) {
+        return handBack(trace::quoted(text) + ": " + why);
+    }
+    values[static_cast<std::size_t>(index)] = v;
+    return nullptr;
+}
+
+// Traces sort s on the first n values; returns the number of rows, or 0 for a bad s or n.
+TRIS_EXPORT(tris_trace) int tris_trace(int s, int n) {
+    std::set_new_handler(outOfMemory);
+    if (s < 0 || s >= tris_sort_count() || n < 1 || static_cast<std::size_t>(n) > values.size()) {
+        return 0;
+    }
+    const std::vector<long> input(values.begin(), values.begin() + n);
+    current = trace::traceOf(trace::sorts[static_cast<std::size_t>(s)].sort, input);
+    return static_cast<int>(current.rows.size());
+}
+
+// Row r of the last trace: its values (n of them), the range [first, size) it worked on,
+// its numbers (as in tris_trace's label) and its call in the library's names.
+TRIS_EXPORT(tris_row_values) const long* tris_row_values(int r) {
+    return rowExists(r) ? row(r).values.data() : nullptr;
+}
+TRIS_EXPORT(tris_row_first) int tris_row_first(int r) {
+    return rowExists(r) ? static_cast<int>(row(r).first) : -1;
+}
+TRIS_EXPORT(tris_row_size) int tris_row_size(int r) {
+    return rowExists(r) ? static_cast<int>(row(r).size) : -1;
+}
+TRIS_EXPORT(tris_row_number_count) int tris_row_number_count(int r) {
+    return rowExists(r) ? static_cast<int>(row(r).numbers.size()) : 0;
+}
+TRIS_EXPORT(tris_row_number) int tris_row_number(int r, int k) {
+    return rowExists(r) ? static_cast<int>(row(r).numbers.at(static_cast<std::size_t>(k))) : -1;
+}
+TRIS_EXPORT(tris_row_label) const char* tris_row_label(int r) {
+    return rowExists(r) ? handBack(trace::label(current.sort, row(r))) : nullptr;
+}
+TRIS_EXPORT(tris_row_call) const char* tris_row_call(int r) {
+    return rowExists(r) ? handBack(trace::call(current.sort, row(r))) : nullptr;
+}
