@@ -16,6 +16,16 @@
 
 namespace {
 
+// Without exceptions a failed new would return null and the routines would write
+// through it: a trap ends the call instead, and the page reports it.
+[[noreturn]] void outOfMemory() {
+    __builtin_trap();
+}
+
+// Set first of all: _initialize runs this file's initialisers in order, before the page
+// calls anything.
+[[maybe_unused]] const std::new_handler noHandlerBefore = std::set_new_handler(outOfMemory);
+
 trace::Trace current;
 std::vector<long> values(trace::maxDataValues);
 std::string text;   // an entry written by the page, or a string handed back to it
@@ -32,12 +42,6 @@ bool rowExists(int r) {
 
 const trace::Row& row(int r) {
     return current.rows[static_cast<std::size_t>(r)];
-}
-
-// Without exceptions a failed new would return null and the routines would write
-// through it: a trap ends the call instead, and the page reports it.
-[[noreturn]] void outOfMemory() {
-    __builtin_trap();
 }
 
 } // namespace
@@ -79,7 +83,6 @@ TRIS_EXPORT(tris_long_max) long tris_long_max() {
 
 // Room for an entry of `length` bytes, which the page fills before tris_check_value.
 TRIS_EXPORT(tris_text) char* tris_text(int length) {
-    std::set_new_handler(outOfMemory);
     text.assign(static_cast<std::size_t>(length), '\0');
     return text.data();
 }
@@ -100,7 +103,6 @@ TRIS_EXPORT(tris_check_value) const char* tris_check_value(int index) {
 
 // Traces sort s on the first n values; returns the number of rows, or 0 for a bad s or n.
 TRIS_EXPORT(tris_trace) int tris_trace(int s, int n) {
-    std::set_new_handler(outOfMemory);
     if (s < 0 || s >= tris_sort_count() || n < 1 || static_cast<std::size_t>(n) > values.size()) {
         return 0;
     }
