@@ -157,7 +157,6 @@ void registerAll() {
                                  stdStableSort, 1'000'000, 15, 1.35)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-#if defined(__GLIBCXX__)
     // Wall-clock time swings too much at this size to hold a target: the target for the
     // insertion sort is on callgrind's instruction counts (count_insertion.sh), and this
     // ratio is shown for information only.
@@ -165,7 +164,6 @@ void registerAll() {
                                  triInsertion, stdInsertionSort, 4096, 31, std::nullopt)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-#endif
 }
 
 } // namespace

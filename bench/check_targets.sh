@@ -7,9 +7,12 @@ set -euo pipefail
 here="$(dirname "$0")"
 build="${1:-build/release}"
 bench="$build/bench/tris_bench"
-. "$here/needs.sh"
+. "$here/../scripts/needs.sh"
+# Everything both parts need, before the first one runs for a minute.
 need_built "$bench" "configure with libbenchmark-dev installed, then build"
+need_built "$build/bench/tris_icount" "configure with libbenchmark-dev installed, then build"
 need_tool python3 python3
+need_tool valgrind valgrind
 
 json="$(mktemp)"
 trap 'rm -f "$json"' EXIT

@@ -5,7 +5,7 @@
 # Usage: bench/count_insertion.sh [build-dir]      (default build/release)
 set -euo pipefail
 exe="${1:-build/release}/bench/tris_icount"
-. "$(dirname "$0")/needs.sh"
+. "$(dirname "$0")/../scripts/needs.sh"
 need_built "$exe" "configure with libbenchmark-dev installed, then build"
 need_tool valgrind valgrind
 out="$(mktemp -d)"
@@ -15,7 +15,7 @@ count() {
     >"$out/$1.log" 2>&1 || { cat "$out/$1.log" >&2; return 1; }
   local n
   n=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/$1.log")
-  [[ -n "$n" ]] || { echo "count_insertion.sh: no instruction count from callgrind for $2" >&2; return 1; }
+  [[ -n "$n" ]] || { echo "$me: no instruction count from callgrind for $2" >&2; return 1; }
   echo "$n"
 }
 ours=$(count tris count_triInsertion)

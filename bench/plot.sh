@@ -7,10 +7,11 @@ set -euo pipefail
 build="${1:-build/release}"
 chart="${2:-docs/complexity.svg}"
 bench="$build/bench/tris_bench"
-. "$(dirname "$0")/needs.sh"
+. "$(dirname "$0")/../scripts/needs.sh"
 need_built "$bench" "configure with libbenchmark-dev installed, then build"
 need_tool python3 python3
 need_tool gnuplot gnuplot-nox
+need_output "$chart" svg png
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -20,9 +21,9 @@ trap 'rm -rf "$work"' EXIT
 
 # One table per shape: n, then the time of each routine in microseconds ('?' when not
 # run); and a gnuplot file naming the routines and the shapes in the benchmark's order.
-python3 - "$work" <<'PY'
+python3 - "$work" "$me" <<'PY'
 import json, sys
-work = sys.argv[1]
+work, me = sys.argv[1], sys.argv[2]
 scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 routines, shapes, times = [], [], {}
 for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
@@ -33,7 +34,7 @@ for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
     shapes += [shape] if shape not in shapes else []
     times[(shape, routine, int(n))] = b["real_time"] * scale[b["time_unit"]]
 if not times:
-    sys.exit("plot.sh: the benchmark reported no results")
+    sys.exit(f"{me}: the benchmark reported no results")
 for shape in shapes:
     sizes = sorted({n for (s, _, n) in times if s == shape})
     with open(f"{work}/{shape}.dat", "w") as f:

@@ -1,5 +1,6 @@
 # install.cmake - install rules at the GNUInstallDirs places: the library and its headers,
-# the programs, a CMake package (tris::tris, with a version file) and a pkg-config file.
+# the programs, a CMake package (tris::tris, with a version file), a pkg-config file and
+# the licence.
 include(CMakePackageConfigHelpers)
 
 set(TRIS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tris)
@@ -7,14 +8,18 @@ set(TRIS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tris)
 install(TARGETS tris EXPORT trisTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES include/tris/tris.hpp include/tris/utils.hpp
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tris)
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# An installed program finds a shared libtris beside it, wherever the prefix is moved.
+file(RELATIVE_PATH TRIS_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 foreach(program IN ITEMS tris_demo tris_trace)
   if(TARGET ${program})
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${TRIS_BIN_TO_LIB}")
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT trisTargets NAMESPACE tris:: DESTINATION ${TRIS_CMAKE_DIR})
 configure_package_config_file(cmake/trisConfig.cmake.in ${PROJECT_BINARY_DIR}/trisConfig.cmake

@@ -1,5 +1,5 @@
-// reference.cpp - reference forms that the tests, the benchmark and the fuzzer compare the routines
-// with.
+// reference.cpp - reference forms that the tests, the benchmark and the fuzzer compare the
+// routines with.
 #include "reference.hpp"
 
 #include <algorithm>
@@ -18,8 +18,10 @@ std::size_t textbookPartition(std::vector<long>& A, std::size_t first, std::size
     return i;
 }
 
-#if defined(__GLIBCXX__)
+// The insertion sort's speed target is set against this routine's instruction count
+// (bench/count_insertion.sh): libstdc++'s own insertion sort, the one std::sort finishes
+// with, is the nearest thing to a standard one. It is internal to libstdc++, so
+// configure checks that it is there.
 void stdInsertionSort(long* A, std::size_t n) {
     std::__insertion_sort(A, A + n, __gnu_cxx::__ops::__iter_less_iter());
 }
-#endif

@@ -9,27 +9,12 @@
 #include <utility>
 
 const char* shapeName(Shape shape) {
-    switch (shape) {
-    case Shape::Random:
-        return "random";
-    case Shape::Ascending:
-        return "ascending";
-    case Shape::Descending:
-        return "descending";
-    case Shape::Equal:
-        return "equal";
-    case Shape::FewDistinct:
-        return "fewDistinct";
-    case Shape::NearlySorted:
-        return "nearlySorted";
-    case Shape::OrganPipe:
-        return "organPipe";
-    case Shape::AscendingMinLast:
-        return "ascendingMinLast";
-    case Shape::Extremes:
-        return "extremes";
-    }
-    return "?";
+    constexpr const char* names[] = {
+#define TRIS_SHAPE_NAME(name, text) text,
+        TRIS_SHAPES(TRIS_SHAPE_NAME)
+#undef TRIS_SHAPE_NAME
+    };
+    return names[static_cast<std::size_t>(shape)];
 }
 
 std::vector<long> makeShape(Shape shape, std::size_t n, std::uint64_t seed) {

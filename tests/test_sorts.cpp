@@ -147,54 +147,69 @@ TEST(CopySousTable, CopiesNothingForACountOfZero) {
 // ---------------------------------------------------------------- the sorts
 
 // Every sort, called the way a caller would: an entry on a whole array, or a
-// range routine on A[first .. size-1].
+// range routine on A[first .. size-1]. The quadratic ones are left out of the tests
+// on large arrays.
 struct Sort {
     const char* name;
     void (*run)(long* A, std::size_t first, std::size_t size);
+    bool quadratic;
 };
 
-const Sort sorts[] = {
-    {"triInsertion",
-     [](long* A, std::size_t first, std::size_t size) { triInsertion(A + first, size - first); }},
-    {"triRapide",
-     [](long* A, std::size_t first, std::size_t size) { triRapide(A + first, size - first); }},
-    {"triFusion",
-     [](long* A, std::size_t first, std::size_t size) { triFusion(A + first, size - first); }},
-    {"sousTriRapide", sousTriRapide},
-    {"sousTriFusion", sousTriFusion},
-};
-
-TEST(Sorts, TurnTheSampleIntoOneToEight) {
-    for (const Sort& sort : sorts) {
-        Array A = sample;
-        sort.run(A.data(), 0, A.size());
-        EXPECT_EQ(A, sorted) << sort.name;
-    }
-}
-
-TEST(Sorts, OrderNegativeValuesBySignedValue) {
-    for (const Sort& sort : sorts) {
-        Array A = {3, -1, LONG_MIN, -4, 0, LONG_MAX, -1};
-        sort.run(A.data(), 0, A.size());
-        EXPECT_EQ(A, (Array{LONG_MIN, -4, -1, -1, 0, 3, LONG_MAX})) << sort.name;
-    }
-}
-
-TEST(Sorts, LeaveEverythingOutsideAnInnerRangeUntouched) {
-    const Array A0 = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-    for (const Sort& sort : sorts) {
-        Array A = A0;
-        sort.run(A.data(), 3, 7);
-        EXPECT_EQ(A, (Array{9, 8, 7, 3, 4, 5, 6, 2, 1, 0})) << sort.name;
-    }
-}
-
-// The differential table: every sort against std::sort on arrays of many shapes
-// and sizes, each placed between two guard zones that must come out unchanged.
 void PrintTo(const Sort& sort, std::ostream* os) {
     *os << sort.name;
 }
 
+const Sort sorts[] = {
+    {"triInsertion",
+     [](long* A, std::size_t first, std::size_t size) { triInsertion(A + first, size - first); },
+     true},
+    {"triRapide",
+     [](long* A, std::size_t first, std::size_t size) { triRapide(A + first, size - first); },
+     false},
+    {"triFusion",
+     [](long* A, std::size_t first, std::size_t size) { triFusion(A + first, size - first); },
+     false},
+    {"sousTriRapide", sousTriRapide, false},
+    {"sousTriFusion", sousTriFusion, false},
+};
+
+class EachSort : public testing::TestWithParam<Sort> {};
+
+TEST_P(EachSort, TurnsTheSampleIntoOneToEight) {
+    Array A = sample;
+    GetParam().run(A.data(), 0, A.size());
+    EXPECT_EQ(A, sorted);
+}
+
+TEST_P(EachSort, OrdersNegativeValuesBySignedValue) {
+    Array A = {3, -1, LONG_MIN, -4, 0, LONG_MAX, -1};
+    GetParam().run(A.data(), 0, A.size());
+    EXPECT_EQ(A, (Array{LONG_MIN, -4, -1, -1, 0, 3, LONG_MAX}));
+}
+
+TEST_P(EachSort, LeavesEverythingOutsideAnInnerRangeUntouched) {
+    Array A = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    GetParam().run(A.data(), 3, 7);
+    EXPECT_EQ(A, (Array{9, 8, 7, 3, 4, 5, 6, 2, 1, 0}));
+}
+
+TEST_P(EachSort, AgreesWithStdSortOnALargeRandomArray) {
+    if (GetParam().quadratic) {
+        GTEST_SKIP() << "quadratic: the differential table covers it";
+    }
+    const Array input = makeShape(Shape::Random, 200'000, 2026);
+    Array expected    = input;
+    std::sort(expected.begin(), expected.end());
+    Array A = input;
+    GetParam().run(A.data(), 0, A.size());
+    EXPECT_EQ(A, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorts, EachSort, testing::ValuesIn(sorts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The differential table: every sort against std::sort on arrays of many shapes
+// and sizes, each placed between two guard zones that must come out unchanged.
 using DifferentialParam = std::tuple<Sort, Shape, std::size_t>;
 
 class SortsAgreeWithStdSort : public testing::TestWithParam<DifferentialParam> {};
@@ -226,19 +241,5 @@ INSTANTIATE_TEST_SUITE_P(Table, SortsAgreeWithStdSort,
                                           testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 64,
                                                           100, 257, 1000, 4099)),
                          differentialName);
-
-TEST(Sorts, AgreeWithStdSortOnLargeRandomArrays) {
-    const Array input = makeShape(Shape::Random, 200'000, 2026);
-    Array expected    = input;
-    std::sort(expected.begin(), expected.end());
-    for (const Sort& sort : sorts) {
-        if (std::string(sort.name) == "triInsertion") {
-            continue; // quadratic: covered by the table above
-        }
-        Array A = input;
-        sort.run(A.data(), 0, A.size());
-        EXPECT_EQ(A, expected) << sort.name;
-    }
-}
 
 } // namespace

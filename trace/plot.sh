@@ -8,9 +8,10 @@ set -euo pipefail
 build="${1:-build/release}"
 outdir="${2:-docs}"
 trace="$build/trace/tris_trace"
-. "$(dirname "$0")/../bench/needs.sh"
+. "$(dirname "$0")/../scripts/needs.sh"
 need_built "$trace" "configure, then build"
 need_tool gnuplot gnuplot-nox
+need_output "$outdir/trace-insertion.svg" svg
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -20,7 +21,10 @@ for _ in {1..48}; do
   values+=($((RANDOM % 99 + 1)))
 done
 
-for sort in insertion rapide fusion; do
+# The sorts, as tris_trace names them in its usage line: "[insertion|rapide|fusion [value ...]]".
+sorts=$("$trace" --help | sed -n '1s/^usage: [^[]*\[--data\] \[\([a-z|]*\) .*/\1/p' | tr '|' ' ')
+[[ -n "$sorts" ]] || { echo "$me: no sorts in the usage of $trace" >&2; exit 1; }
+for sort in $sorts; do
   data="$work/$sort.dat"
   "$trace" --data "$sort" "${values[@]}" >"$data"
   heading=$(sed -n '1s/^# \(Tri [A-Za-z]*\):.*/\1/p' "$data")

@@ -275,7 +275,7 @@ function startPage(tris, routines) {
     return role;
   }
 
-  const span = (a, b) => (a > b ? 'nothing' : a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
+  const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 
   function detail(sort, rows, step) {
     const row = rows[step];
@@ -284,8 +284,10 @@ function startPage(tris, routines) {
     const before = rows[step - 1].values;
     const { i, j, first, size, middle, p } = row.numbers;
     if (p !== undefined) {
-      return `The pivot ${row.values[p]}, A[${size - 1}] before the call, is in its final place at ` +
-        `index ${p}: ${span(first, p - 1)} <= ${row.values[p]} < ${span(p + 1, size - 1)}.`;
+      const v = row.values[p];
+      const part = (a, b) => (a > b ? 'empty' : span(a, b));
+      return `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
+        `left part ${part(first, p - 1)} (<= ${v}), right part ${part(p + 1, size - 1)} (> ${v}).`;
     }
     if (middle !== undefined) {
       const run = (a, b) => before.slice(a, b).join(' ');

@@ -1,0 +1,24 @@
+// screenshots.mjs - the README's pictures of the page, at 1280 and at 360 px wide.
+//
+// Run:  node web/screenshots.mjs build/web/tris.html docs
+// writes docs/web.png and docs/web-narrow.png: the quick sort on 24 random values, on
+// the step of its first partition.
+import { pathToFileURL } from 'node:url';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [page, outDir] = process.argv.slice(2);
+if (!outDir) {
+  console.error('usage: node web/screenshots.mjs PAGE.html OUT-DIR');
+  process.exit(2);
+}
+const browser = await chromium.launch({ executablePath: process.env.TRIS_CHROMIUM ?? '/usr/bin/chromium' });
+const query = '?sort=rapide&shape=random&count=24&seed=2026&step=1';
+for (const [width, height, name] of [[1280, 1000, 'web.png'], [360, 1500, 'web-narrow.png']]) {
+  const tab = await browser.newPage({ viewport: { width, height } });
+  await tab.goto(pathToFileURL(page).href + query);
+  await tab.locator('#array:not(:empty)').waitFor();
+  await tab.screenshot({ path: join(outDir, name) });
+  console.log(`wrote ${join(outDir, name)}`);
+}
+await browser.close();
