@@ -29,10 +29,11 @@
 
 namespace {
 
-// Standard output is buffered: a failed write may show only when it is flushed, and
-// one that failed earlier has left the stream's error flag set.
+// Standard output is buffered: a failed write may show only when it is flushed. Any
+// write that failed, then or earlier, has set the stream's error flag.
 int transcriptWritten() {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+    std::fflush(stdout);
+    if (std::ferror(stdout) == 0) {
         return 0;
     }
     std::fprintf(stderr, "tris_demo: cannot write the demonstration: %s\n", std::strerror(errno));
@@ -41,11 +42,12 @@ int transcriptWritten() {
 
 // The merge sort's blocks are the demonstration's only heap memory; when they cannot be
 // had there may be no memory left to throw std::bad_alloc with either, so the handler
-// ends the program itself.
-[[noreturn]] void outOfMemory() {
+// ends the program itself. (The tests reach it under a memory limit, which coverage
+// builds cannot be run under: see test_demo.cpp.)
+[[noreturn]] void outOfMemory() { // GCOVR_EXCL_START
     std::fputs("tris_demo: out of memory\n", stderr);
     std::exit(1);
-}
+} // GCOVR_EXCL_STOP
 
 } // namespace
 

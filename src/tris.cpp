@@ -98,15 +98,29 @@ void sousTriFusion(long* A, std::size_t first, std::size_t size) {
     fusion(A, first, middle, size);
 }
 
+namespace {
+
+// A temporary block of n elements, left uninitialised: fusion writes every element
+// before it reads it. (libc++ 14, the WebAssembly build's, has no
+// make_unique_for_overwrite; new long[n] is the same thing there.)
+std::unique_ptr<long[]> block(std::size_t n) {
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+    return std::make_unique_for_overwrite<long[]>(n);
+#else
+    return std::unique_ptr<long[]>(new long[n]);
+#endif
+}
+
+} // namespace
+
 void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
     const std::size_t n1 = middle - first;
     const std::size_t n2 = size - middle;
 
     // Both blocks are obtained before the array is touched: if the second cannot be had,
     // std::bad_alloc leaves A as it was and the first block is released on the way out.
-    // They are left uninitialised, since copySousTable writes every element of both.
-    const std::unique_ptr<long[]> ag(new long[n1]);
-    const std::unique_ptr<long[]> ad(new long[n2]);
+    const auto ag = block(n1);
+    const auto ad = block(n2);
     copySousTable(A, ag.get(), first, n1);
     copySousTable(A, ad.get(), middle, n2);
 

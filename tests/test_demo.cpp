@@ -78,11 +78,13 @@ TEST(DemoTranscript, ThatCannotBeWrittenIsReportedWithExitStatusOne) {
 
 // At each address-space limit in turn, from too small to start up to large enough for
 // the whole run, the demonstration either writes its nine lines or stops where the merge
-// sort found no memory, says so and exits with status 1: never a crash. AddressSanitizer
-// cannot live under such a limit.
+// sort found no memory, says so and exits with status 1: never a crash. The merge's
+// blocks are the first the program asks of the heap, so there is a limit at which the
+// program starts and they cannot be had. Not so under AddressSanitizer, which cannot
+// live under such a limit, nor under gcov, whose runtime takes heap memory first.
 TEST(DemoTranscript, EndsWithOutOfMemoryAndStatusOneWhenTheMergeGetsNoBlock) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#if defined(__SANITIZE_ADDRESS__) || defined(TRIS_COVERAGE_BUILD)
+    GTEST_SKIP() << "no limit leaves this build started and the merge without memory";
 #else
     bool sawOutOfMemory = false;
     bool sawTranscript  = false;

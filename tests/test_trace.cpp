@@ -298,8 +298,15 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
         if (exitStatus(f) == 0) {
             EXPECT_EQ(f.out, full);
             sawTrace = true;
-        } else if (f.err == "tris_trace: out of memory\n") {
-            EXPECT_EQ(exitStatus(f), 1);
+        } else if (f.err.starts_with("tris_trace: out of memory\n")) {
+#if defined(TRIS_COVERAGE_BUILD)
+            // gcov's runtime writes its counts once the program has ended, and may itself
+            // fail for want of memory, after tris_trace has said its one line.
+            EXPECT_TRUE(exitStatus(f) == 1 || !WIFEXITED(f.status)) << kib << " KiB";
+#else
+            EXPECT_EQ(f.err, "tris_trace: out of memory\n");
+            EXPECT_EQ(exitStatus(f), 1) << kib << " KiB";
+#endif
             sawOutOfMemory = true;
         } else {
             // Too little to load the program at all: the loader says so, not tris_trace.

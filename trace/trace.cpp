@@ -5,40 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 namespace trace {
-
-const std::array<SortInfo, 3> sorts = {{
-    {Sort::Insertion,
-     "insertion",
-     "Tri Insertion",
-     "insertion sort",
-     "triInsertion",
-     "a row per pass i, the array once triInsertion has sorted\n"
-     "A[0 .. i]; the key A[i] has landed at index j.\n",
-     {"i", "j"},
-     true},
-    {Sort::Rapide,
-     "rapide",
-     "Tri Rapide",
-     "quick sort",
-     "partition",
-     "a row per partition(A, first, size), which leaves the pivot at\n"
-     "index p; left part before right, as taught (the library's own loop takes the\n"
-     "parts in another order, with the same partitions). Only the range is shown.\n",
-     {"first", "size", "p"},
-     true},
-    {Sort::Fusion,
-     "fusion",
-     "Tri Fusion",
-     "merge sort",
-     "fusion",
-     "a row per fusion(A, first, middle, size), which merges\n"
-     "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n",
-     {"first", "middle", "size"},
-     false},
-}};
 
 const SortInfo& infoOf(Sort sort) {
     return sorts[static_cast<std::size_t>(sort)];
@@ -103,10 +73,9 @@ std::vector<std::string> labelWords(const SortInfo& info, const std::vector<std:
 }
 
 std::vector<std::string> numberWords(const Row& row) {
-    std::vector<std::string> words;
-    for (const std::size_t x : row.numbers) {
-        words.push_back(std::to_string(x));
-    }
+    std::vector<std::string> words(row.numbers.size());
+    std::transform(row.numbers.begin(), row.numbers.end(), words.begin(),
+                   [](std::size_t x) { return std::to_string(x); });
     return words;
 }
 
@@ -120,6 +89,18 @@ std::string joined(const std::vector<std::string>& words) {
 
 std::string rightAligned(const std::string& s, std::size_t width) {
     return std::string(width - std::min(width, s.size()), ' ') + s;
+}
+
+// The words of a label, each right-aligned under the word of the heading above it, and
+// wide enough for any number up to the count of values.
+std::string alignedUnder(const std::vector<std::string>& heading,
+                         const std::vector<std::string>& words, std::size_t numberWidth) {
+    std::string s;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        s += k == 0 ? "" : " ";
+        s += rightAligned(words[k], std::max(heading[k].size(), numberWidth));
+    }
+    return s;
 }
 
 Outcome usageError(std::string_view arg, const std::string& why) {
@@ -220,12 +201,7 @@ std::string text(const Trace& t) {
         labelWords(info, std::vector<std::string>(info.columns.begin(), info.columns.end()));
     const std::size_t numberWidth = std::to_string(n).size();
     const auto aligned            = [&](const std::vector<std::string>& words) {
-        std::string s;
-        for (std::size_t k = 0; k < words.size(); ++k) {
-            s += k == 0 ? "" : " ";
-            s += rightAligned(words[k], std::max(heading[k].size(), numberWidth));
-        }
-        return s;
+        return alignedUnder(heading, words, numberWidth);
     };
 
     std::vector<std::string> labels = {aligned(heading)};
@@ -369,11 +345,10 @@ Outcome run(const std::vector<std::string_view>& args) {
         asData = true;
     }
 
-    std::vector<Sort> chosen;
-    for (const SortInfo& s : sorts) {
-        chosen.push_back(s.sort);
-    }
-    std::vector<long> values = sample;
+    std::vector<Sort> chosen(sorts.size());
+    std::transform(sorts.begin(), sorts.end(), chosen.begin(),
+                   [](const SortInfo& s) { return s.sort; });
+    std::vector<long> values(std::begin(sample), std::end(sample));
     if (k < args.size()) {
         const SortInfo* sort = sortNamed(args[k]);
         if (sort == nullptr) {

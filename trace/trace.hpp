@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,30 @@ struct SortInfo {
     std::string_view method;  // in English: "quick sort"
     std::string_view routine; // the library routine that each step calls: "partition"
     std::string_view about;   // what a row is: the text form's heading after the title
-    std::vector<std::string_view> columns; // a step's numbers, by name
-    bool lastIsResult;                     // the last number is what the call gave back
+    std::span<const std::string_view> columns; // a step's numbers, by name
+    bool lastIsResult;                         // the last number is what the call gave back
 };
 
+inline constexpr std::string_view insertionColumns[] = {"i", "j"};
+inline constexpr std::string_view rapideColumns[]    = {"first", "size", "p"};
+inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size"};
+
 // In the order the demonstration runs them.
-extern const std::array<SortInfo, 3> sorts;
+inline constexpr std::array<SortInfo, 3> sorts = {{
+    {Sort::Insertion, "insertion", "Tri Insertion", "insertion sort", "triInsertion",
+     "a row per pass i, the array once triInsertion has sorted\n"
+     "A[0 .. i]; the key A[i] has landed at index j.\n",
+     insertionColumns, true},
+    {Sort::Rapide, "rapide", "Tri Rapide", "quick sort", "partition",
+     "a row per partition(A, first, size), which leaves the pivot at\n"
+     "index p; left part before right, as taught (the library's own loop takes the\n"
+     "parts in another order, with the same partitions). Only the range is shown.\n",
+     rapideColumns, true},
+    {Sort::Fusion, "fusion", "Tri Fusion", "merge sort", "fusion",
+     "a row per fusion(A, first, middle, size), which merges\n"
+     "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n",
+     fusionColumns, false},
+}};
 
 const SortInfo& infoOf(Sort sort);
 
@@ -53,7 +72,7 @@ struct Trace {
 };
 
 // The sample of the demonstration, traced when no values are given.
-inline const std::vector<long> sample = {3, 2, 8, 4, 1, 6, 7, 5};
+inline constexpr long sample[] = {3, 2, 8, 4, 1, 6, 7, 5};
 
 // The most values each form takes. Both grow as n^2 (a row per step, about n steps),
 // and the text, a column per value, is read on a terminal.

@@ -36,6 +36,14 @@ const char* handBack(std::string s) {
     return answer.c_str();
 }
 
+bool sortExists(int s) {
+    return s >= 0 && static_cast<std::size_t>(s) < trace::sorts.size();
+}
+
+const trace::SortInfo& sortAt(int s) {
+    return trace::sorts[static_cast<std::size_t>(s)];
+}
+
 bool rowExists(int r) {
     return r >= 0 && static_cast<std::size_t>(r) < current.rows.size();
 }
@@ -46,28 +54,31 @@ const trace::Row& row(int r) {
 
 } // namespace
 
-// The sorts of the trace module's table, by index: 0 .. tris_sort_count() - 1.
+// The sorts of the trace module's table, by index: 0 .. tris_sort_count() - 1; a bad
+// index gives null, or 0 columns.
 TRIS_EXPORT(tris_sort_count) int tris_sort_count() {
     return static_cast<int>(trace::sorts.size());
 }
 TRIS_EXPORT(tris_sort_name) const char* tris_sort_name(int s) {
-    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).name));
+    return sortExists(s) ? handBack(std::string(sortAt(s).name)) : nullptr;
 }
 TRIS_EXPORT(tris_sort_title) const char* tris_sort_title(int s) {
-    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).title));
+    return sortExists(s) ? handBack(std::string(sortAt(s).title)) : nullptr;
 }
 TRIS_EXPORT(tris_sort_method) const char* tris_sort_method(int s) {
-    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).method));
+    return sortExists(s) ? handBack(std::string(sortAt(s).method)) : nullptr;
 }
 TRIS_EXPORT(tris_sort_routine) const char* tris_sort_routine(int s) {
-    return handBack(std::string(trace::sorts.at(static_cast<std::size_t>(s)).routine));
+    return sortExists(s) ? handBack(std::string(sortAt(s).routine)) : nullptr;
 }
 TRIS_EXPORT(tris_sort_column_count) int tris_sort_column_count(int s) {
-    return static_cast<int>(trace::sorts.at(static_cast<std::size_t>(s)).columns.size());
+    return sortExists(s) ? static_cast<int>(sortAt(s).columns.size()) : 0;
 }
 TRIS_EXPORT(tris_sort_column) const char* tris_sort_column(int s, int k) {
-    return handBack(std::string(
-        trace::sorts.at(static_cast<std::size_t>(s)).columns.at(static_cast<std::size_t>(k))));
+    if (k < 0 || k >= tris_sort_column_count(s)) {
+        return nullptr;
+    }
+    return handBack(std::string(sortAt(s).columns[static_cast<std::size_t>(k)]));
 }
 
 // What the page takes: at most tris_max_values values, each a long of this platform.
@@ -103,11 +114,11 @@ TRIS_EXPORT(tris_check_value) const char* tris_check_value(int index) {
 
 // Traces sort s on the first n values; returns the number of rows, or 0 for a bad s or n.
 TRIS_EXPORT(tris_trace) int tris_trace(int s, int n) {
-    if (s < 0 || s >= tris_sort_count() || n < 1 || static_cast<std::size_t>(n) > values.size()) {
+    if (!sortExists(s) || n < 1 || static_cast<std::size_t>(n) > values.size()) {
         return 0;
     }
     const std::vector<long> input(values.begin(), values.begin() + n);
-    current = trace::traceOf(trace::sorts[static_cast<std::size_t>(s)].sort, input);
+    current = trace::traceOf(sortAt(s).sort, input);
     return static_cast<int>(current.rows.size());
 }
 
@@ -126,7 +137,10 @@ TRIS_EXPORT(tris_row_number_count) int tris_row_number_count(int r) {
     return rowExists(r) ? static_cast<int>(row(r).numbers.size()) : 0;
 }
 TRIS_EXPORT(tris_row_number) int tris_row_number(int r, int k) {
-    return rowExists(r) ? static_cast<int>(row(r).numbers.at(static_cast<std::size_t>(k))) : -1;
+    if (k < 0 || k >= tris_row_number_count(r)) {
+        return -1;
+    }
+    return static_cast<int>(row(r).numbers[static_cast<std::size_t>(k)]);
 }
 TRIS_EXPORT(tris_row_label) const char* tris_row_label(int r) {
     return rowExists(r) ? handBack(trace::label(current.sort, row(r))) : nullptr;
