@@ -103,8 +103,8 @@ std::string alignedUnder(const std::vector<std::string>& heading,
     return s;
 }
 
-Outcome usageError(std::string_view arg, const std::string& why) {
-    return {"", "tris_trace: " + quoted(arg) + ": " + why + "\n", 2};
+Outcome usageError(std::string_view arg, std::string_view why) {
+    return {"", "tris_trace: " + refused(arg, why) + "\n", 2};
 }
 
 const SortInfo* sortNamed(std::string_view name) {
@@ -328,6 +328,14 @@ std::string quoted(std::string_view arg) {
     return q;
 }
 
+std::string refused(std::string_view arg, std::string_view why) {
+    return quoted(arg) + ": " + std::string(why);
+}
+
+std::string unknownSort() {
+    return "unknown sort (" + sortNames(", ", " or ") + ")";
+}
+
 std::string tooManyValues(std::size_t limit) {
     return "one value too many: at most " + std::to_string(limit) + " can be traced";
 }
@@ -352,7 +360,7 @@ Outcome run(const std::vector<std::string_view>& args) {
     if (k < args.size()) {
         const SortInfo* sort = sortNamed(args[k]);
         if (sort == nullptr) {
-            return usageError(args[k], "unknown sort (" + sortNames(", ", " or ") + ")");
+            return usageError(args[k], unknownSort());
         }
         chosen = {sort->sort};
         if (++k < args.size()) {

@@ -106,6 +106,12 @@ const char* parseValue(std::string_view text, long& value);
 // not UTF-8 escaped (\n, \x1b), and a long one cut short with its length said.
 std::string quoted(std::string_view arg);
 
+// A refused argument as every message names it: "'12abc': " followed by why.
+std::string refused(std::string_view arg, std::string_view why);
+
+// Why a name that is no sort of the table is refused: "unknown sort (insertion, ...)".
+std::string unknownSort();
+
 // Why the value after the first `limit` ones is refused.
 std::string tooManyValues(std::size_t limit);
 

@@ -1,8 +1,9 @@
 // module.cpp - the C interface of the page's WebAssembly module, over the trace module.
 //
 // The page writes an entry's text into the buffer of tris_text, checks it with
-// tris_check_value, and once every value is in tris_values runs tris_trace; then it reads
-// each row through the tris_row_* functions. Strings come back NUL-terminated, valid
+// tris_check_value, and once every value is taken runs tris_trace; then it reads each
+// row through the tris_row_* functions. Every message that refuses an entry is made here,
+// in tris_trace's words. Strings come back NUL-terminated, valid
 // until the next call. The module imports nothing: it has no system to call.
 #include "trace.hpp"
 
@@ -28,7 +29,8 @@ namespace {
 
 trace::Trace current;
 std::vector<long> values(trace::maxDataValues);
-std::string text;   // an entry written by the page, or a string handed back to it
+std::string text;   // an entry written by the page
+std::string why;    // the page's reason for refusing it
 std::string answer; // the last string handed back
 
 const char* handBack(std::string s) {
@@ -102,14 +104,29 @@ TRIS_EXPORT(tris_text) char* tris_text(int length) {
 // entry and says why it is refused, in tris_trace's words.
 TRIS_EXPORT(tris_check_value) const char* tris_check_value(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
-        return handBack(trace::quoted(text) + ": " + trace::tooManyValues(values.size()));
+        return handBack(trace::refused(text, trace::tooManyValues(values.size())));
     }
     long v = 0;
     if (const char* why = trace::parseValue(text, v)) {
-        return handBack(trace::quoted(text) + ": " + why);
+        return handBack(trace::refused(text, why));
     }
     values[static_cast<std::size_t>(index)] = v;
     return nullptr;
+}
+
+// Room for the reason the page refuses an entry for, written before tris_refused.
+TRIS_EXPORT(tris_why) char* tris_why(int length) {
+    why.assign(static_cast<std::size_t>(length), '\0');
+    return why.data();
+}
+
+// The entry refused for that reason, quoted as tris_trace quotes an argument; and why a
+// name is no sort, in its words.
+TRIS_EXPORT(tris_refused) const char* tris_refused() {
+    return handBack(trace::refused(text, why));
+}
+TRIS_EXPORT(tris_unknown_sort) const char* tris_unknown_sort() {
+    return handBack(trace::unknownSort());
 }
 
 // Traces sort s on the first n values; returns the number of rows, or 0 for a bad s or n.

@@ -34,6 +34,12 @@ async function openModule(base64) {
     });
   }
 
+  // Writes a string into the buffer that `room` makes for its bytes.
+  const put = (room, text) => {
+    const bytes = encoder.encode(text);
+    new Uint8Array(m.memory.buffer, room(bytes.length), bytes.length).set(bytes);
+  };
+
   return {
     sorts,
     maxValues: m.tris_max_values(),
@@ -42,14 +48,19 @@ async function openModule(base64) {
     // Takes the entries as the values to trace: null, or the message for the first refused.
     check(entries) {
       for (let k = 0; k < entries.length; k++) {
-        const text = encoder.encode(entries[k]);
-        const p = m.tris_text(text.length);
-        new Uint8Array(m.memory.buffer, p, text.length).set(text);
+        put(m.tris_text, entries[k]);
         const why = string(m.tris_check_value(k));
         if (why !== null) return why;
       }
       return null;
     },
+    // The message that refuses an entry for a reason, quoted as tris_trace quotes it.
+    refused(entry, why) {
+      put(m.tris_text, entry);
+      put(m.tris_why, why);
+      return string(m.tris_refused());
+    },
+    unknownSort: string(m.tris_unknown_sort()),
     // The rows of the sort's trace on the first n values taken; a row's numbers by name.
     trace(sort, n) {
       const rows = [];
@@ -122,15 +133,11 @@ function wholeNumber(text, low, high) {
   return n >= low && n <= high ? n : null;
 }
 
-const quoted = (text) => `'${text}'`;
-
 // ---------------------------------------------------------------- the page
 
 function startPage(tris, routines) {
   const $ = (id) => document.getElementById(id);
   const sortNamed = (name) => tris.sorts.find((s) => s.name === name);
-  const names = tris.sorts.map((s) => s.name);
-  const sortNames = `${names.slice(0, -1).join(', ')} or ${names[names.length - 1]}`;
   const maxSeed = 4294967295;
 
   // What is traced: a sort and its source of values (typed values, or a shape), the rows
@@ -167,28 +174,38 @@ function startPage(tris, routines) {
   // Makes the trace of a sort on a source and shows its step: null, or why it cannot be.
   function trace(sortName, source, step) {
     const sort = sortNamed(sortName);
-    if (!sort) return `${quoted(sortName)}: unknown sort (${sortNames})`;
+    if (!sort) return tris.refused(sortName, tris.unknownSort);
     const entries = entriesFrom(source);
     const why = tris.check(entries);
     if (why) return why;
     const rows = tris.trace(sort, entries.length);
     const last = rows.length - 1;
     const at = step === undefined ? 0 : wholeNumber(String(step), 0, last);
-    if (at === null) return `${quoted(step)}: not a step of this trace (0 to ${last})`;
+    if (at === null) return tris.refused(step, `not a step of this trace (0 to ${last})`);
     // An element moved where its place holds another value than one step before.
     const moved = rows.map((row, r) => (r === 0 ? 0 : row.values.filter((v, k) => v !== rows[r - 1].values[k]).length));
     const movedSoFar = moved.map(((sum) => (m) => (sum += m))(0));
-    shown = { sort, source, entries, rows, moved, movedSoFar, step: at };
+    shown = { sort, source, rows, moved, movedSoFar, step: at };
     $('values').value = entries.join(' ');
     for (const radio of document.querySelectorAll('input[name=sort]')) radio.checked = radio.value === sort.name;
     if (source.shape) {
       $('count').value = String(source.count);
       $('seed').value = String(source.seed);
     }
+    $('legend').textContent = legend(sort);
     $('codeTitle').textContent = `${sort.routine}, as it stands in src/tris.cpp`;
     $('source').textContent = routines[sort.routine];
     show(at);
     return null;
+  }
+
+  // A shape's count and seed, from the address or the fields: { count, seed }, or why not.
+  function countAndSeed(countText, seedText) {
+    const count = wholeNumber(countText, 1, tris.maxValues);
+    if (count === null) return { why: tris.refused(countText, `not a count from 1 to ${tris.maxValues}`) };
+    const seed = wholeNumber(seedText, 0, maxSeed);
+    if (seed === null) return { why: tris.refused(seedText, `not a seed from 0 to ${maxSeed}`) };
+    return { count, seed };
   }
 
   // ---- the address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count and seed
@@ -216,11 +233,9 @@ function startPage(tris, routines) {
       source = { values: p.get('values').split(',') };
     } else if (p.has('shape')) {
       const shape = p.get('shape');
-      if (!shapes[shape]) return `${quoted(shape)}: unknown shape (${Object.keys(shapes).join(', ')})`;
-      const count = p.has('count') ? wholeNumber(p.get('count'), 1, tris.maxValues) : 16;
-      if (count === null) return `${quoted(p.get('count'))}: not a count from 1 to ${tris.maxValues}`;
-      const seed = p.has('seed') ? wholeNumber(p.get('seed'), 0, maxSeed) : 1;
-      if (seed === null) return `${quoted(p.get('seed'))}: not a seed from 0 to ${maxSeed}`;
+      if (!shapes[shape]) return tris.refused(shape, `unknown shape (${Object.keys(shapes).join(', ')})`);
+      const { count, seed, why } = countAndSeed(p.get('count') ?? '16', p.get('seed') ?? '1');
+      if (why) return why;
       source = { shape, count: shape === 'sample' ? sampleValues.length : count, seed };
     }
     return trace(sort, source, p.has('step') ? p.get('step') : undefined);
@@ -241,7 +256,6 @@ function startPage(tris, routines) {
       `Moved by this step: ${shown.moved[step]}; by the steps so far: ${shown.movedSoFar[step]}; ` +
       `steps in all: ${last}. An element counts as moved where its place holds another ` +
       `value than one step before.`;
-    $('legend').textContent = legend(sort);
     $('first').disabled = $('back').disabled = step === 0;
     $('forward').disabled = $('last').disabled = step === last;
     drawBars();
@@ -467,19 +481,16 @@ function startPage(tris, routines) {
   for (const button of document.querySelectorAll('[data-shape]')) {
     button.addEventListener('click', guarded(() => {
       const shape = button.dataset.shape;
-      const count = wholeNumber($('count').value.trim(), 1, tris.maxValues);
-      if (count === null && shape !== 'sample') {
-        say(`${quoted($('count').value)}: not a count from 1 to ${tris.maxValues}`);
+      // Random draws afresh (the field shows the seed once it is traced); the other seeded
+      // shapes keep the seed in the field. The sample has its own count.
+      const countText = shape === 'sample' ? String(sampleValues.length) : $('count').value.trim();
+      const seedText = shape === 'random' ? String(Math.floor(Math.random() * maxSeed)) : $('seed').value.trim();
+      const { count, seed, why } = countAndSeed(countText, seedText);
+      if (why) {
+        say(why);
         return;
       }
-      // Random draws afresh; the other seeded shapes keep the seed in the field.
-      if (shape === 'random') $('seed').value = String(Math.floor(Math.random() * maxSeed));
-      const seed = wholeNumber($('seed').value.trim(), 0, maxSeed);
-      if (seed === null) {
-        say(`${quoted($('seed').value)}: not a seed from 0 to ${maxSeed}`);
-        return;
-      }
-      retrace(chosenSort(), { shape, count: shape === 'sample' ? sampleValues.length : count, seed });
+      retrace(chosenSort(), { shape, count, seed });
     }));
   }
   $('first').addEventListener('click', guarded(() => byHand(0)));
