@@ -265,4 +265,18 @@ int exitStatus(const Finished& f) {
     return WIFEXITED(f.status) ? WEXITSTATUS(f.status) : -1;
 }
 
+std::vector<LimitedRun> underRisingMemoryLimits(Launch launch, int fromKiB, int stepKiB,
+                                                int toKiB) {
+    std::vector<LimitedRun> runs;
+    for (int kib = fromKiB; kib <= toKiB; kib += stepKiB) {
+        launch.memoryKiB = kib;
+        runs.push_back({kib, run(launch)});
+        const Finished& last = runs.back().finished;
+        if (!last.failure.empty() || exitStatus(last) == 0) {
+            break;
+        }
+    }
+    return runs;
+}
+
 } // namespace process

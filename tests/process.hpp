@@ -33,4 +33,12 @@ Finished run(const Launch& launch);
 // The exit status, or -1 if the program did not exit (a signal ended it).
 int exitStatus(const Finished& f);
 
+// The program run under each address-space limit in turn, from fromKiB up by stepKiB to
+// at most toKiB, until a run exits with status 0 or fails to start (see `failure`).
+struct LimitedRun {
+    int kib;
+    Finished finished;
+};
+std::vector<LimitedRun> underRisingMemoryLimits(Launch launch, int fromKiB, int stepKiB, int toKiB);
+
 } // namespace process

@@ -88,9 +88,8 @@ TEST(DemoTranscript, EndsWithOutOfMemoryAndStatusOneWhenTheMergeGetsNoBlock) {
 #else
     bool sawOutOfMemory = false;
     bool sawTranscript  = false;
-    for (int kib = 2000; kib <= 40000 && !sawTranscript; kib += 100) {
-        const process::Finished r =
-            process::run({TRIS_DEMO_PATH, {}, Input::Empty, Output::Pipe, {}, kib});
+    for (const auto& [kib, r] : process::underRisingMemoryLimits(
+             {TRIS_DEMO_PATH, {}, Input::Empty, Output::Pipe, {}}, 2000, 100, 40000)) {
         ASSERT_EQ(r.failure, "");
         if (process::exitStatus(r) == 0) {
             EXPECT_EQ(r.out, transcript);

@@ -291,9 +291,9 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
         trace::data(trace::traceOf(Sort::Rapide, makeShape(Shape::Ascending, 256, 0)));
     bool sawOutOfMemory = false;
     bool sawTrace       = false;
-    for (int kib = 2000; kib <= 40000 && !sawTrace; kib += 500) {
-        const process::Finished f = process::run(
-            {TRIS_TRACE_PATH, args, process::Input::Empty, process::Output::Pipe, {}, kib});
+    for (const auto& [kib, f] : process::underRisingMemoryLimits(
+             {TRIS_TRACE_PATH, args, process::Input::Empty, process::Output::Pipe, {}}, 2000, 500,
+             40000)) {
         ASSERT_EQ(f.failure, "");
         if (exitStatus(f) == 0) {
             EXPECT_EQ(f.out, full);
