@@ -259,18 +259,19 @@ function startPage(tris, routines) {
     $('first').disabled = $('back').disabled = step === 0;
     $('forward').disabled = $('last').disabled = step === last;
     drawBars();
-    $('link').href = address();
-    keepAddress();
+    const link = address();
+    $('link').href = link;
+    keepAddress(link);
   }
 
   // The address follows the step, once stepping rests for a moment: browsers throttle
   // a page that rewrites its address many times a second.
   let addressTimer = null;
-  function keepAddress() {
+  function keepAddress(link) {
     clearTimeout(addressTimer);
     addressTimer = setTimeout(() => {
       try {
-        history.replaceState(null, '', address());
+        history.replaceState(null, '', link);
       } catch {
         // A browser may keep a file:// address as it is; the link still holds the step.
       }
