@@ -38,7 +38,7 @@ namespace {
 int main(int argc, char** argv) {
     std::set_new_handler(outOfMemory);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const trace::Outcome o = trace::run(args);
+    const trace::Outcome o = trace::run(args, stdin);
     std::fputs(o.err.c_str(), stderr);
     if (std::fwrite(o.out.data(), 1, o.out.size(), stdout) != o.out.size() ||
         std::fflush(stdout) != 0) {

@@ -1,7 +1,7 @@
 // trace.cpp - the rows of each sort's trace, their text and data forms, and the command line.
 #include "trace.hpp"
 
-#include <tris/tris.hpp>
+#include "recorder.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -17,50 +17,6 @@ const SortInfo& infoOf(Sort sort) {
 namespace {
 
 using Array = std::vector<long>;
-
-Row wholeRow(Row::Kind kind, const Array& values) {
-    return Row{kind, {}, 0, values.size(), values};
-}
-
-// Pass i inserts A[i] into the sorted A[0 .. i-1]. triInsertion on the first i + 1
-// elements finds its passes before i with nothing to do, and makes pass i: the row is
-// the library's own state after that pass. The key landed at the first index that
-// changed (every element from there to i moved up one), or at i if none did.
-void insertionRows(Array& A, std::vector<Row>& rows) {
-    for (std::size_t i = 1; i < A.size(); ++i) {
-        const Array before = A;
-        triInsertion(A.data(), i + 1);
-        const auto differ =
-            std::mismatch(A.begin(), A.begin() + static_cast<long>(i), before.begin());
-        const auto j = static_cast<std::size_t>(differ.first - A.begin());
-        rows.push_back(Row{Row::Kind::Step, {i, j}, 0, i + 1, A});
-    }
-}
-
-// The quick sort as it is taught: partition, then the left part, then the right part.
-// sousTriRapide loops on the larger part instead, so it partitions the same ranges in
-// another order. Nesting is up to n deep here, which the callers' limits keep small.
-void quickRows(Array& A, std::size_t first, std::size_t size, std::vector<Row>& rows) {
-    if (size - first < 2) {
-        return;
-    }
-    const std::size_t p = partition(A.data(), first, size);
-    rows.push_back(Row{Row::Kind::Step, {first, size, p}, first, size, A});
-    quickRows(A, first, p, rows);
-    quickRows(A, p + 1, size, rows);
-}
-
-// The merge sort's calls of fusion, split at the same middle as sousTriFusion.
-void mergeRows(Array& A, std::size_t first, std::size_t size, std::vector<Row>& rows) {
-    if (size - first < 2) {
-        return;
-    }
-    const std::size_t middle = first + (size - first) / 2;
-    mergeRows(A, first, middle, rows);
-    mergeRows(A, middle, size, rows);
-    fusion(A.data(), first, middle, size);
-    rows.push_back(Row{Row::Kind::Step, {first, middle, size}, first, size, A});
-}
 
 // A step's label as words: its numbers, with "->" before the result where there is one.
 // The text form aligns the words of every label under those of the column heading.
@@ -123,40 +79,71 @@ std::string sortNames(std::string_view between, std::string_view beforeLast) {
 }
 
 std::string usage() {
-    return "usage: tris_trace [--data] [" + sortNames("|", "|") +
-           " [value ...]]\n"
+    const std::string sortsAndValues = "[" + sortNames("|", "|") + " [value ...";
+    return "usage: tris_trace [--data] " + sortsAndValues + "]]\n" + "       tris_trace --ops " +
+           sortsAndValues + "]]\n" + "       tris_trace --counts " + sortsAndValues + " | -]]\n" +
            "       tris_trace --help\n"
            "\n"
            "Shows a sort step by step: a row per insertion pass, per partition or per merge,\n"
-           "each made by the library's own routine. With no sort named, traces the three sorts\n"
-           "on the sample 3 2 8 4 1 6 7 5; values given after the sort's name are traced in\n"
-           "its place: base-10 integers that fit in a long (an optional sign, then digits),\n"
-           "at most " +
+           "in the order the library's own routine makes them. With no sort named, traces the\n"
+           "three sorts on the sample 3 2 8 4 1 6 7 5; values given after the sort's name are\n"
+           "traced in its place: base-10 integers that fit in a long (an optional sign, then\n"
+           "digits), at most " +
            std::to_string(maxTextValues) + " of them (" + std::to_string(maxDataValues) +
-           " with --data).\n"
+           " with --data, " + std::to_string(maxOperationsValues) +
+           " with --ops, any number with --counts).\n"
            "\n"
            "  --data       write the rows as lines \"row index value inrange\", for gnuplot\n"
+           "  --ops        list every comparison and move under the call that makes it, with\n"
+           "               its line in src/tris.cpp (" +
+           std::to_string(maxOperationsValues) +
+           " values at most: some n^2 lines to read)\n"
+           "  --counts     count the comparisons, element moves and calls, the deepest\n"
+           "               nesting of calls and the merges' extra memory; with -, read the\n"
+           "               values from standard input, separated by blanks or lines\n"
            "  -h, --help   show this help\n";
 }
 
 } // namespace
 
-Trace traceOf(Sort sort, const std::vector<long>& input) {
-    Trace t{sort, {wholeRow(Row::Kind::Input, input)}};
-    Array A = input;
+namespace {
+
+// Runs the library's sort on A with the recording probe.
+Recorder runRecorded(Sort sort, Array& A, Recorder::Keep keep) {
+    Recorder r(sort, A.data(), A.size(), keep);
+    const Session session(r);
     switch (sort) {
     case Sort::Insertion:
-        insertionRows(A, t.rows);
+        recorded::triInsertion(A.data(), A.size());
         break;
     case Sort::Rapide:
-        quickRows(A, 0, A.size(), t.rows);
+        recorded::triRapide(A.data(), A.size());
         break;
     case Sort::Fusion:
-        mergeRows(A, 0, A.size(), t.rows);
+        recorded::triFusion(A.data(), A.size());
         break;
     }
-    t.rows.push_back(wholeRow(Row::Kind::Sorted, A));
-    return t;
+    return r;
+}
+
+} // namespace
+
+Trace traceOf(Sort sort, const std::vector<long>& input) {
+    Array A = input;
+    return runRecorded(sort, A, Recorder::Keep::Everything).finish();
+}
+
+Counts countsOf(Sort sort, const std::vector<long>& input) {
+    Array A = input;
+    return runRecorded(sort, A, Recorder::Keep::Counts).counts();
+}
+
+std::string_view routineName(Routine routine) {
+    static constexpr std::string_view names[] = {"triInsertion", "triRapide",    "sousTriRapide",
+                                                 "partition",    "triFusion",    "sousTriFusion",
+                                                 "fusion",       "copySousTable"};
+    static_assert(std::size(names) == routineCount);
+    return names[static_cast<std::size_t>(routine)];
 }
 
 std::string label(Sort sort, const Row& row) {
@@ -255,6 +242,135 @@ std::string data(const Trace& t) {
     return out;
 }
 
+std::string callWords(const Call& c) {
+    std::string s = std::string(routineName(c.routine)) + "(A";
+    if (!c.block.empty()) {
+        s += ", " + std::string(c.block);
+    }
+    for (const std::size_t x : c.numbers) {
+        s += ", " + std::to_string(x);
+    }
+    s += ")";
+    return c.result == none ? s : s + " -> " + std::to_string(c.result);
+}
+
+namespace {
+
+std::string placeWords(const Place& p) {
+    switch (p.in) {
+    case Place::In::Array:
+        return "A[" + std::to_string(p.index) + "]";
+    case Place::In::Left:
+        return "ag[" + std::to_string(p.index) + "]";
+    case Place::In::Right:
+        return "ad[" + std::to_string(p.index) + "]";
+    case Place::In::Key:
+        return "key";
+    case Place::In::Pivot:
+        break;
+    }
+    return "pivot";
+}
+
+bool heldApart(const Place& p) {
+    return p.in == Place::In::Key || p.in == Place::In::Pivot;
+}
+
+// "A[3]=4", "pivot 5", "key 4"
+std::string placeAndValue(const Place& p, long value) {
+    return placeWords(p) + (heldApart(p) ? " " : "=") + std::to_string(value);
+}
+
+// "A[2 .. 5]", or "A[2]" for one element
+std::string runWords(const Place& p, std::size_t count) {
+    std::string s = placeWords(p);
+    if (count > 1) {
+        s.insert(s.size() - 1, " .. " + std::to_string(p.index + count - 1));
+    }
+    return s;
+}
+
+} // namespace
+
+std::string words(const Trace& t, const Operation& op) {
+    static_cast<void>(t);
+    switch (op.kind) {
+    case Operation::Kind::Compare:
+        return "compare " + placeAndValue(op.a, op.valueA) + (op.orEqual ? " <= " : " < ") +
+               placeAndValue(op.b, op.valueB) + (op.outcome ? ": yes" : ": no");
+    case Operation::Kind::Move:
+        return "move " + placeAndValue(op.a, op.valueA) + " -> " + placeWords(op.b);
+    case Operation::Kind::Exchange:
+        return "exchange " + placeAndValue(op.a, op.valueA) + " " + placeAndValue(op.b, op.valueB);
+    case Operation::Kind::Run:
+        break;
+    }
+    return "move " + runWords(op.a, op.count) + " -> " + runWords(op.b, op.count) + " (" +
+           std::to_string(op.count) + (op.count == 1 ? " element)" : " elements)");
+}
+
+std::string operations(const Trace& t) {
+    const SortInfo& info = infoOf(t.sort);
+    std::string out      = std::string(info.title) +
+                      ": every comparison and move, under the call that makes it, with\n"
+                      "its line in src/tris.cpp.\n"
+                      "line  operation\n";
+    const auto line = [&](int number, std::size_t depth, const std::string& what) {
+        const std::string n = number == 0 ? "" : std::to_string(number);
+        out += rightAligned(n, 4) + "  " + std::string(2 * (depth - 1), ' ') + what + "\n";
+    };
+    // The calls and the operations in the order they happened: a call comes before the
+    // first operation made inside it. An insertion pass is a line of its own, over the
+    // operations it makes.
+    std::size_t nextCall = 0;
+    const auto callsUpTo = [&](std::size_t end) {
+        for (; nextCall < end; ++nextCall) {
+            const Call& c = t.calls[nextCall];
+            line(c.line, c.depth, callWords(c));
+        }
+    };
+    const bool passes = t.sort == Sort::Insertion;
+    std::size_t r     = 0;
+    for (std::size_t k = 0; k < t.operations.size(); ++k) {
+        const Operation& op = t.operations[k];
+        callsUpTo(op.call + 1);
+        const std::size_t depth = t.calls[op.call].depth + 1;
+        while (passes && t.rows[r].endOp <= k) {
+            ++r;
+        }
+        if (passes && t.rows[r].firstOp == k) {
+            line(0, depth, "pass " + std::to_string(t.rows[r].numbers[0]));
+        }
+        line(op.line, depth + (passes ? 1 : 0), words(t, op));
+    }
+    callsUpTo(t.calls.size());
+    return out;
+}
+
+std::string countsText(Sort sort, std::size_t n, const Counts& c) {
+    const SortInfo& info = infoOf(sort);
+    std::string calls;
+    for (std::size_t r = 0; r < routineCount; ++r) {
+        if (c.calls[r] != 0) {
+            calls += (calls.empty() ? "" : ", ") +
+                     std::string(routineName(static_cast<Routine>(r))) + " " +
+                     std::to_string(c.calls[r]);
+        }
+    }
+    const auto item = [](std::string_view name, const std::string& value) {
+        return std::string(name) + std::string(17 - name.size(), ' ') + value + "\n";
+    };
+    return std::string(info.title) + ": what " + std::string(routineName(info.entry)) + " did on " +
+           std::to_string(n) + (n == 1 ? " value\n" : " values\n") +
+           item("comparisons", std::to_string(c.comparisons)) +
+           item("element moves", std::to_string(c.moves) + " (an exchange is two)") +
+           item("calls", calls) +
+           item("deepest nesting",
+                std::to_string(c.deepest) + (c.deepest == 1 ? " call" : " calls") + " open at once") +
+           item("extra memory",
+                std::to_string(c.extra) + " elements at most, held by a merge's two blocks");
+}
+
 // std::from_chars takes no '+', so that sign is stripped here.
 const char* parseValue(std::string_view text, long& value) {
     if (text.empty()) {
@@ -340,17 +456,76 @@ std::string tooManyValues(std::size_t limit) {
     return "one value too many: at most " + std::to_string(limit) + " can be traced";
 }
 
-Outcome run(const std::vector<std::string_view>& args) {
-    bool asData   = false;
+namespace {
+
+enum class Form { Rows, Data, Operations, Counts };
+
+// Reads blank-separated values from `in`; returns the message that refuses a bad one,
+// naming its line, or an empty string.
+std::string readValues(std::FILE* in, std::vector<long>& values) {
+    std::string word;
+    std::size_t line     = 1;
+    std::size_t wordLine = 1;
+    const auto take      = [&]() -> std::string {
+        if (word.empty()) {
+            return "";
+        }
+        long v = 0;
+        if (const char* why = parseValue(word, v)) {
+            return "line " + std::to_string(wordLine) + ": " + refused(word, why);
+        }
+        values.push_back(v);
+        word.clear();
+        return "";
+    };
+    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (std::string why = take(); !why.empty()) {
+                return why;
+            }
+            line += c == '\n' ? 1 : 0;
+        } else {
+            wordLine = word.empty() ? line : wordLine;
+            word += static_cast<char>(c);
+        }
+    }
+    return take();
+}
+
+std::string formOf(Form form, const std::vector<long>& values, Sort sort) {
+    switch (form) {
+    case Form::Rows:
+        return text(traceOf(sort, values));
+    case Form::Data:
+        return data(traceOf(sort, values));
+    case Form::Operations:
+        return operations(traceOf(sort, values));
+    case Form::Counts:
+        break;
+    }
+    return countsText(sort, values.size(), countsOf(sort, values));
+}
+
+} // namespace
+
+Outcome run(const std::vector<std::string_view>& args, std::FILE* in) {
+    Form form     = Form::Rows;
     std::size_t k = 0;
-    for (; k < args.size() && args[k].starts_with('-'); ++k) {
+    for (; k < args.size() && args[k].starts_with('-') && args[k] != "-"; ++k) {
         if (args[k] == "--help" || args[k] == "-h") {
             return {usage(), "", 0, "the help"};
         }
-        if (args[k] != "--data") {
-            return usageError(args[k], "unknown option (--data or --help)");
+        const std::pair<std::string_view, Form> options[] = {
+            {"--data", Form::Data}, {"--ops", Form::Operations}, {"--counts", Form::Counts}};
+        const auto* option = std::find_if(std::begin(options), std::end(options),
+                                          [&](const auto& o) { return o.first == args[k]; });
+        if (option == std::end(options)) {
+            return usageError(args[k], "unknown option (--data, --ops, --counts or --help)");
         }
-        asData = true;
+        if (form != Form::Rows && form != option->second) {
+            return usageError(args[k], "one form at a time (--data, --ops or --counts)");
+        }
+        form = option->second;
     }
 
     std::vector<Sort> chosen(sorts.size());
@@ -366,18 +541,27 @@ Outcome run(const std::vector<std::string_view>& args) {
         if (++k < args.size()) {
             values.clear();
         }
-        const std::size_t limit = asData ? maxDataValues : maxTextValues;
+        if (form == Form::Counts && k + 1 == args.size() && args[k] == "-") {
+            if (std::string why = readValues(in, values); !why.empty()) {
+                return {"", "tris_trace: " + why + "\n", 2};
+            }
+            k = args.size();
+        }
+        const std::size_t limit = form == Form::Rows         ? maxTextValues
+                                  : form == Form::Data       ? maxDataValues
+                                  : form == Form::Operations ? maxOperationsValues
+                                                             : none;
         for (; k < args.size(); ++k) {
             long v = 0;
             if (const char* why = parseValue(args[k], v)) {
                 return usageError(args[k], why);
             }
             if (values.size() == limit) {
-                return usageError(
-                    args[k],
-                    tooManyValues(limit) +
-                        (asData ? ""
-                                : " as text (" + std::to_string(maxDataValues) + " with --data)"));
+                return usageError(args[k], tooManyValues(limit) +
+                                               (form == Form::Rows
+                                                    ? " as text (" + std::to_string(maxDataValues) +
+                                                          " with --data)"
+                                                    : ""));
             }
             values.push_back(v);
         }
@@ -385,10 +569,9 @@ Outcome run(const std::vector<std::string_view>& args) {
 
     Outcome o;
     for (const Sort sort : chosen) {
-        const Trace t = traceOf(sort, values);
         // Traces are parted by a blank line; in the data form by two, gnuplot's index.
-        o.out += o.out.empty() ? "" : (asData ? "\n\n" : "\n");
-        o.out += asData ? data(t) : text(t);
+        o.out += o.out.empty() ? "" : (form == Form::Data ? "\n\n" : "\n");
+        o.out += formOf(form, values, sort);
     }
     return o;
 }

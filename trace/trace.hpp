@@ -1,18 +1,27 @@
-// trace.hpp - each sort step by step, as rows of the array, from the library's own routines.
+// trace.hpp - each sort step by step, from one run of the library's own routine.
 //
-// A trace starts with the input row and ends with the sorted row; in between, one row
-// per step of the sort:
-//   insertion  one per pass i, the array after triInsertion on A[0 .. i]: the key A[i]
-//              has landed at index j, and A[0 .. i] is sorted;
-//   rapide     one per call partition(A, first, size), in the order the quick sort is
-//              taught (left part, then right part); p is the pivot's final index;
-//   fusion     one per call fusion(A, first, middle, size), in merge sort's order.
-// Every row holds the whole array after its step, the range [first, size) it worked on,
-// and the step's numbers (i j; first size p; first middle size).
+// traceOf runs triInsertion, triRapide or triFusion once, compiled with a probe that
+// records every call, comparison and element move (recorder.hpp), and builds from what
+// it hears:
+//   - the rows: the input row, one row per step, the sorted row. A step is
+//       insertion  a pass i: the key A[i] has landed at index j, and A[0 .. i] is sorted;
+//       rapide     a call partition(A, first, size); p is the pivot's final index;
+//       fusion     a call fusion(A, first, middle, size);
+//     in the order the library makes them. Every row holds the whole array after its
+//     step, the range [first, size) it worked on, and the step's numbers (i j; first
+//     size p; first middle size);
+//   - the calls, each with the call that encloses it;
+//   - the operations inside each step, with the line of src/tris.cpp that makes each;
+//   - the counts of the whole run.
+// Each element keeps its identity, the index it had in the input, through every move.
 #pragma once
+
+#include "routine.hpp"
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +37,7 @@ struct SortInfo {
     std::string_view name;    // on the command line and in the page's address: "rapide"
     std::string_view title;   // "Tri Rapide"
     std::string_view method;  // in English: "quick sort"
+    Routine entry;            // the sort's entry: Routine::triRapide
     std::string_view routine; // the library routine that each step calls: "partition"
     std::string_view about;   // what a row is: the text form's heading after the title
     std::span<const std::string_view> columns; // a step's numbers, by name
@@ -40,16 +50,18 @@ inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size
 
 // In the order the demonstration runs them.
 inline constexpr std::array<SortInfo, 3> sorts = {{
-    {Sort::Insertion, "insertion", "Tri Insertion", "insertion sort", "triInsertion",
+    {Sort::Insertion, "insertion", "Tri Insertion", "insertion sort", Routine::triInsertion,
+     "triInsertion",
      "a row per pass i, the array once triInsertion has sorted\n"
      "A[0 .. i]; the key A[i] has landed at index j.\n",
      insertionColumns, true},
-    {Sort::Rapide, "rapide", "Tri Rapide", "quick sort", "partition",
+    {Sort::Rapide, "rapide", "Tri Rapide", "quick sort", Routine::triRapide, "partition",
      "a row per partition(A, first, size), which leaves the pivot at\n"
-     "index p; left part before right, as taught (the library's own loop takes the\n"
-     "parts in another order, with the same partitions). Only the range is shown.\n",
+     "index p, in the library's order: the smaller part is sorted by a nested call and\n"
+     "the larger by the loop, which keeps the nesting within log2 n. Only the range is\n"
+     "shown.\n",
      rapideColumns, true},
-    {Sort::Fusion, "fusion", "Tri Fusion", "merge sort", "fusion",
+    {Sort::Fusion, "fusion", "Tri Fusion", "merge sort", Routine::triFusion, "fusion",
      "a row per fusion(A, first, middle, size), which merges\n"
      "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n",
      fusionColumns, false},
@@ -57,31 +69,102 @@ inline constexpr std::array<SortInfo, 3> sorts = {{
 
 const SortInfo& infoOf(Sort sort);
 
+inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+// A routine's name as the library spells it: "sousTriRapide".
+std::string_view routineName(Routine routine);
+inline constexpr std::size_t routineCount = static_cast<std::size_t>(Routine::copySousTable) + 1;
+
+// A call of a routine, with its arguments after the array, as the routine takes them:
+// triInsertion (n), sousTriRapide (first, size), fusion (first, middle, size),
+// copySousTable (id, size) into the block `block` ("ag" or "ad").
+struct Call {
+    Routine routine = Routine::triInsertion;
+    std::vector<std::size_t> numbers;
+    std::size_t result = none; // what partition returned
+    std::size_t parent = none; // the call it was made from; none for the outermost
+    std::size_t depth  = 1;    // the calls open while it runs, itself included
+    int line           = 0;    // of src/tris.cpp, where the call begins
+    std::string_view block;    // copySousTable's destination
+};
+
+// An element's place: in the array, in a merge's left block ag or right block ad, or a
+// value held apart from them: the insertion's key cle, the partition's pivot.
+struct Place {
+    enum class In { Array, Left, Right, Key, Pivot };
+    In in                                              = In::Array;
+    std::size_t index                                  = 0; // in the array or the block
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+// One comparison or move, as the routine made it.
+//   Compare   a < b (a <= b when orEqual), and its outcome;
+//   Move      the element at a moved to b;
+//   Exchange  the elements at a and b exchanged;
+//   Run       count elements from a on moved to b on, by one call of std::move_backward,
+//             std::copy or copySousTable.
+// The values and identities are those at a and b before the operation; a run's are those
+// of its first element and of the place it goes to.
+struct Operation {
+    enum class Kind { Compare, Move, Exchange, Run };
+    Kind kind        = Kind::Compare;
+    int line         = 0;    // of src/tris.cpp
+    std::size_t call = none; // the innermost call open
+    Place a, b;
+    std::size_t count = 1;
+    bool orEqual      = false;
+    bool outcome      = false;
+    long valueA = 0, valueB = 0;
+    std::size_t idA = none, idB = none;
+};
+
+// What the whole run did. An exchange is two element moves and a run one per element.
+struct Counts {
+    std::size_t comparisons = 0;
+    std::size_t moves       = 0;
+    std::array<std::size_t, routineCount> calls{};
+    std::size_t deepest = 0; // the most calls open at once
+    std::size_t extra   = 0; // the most elements that the merges' blocks hold at once
+    friend bool operator==(const Counts&, const Counts&) = default;
+};
+
 struct Row {
     enum class Kind { Input, Step, Sorted };
     Kind kind = Kind::Step;
     std::vector<std::size_t> numbers; // a step's numbers, one per column of its sort
     std::size_t first = 0;            // the range this step worked on is values[first .. size-1]
     std::size_t size  = 0;
-    std::vector<long> values; // the whole array after the step
+    std::vector<long> values;     // the whole array after the step
+    std::vector<std::size_t> ids; // the identity of each element of values
+    std::size_t call    = none;   // the step's call (an insertion pass: triInsertion's)
+    std::size_t firstOp = 0;      // the step's operations are operations[firstOp .. endOp-1]
+    std::size_t endOp   = 0;
 };
 
 struct Trace {
     Sort sort = Sort::Insertion;
     std::vector<Row> rows; // the input, the steps, the sorted array
+    std::vector<Call> calls;
+    std::vector<Operation> operations;
+    Counts counts;
 };
 
 // The sample of the demonstration, traced when no values are given.
 inline constexpr long sample[] = {3, 2, 8, 4, 1, 6, 7, 5};
 
 // The most values each form takes. Both grow as n^2 (a row per step, about n steps),
-// and the text, a column per value, is read on a terminal.
-inline constexpr std::size_t maxTextValues = 64;
-inline constexpr std::size_t maxDataValues = 256;
+// and the text, a column per value, is read on a terminal; so are the operations, up to
+// n^2 of them. The counts keep nothing but numbers, and take any number of values.
+inline constexpr std::size_t maxTextValues       = 64;
+inline constexpr std::size_t maxDataValues       = 256;
+inline constexpr std::size_t maxOperationsValues = 16;
 
-// Any number of values; the quick sort's trace nests once per level of partition, up
-// to n deep, so callers keep n to a limit like those above.
+// Any number of values; rows and operations grow as n^2, so callers keep n to a limit
+// like those above.
 Trace traceOf(Sort sort, const std::vector<long>& input);
+
+// The counts alone, which need no storage: for any number of values.
+Counts countsOf(Sort sort, const std::vector<long>& input);
 
 // A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2".
 std::string label(Sort sort, const Row& row);
@@ -93,6 +176,19 @@ std::string call(Sort sort, const Row& row);
 // The trace as an aligned table under a heading that says what a row is; the values
 // of a quick-sort or merge row are shown only inside the row's range.
 std::string text(const Trace& t);
+
+// Every operation under the call that makes it, indented by the nesting of the calls,
+// each with its line of src/tris.cpp: "compare A[3]=4 <= pivot 5: yes".
+std::string operations(const Trace& t);
+
+// An operation in words, as the operations form shows it.
+std::string words(const Trace& t, const Operation& op);
+
+// A call in the library's names: "partition(A, 0, 8) -> 4", "copySousTable(A, ag, 0, 4)".
+std::string callWords(const Call& call);
+
+// The counts as a table under the sort's title.
+std::string countsText(Sort sort, std::size_t n, const Counts& c);
 
 // The trace for gnuplot: a line "row index value inrange" per element of every row,
 // inrange 1 inside the row's range and 0 outside; '#' lines name the rows.
@@ -115,14 +211,15 @@ std::string unknownSort();
 // Why the value after the first `limit` ones is refused.
 std::string tooManyValues(std::size_t limit);
 
-// Runs the program on its arguments (without the program's name): what it writes to
-// standard output and to standard error, and its exit status (0, or 2 for bad usage).
+// Runs the program on its arguments (without the program's name), reading `in` for the
+// values where the arguments say "-": what it writes to standard output and to standard
+// error, and its exit status (0, or 2 for bad usage).
 struct Outcome {
     std::string out;
     std::string err;
     int status            = 0;
     std::string_view what = "the trace"; // what out holds, for when it cannot be written
 };
-Outcome run(const std::vector<std::string_view>& args);
+Outcome run(const std::vector<std::string_view>& args, std::FILE* in = nullptr);
 
 } // namespace trace

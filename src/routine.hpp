@@ -1,0 +1,19 @@
+// routine.hpp - the names by which the routines tell their calls to a probe (probe.hpp).
+#pragma once
+
+// The routines that tell their calls, by name.
+enum class Routine {
+    triInsertion,
+    triRapide,
+    sousTriRapide,
+    partition,
+    triFusion,
+    sousTriFusion,
+    fusion,
+    copySousTable
+};
+
+// The line of tris.cpp that a probe call is written on.
+struct Line {
+    int number;
+};

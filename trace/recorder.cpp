@@ -1,0 +1,276 @@
+// recorder.cpp - what the recorded routines tell, made into rows, calls, operations and counts.
+#include "recorder.hpp"
+
+#include <functional>
+#include <stdexcept>
+
+namespace trace {
+
+namespace {
+
+thread_local Recorder* active = nullptr;
+
+bool inside(const long* p, const long* base, std::size_t n) {
+    return base != nullptr && std::greater_equal<>()(p, base) && std::less<>()(p, base + n);
+}
+
+std::size_t offset(const long* p, const long* base) {
+    return static_cast<std::size_t>(p - base);
+}
+
+} // namespace
+
+Session::Session(Recorder& r) : before_(active) {
+    active = &r;
+}
+
+Session::~Session() {
+    active = before_;
+}
+
+Recorder& recorder() {
+    return *active;
+}
+
+Recorder::Recorder(Sort sort, long* A, std::size_t n, Keep keep)
+    : A_(A), n_(n), keep_(keep == Keep::Everything) {
+    t_.sort = sort;
+    if (keep_) {
+        array_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            array_[k] = {A[k], k};
+        }
+        t_.rows.push_back(Row{Row::Kind::Input, {}, 0, n, {A, A + n}, {}, none, 0, 0});
+        for (const Element& e : array_) {
+            t_.rows.back().ids.push_back(e.id);
+        }
+    }
+}
+
+void Recorder::call(Routine routine, std::initializer_list<std::size_t> numbers, int line) {
+    Counts& c = t_.counts;
+    ++c.calls[static_cast<std::size_t>(routine)];
+    ++depth_;
+    c.deepest = std::max(c.deepest, depth_);
+    if (routine == Routine::fusion) {
+        const std::size_t first = numbers.begin()[0];
+        const std::size_t size  = numbers.begin()[2];
+        c.extra                 = std::max(c.extra, size - first); // both blocks, at once
+    }
+    if (!keep_) {
+        return;
+    }
+    Call call{routine, numbers, none, open_, depth_, line, {}};
+    if (routine == Routine::partition || routine == Routine::fusion) {
+        stepBegin_ = t_.operations.size();
+    }
+    if (routine == Routine::fusion) {
+        const std::size_t* v = numbers.begin();
+        left_.assign(v[1] - v[0], {});
+        right_.assign(v[2] - v[1], {});
+        leftBase_ = rightBase_ = nullptr;
+        blocksCopied_          = 0;
+    }
+    if (routine == Routine::copySousTable) {
+        call.block = blocksCopied_++ == 0 ? "ag" : "ad";
+    }
+    t_.calls.push_back(std::move(call));
+    open_ = t_.calls.size() - 1;
+}
+
+void Recorder::returns(std::size_t result) {
+    if (keep_) {
+        t_.calls[open_].result = result;
+    }
+}
+
+void Recorder::leave() {
+    --depth_;
+    if (!keep_) {
+        return;
+    }
+    const Call& c                     = t_.calls[open_];
+    const std::vector<std::size_t>& v = c.numbers;
+    switch (c.routine) {
+    case Routine::triInsertion:
+        endPass();
+        break;
+    case Routine::partition:
+        row({v[0], v[1], c.result}, v[0], v[1]);
+        break;
+    case Routine::fusion:
+        row({v[0], v[1], v[2]}, v[0], v[2]);
+        leftBase_ = rightBase_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    open_ = t_.calls[open_].parent;
+}
+
+// A pass ends where the next begins, or with triInsertion.
+void Recorder::pass(std::size_t i, int /*line*/) {
+    if (!keep_) {
+        return;
+    }
+    endPass();
+    passOpen_  = true;
+    pass_      = i;
+    stepBegin_ = t_.operations.size();
+}
+
+// The pass's row says where the key landed, which is where the pass's last move put it.
+void Recorder::endPass() {
+    if (passOpen_) {
+        row({pass_, t_.operations.back().b.index}, 0, pass_ + 1);
+        passOpen_ = false;
+    }
+}
+
+void Recorder::row(std::vector<std::size_t> numbers, std::size_t first, std::size_t size) {
+    Row r{Row::Kind::Step, std::move(numbers),  first, size, {A_, A_ + n_}, {}, open_,
+          stepBegin_,      t_.operations.size()};
+    for (const Element& e : array_) {
+        r.ids.push_back(e.id);
+    }
+    t_.rows.push_back(std::move(r));
+}
+
+Place Recorder::placeOf(const long* p) const {
+    if (inside(p, A_, n_)) {
+        return {Place::In::Array, offset(p, A_)};
+    }
+    if (inside(p, leftBase_, left_.size())) {
+        return {Place::In::Left, offset(p, leftBase_)};
+    }
+    if (inside(p, rightBase_, right_.size())) {
+        return {Place::In::Right, offset(p, rightBase_)};
+    }
+    switch (t_.calls[open_].routine) {
+    case Routine::triInsertion:
+        return {Place::In::Key, 0};
+    case Routine::partition:
+        return {Place::In::Pivot, 0};
+    default:
+        throw std::logic_error("a place outside the array and the blocks");
+    }
+}
+
+Recorder::Element& Recorder::at(const Place& p) {
+    switch (p.in) {
+    case Place::In::Array:
+        return array_[p.index];
+    case Place::In::Left:
+        return left_[p.index];
+    case Place::In::Right:
+        return right_[p.index];
+    case Place::In::Key:
+        return key_;
+    case Place::In::Pivot:
+        break;
+    }
+    // The pivot stays at the range's last index until the partition's last exchange.
+    return array_[t_.calls[open_].numbers[1] - 1];
+}
+
+Operation& Recorder::add(Operation::Kind kind, const Place& a, const Place& b, int line) {
+    Operation op;
+    op.kind   = kind;
+    op.line   = line;
+    op.call   = open_;
+    op.a      = a;
+    op.b      = b;
+    op.valueA = at(a).value;
+    op.idA    = at(a).id;
+    op.valueB = at(b).value;
+    op.idB    = at(b).id;
+    t_.operations.push_back(op);
+    return t_.operations.back();
+}
+
+void Recorder::lift(const long& from, int line) {
+    ++t_.counts.moves;
+    if (keep_) {
+        const Place a = placeOf(&from);
+        add(Operation::Kind::Move, a, {Place::In::Key, 0}, line);
+        key_ = at(a);
+    }
+}
+
+void Recorder::compare(const long& a, const long& b, bool orEqual, bool outcome, int line) {
+    ++t_.counts.comparisons;
+    if (keep_) {
+        Operation& op = add(Operation::Kind::Compare, placeOf(&a), placeOf(&b), line);
+        op.orEqual    = orEqual;
+        op.outcome    = outcome;
+    }
+}
+
+// Inside copySousTable the moves are one run, into the block that the call fills: its
+// first element tells where that block is.
+void Recorder::move(const long& to, const long& from, int line) {
+    ++t_.counts.moves;
+    if (!keep_) {
+        return;
+    }
+    const Call& c = t_.calls[open_];
+    if (c.routine == Routine::copySousTable) {
+        const Place a               = placeOf(&from);
+        const std::size_t k         = a.index - c.numbers[0];
+        const bool intoLeft         = c.block == "ag";
+        const long*& base           = intoLeft ? leftBase_ : rightBase_;
+        std::vector<Element>& block = intoLeft ? left_ : right_;
+        if (k == 0) {
+            base = &to;
+            add(Operation::Kind::Run, a, {intoLeft ? Place::In::Left : Place::In::Right, 0}, line)
+                .count = 0;
+        }
+        block[k] = at(a);
+        ++t_.operations.back().count;
+        return;
+    }
+    const Place a = placeOf(&from);
+    const Place b = placeOf(&to);
+    add(Operation::Kind::Move, a, b, line);
+    at(b) = at(a);
+}
+
+void Recorder::exchange(const long& a, const long& b, int line) {
+    t_.counts.moves += 2;
+    if (keep_) {
+        const Place pa = placeOf(&a);
+        const Place pb = placeOf(&b);
+        add(Operation::Kind::Exchange, pa, pb, line);
+        std::swap(at(pa), at(pb));
+    }
+}
+
+void Recorder::run(const long* first, const long* last, const long* to, int line) {
+    const auto count = static_cast<std::size_t>(last - first);
+    t_.counts.moves += count;
+    if (!keep_ || count == 0) {
+        return;
+    }
+    const Place a                               = placeOf(first);
+    const Place b                               = placeOf(to);
+    add(Operation::Kind::Run, a, b, line).count = count;
+    std::vector<Element> moved;
+    for (std::size_t k = 0; k < count; ++k) {
+        moved.push_back(at({a.in, a.index + k}));
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        at({b.in, b.index + k}) = moved[k];
+    }
+}
+
+Trace Recorder::finish() {
+    std::vector<std::size_t> ids;
+    for (const Element& e : array_) {
+        ids.push_back(e.id);
+    }
+    const std::size_t end = t_.operations.size();
+    t_.rows.push_back(Row{Row::Kind::Sorted, {}, 0, n_, {A_, A_ + n_}, ids, none, end, end});
+    return std::move(t_);
+}
+
+} // namespace trace
