@@ -94,7 +94,7 @@ int temporaryFile() {
 // The child's standard streams and what the parent keeps to feed and read them.
 struct Wiring {
     posix_spawn_file_actions_t actions{};
-    Fd inputReader; // the child's standard input, when it is a pipe
+    Fd inputReader; // the child's standard input, when it is a text
     Fd outputWriter;
     Fd outputReader; // where the parent reads the child's output
     Fd errors;
@@ -118,7 +118,7 @@ std::string keepStandardInputTaken() {
     return "";
 }
 
-std::string wireInput(Input input, Wiring& w) {
+std::string wireInput(Input input, const std::string& text, Wiring& w) {
     switch (input) {
     case Input::Closed:
         posix_spawn_file_actions_addclose(&w.actions, STDIN_FILENO);
@@ -129,13 +129,12 @@ std::string wireInput(Input input, Wiring& w) {
     case Input::Text:
         break;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return failed("pipe for standard input");
-    }
-    w.inputReader.reset(fds[0]);
-    const Fd writer(fds[1]);
-    if (write(writer.get(), "5 4 3\n", 6) != 6) {
+    // A file rather than a pipe, so that a text of any length is there before the child
+    // starts, read from its beginning.
+    w.inputReader.reset(temporaryFile());
+    const auto size = static_cast<ssize_t>(text.size());
+    if (w.inputReader.get() < 0 || write(w.inputReader.get(), text.data(), text.size()) != size ||
+        lseek(w.inputReader.get(), 0, SEEK_SET) != 0) {
         return failed("write standard input");
     }
     posix_spawn_file_actions_adddup2(&w.actions, w.inputReader.get(), STDIN_FILENO);
@@ -247,7 +246,7 @@ Finished run(const Launch& launch) {
     pid_t pid      = -1;
     result.failure = keepStandardInputTaken();
     if (result.failure.empty()) {
-        result.failure = wireInput(launch.input, w);
+        result.failure = wireInput(launch.input, launch.text, w);
     }
     if (result.failure.empty()) {
         result.failure = wireOutput(launch.output, w);

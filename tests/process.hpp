@@ -6,7 +6,7 @@
 
 namespace process {
 
-enum class Input { Closed, Empty, Text }; // standard input: closed, /dev/null, or "5 4 3\n"
+enum class Input { Closed, Empty, Text }; // standard input: closed, /dev/null, or `text`
 // Where standard output goes (Full: /dev/full, where every write fails; Closed: nowhere).
 enum class Output { Pipe, File, Terminal, Full, Closed };
 
@@ -16,7 +16,8 @@ struct Launch {
     Input input   = Input::Empty;
     Output output = Output::Pipe;
     std::vector<std::string> extraEnv; // added to this process's environment
-    int memoryKiB = 0;                 // if not 0, the program runs under `ulimit -v memoryKiB`
+    int memoryKiB    = 0;              // if not 0, the program runs under `ulimit -v memoryKiB`
+    std::string text = "5 4 3\n";      // standard input, for Input::Text
 };
 
 struct Finished {

@@ -73,14 +73,17 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace,
                                          {"6 -> 5", 0, 7, {1, 2, 3, 4, 6, 7, 8, 5}},
                                          {"7 -> 4", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}},
                              // Lomuto around the last element: 3, 2, 4 and 1 are exchanged in turn
-                             // to the front, then the pivot 5 to index 4; left part first.
+                             // to the front, then the pivot 5 to index 4. The smaller part is
+                             // sorted first, by a nested call (counted with the pivot's slot:
+                             // 4 elements against 3 + 1, so the right part), the larger then by
+                             // the loop; within 5 .. 7 and 0 .. 3 likewise.
                              SampleCase{"Rapide",
                                         Sort::Rapide,
                                         {{"0 8 -> 4", 0, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                                         {"5 8 -> 7", 5, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                                         {"5 7 -> 6", 5, 7, {3, 2, 4, 1, 5, 6, 7, 8}},
                                          {"0 4 -> 0", 0, 4, {1, 2, 4, 3, 5, 6, 7, 8}},
-                                         {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
-                                         {"5 8 -> 7", 5, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
-                                         {"5 7 -> 6", 5, 7, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+                                         {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}}}},
                              // Halves split at first + (size - first) / 2, merged bottom up.
                              SampleCase{"Fusion",
                                         Sort::Fusion,
@@ -143,11 +146,11 @@ TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNames) {
         Row row;
         const char* call;
     } cases[] = {
-        {Sort::Insertion, {Kind::Step, {3, 0}, 0, 4, {}}, "triInsertion(A, 4): key landed at 0"},
-        {Sort::Rapide, {Kind::Step, {0, 8, 4}, 0, 8, {}}, "partition(A, 0, 8) -> 4"},
-        {Sort::Fusion, {Kind::Step, {0, 1, 2}, 0, 2, {}}, "fusion(A, 0, 1, 2)"},
-        {Sort::Rapide, {Kind::Input, {}, 0, 8, {}}, "input"},
-        {Sort::Fusion, {Kind::Sorted, {}, 0, 8, {}}, "sorted"},
+        {Sort::Insertion, {.numbers = {3, 0}, .size = 4}, "triInsertion(A, 4): key landed at 0"},
+        {Sort::Rapide, {.numbers = {0, 8, 4}, .size = 8}, "partition(A, 0, 8) -> 4"},
+        {Sort::Fusion, {.numbers = {0, 1, 2}, .size = 2}, "fusion(A, 0, 1, 2)"},
+        {Sort::Rapide, {.kind = Kind::Input, .size = 8}, "input"},
+        {Sort::Fusion, {.kind = Kind::Sorted, .size = 8}, "sorted"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trace::call(c.sort, c.row), c.call);
@@ -195,7 +198,7 @@ TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
     EXPECT_NE(expected.find("\nTri Rapide: "), std::string::npos);
     EXPECT_NE(expected.find("\nTri Fusion: "), std::string::npos);
     EXPECT_NE(expected.find("\n    0    8 -> 4  3  2  4  1  5  6  7  8\n"
-                            "    0    4 -> 0  1  2  4  3\n"),
+                            "    5    8 -> 7                 6  7  8\n"),
               std::string::npos);
     for (const auto output :
          {process::Output::Pipe, process::Output::File, process::Output::Terminal}) {
@@ -367,7 +370,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "tris_trace: '3': unknown sort (insertion, rapide or fusion)\n"},
         BadCase{"UnknownOption",
                 {"--verbose"},
-                "tris_trace: '--verbose': unknown option (--data or --help)\n"},
+                "tris_trace: '--verbose': unknown option (--data, --ops, --counts or --help)\n"},
+        BadCase{"TwoForms",
+                {"--ops", "--counts"},
+                "tris_trace: '--counts': one form at a time (--data, --ops or --counts)\n"},
+        BadCase{"StandardInputOutsideCounts",
+                {"--ops", "rapide", "-"},
+                "tris_trace: '-': " + notAnInteger},
+        BadCase{"TooManyValuesForOperations",
+                [] {
+                    std::vector<std::string> args(2 + trace::maxOperationsValues, "1");
+                    args[0] = "--ops";
+                    args[1] = "rapide";
+                    args.emplace_back("17");
+                    return args;
+                }(),
+                "tris_trace: '17': one value too many: at most 16 can be traced\n"},
         BadCase{
             "OptionAfterTheSort", {"fusion", "--data"}, "tris_trace: '--data': " + notAnInteger},
         BadCase{"TooManyValues",

@@ -131,13 +131,13 @@ struct Counts {
 struct Row {
     enum class Kind { Input, Step, Sorted };
     Kind kind = Kind::Step;
-    std::vector<std::size_t> numbers; // a step's numbers, one per column of its sort
-    std::size_t first = 0;            // the range this step worked on is values[first .. size-1]
+    std::vector<std::size_t> numbers{}; // a step's numbers, one per column of its sort
+    std::size_t first = 0;              // the range this step worked on is values[first .. size-1]
     std::size_t size  = 0;
-    std::vector<long> values;     // the whole array after the step
-    std::vector<std::size_t> ids; // the identity of each element of values
-    std::size_t call    = none;   // the step's call (an insertion pass: triInsertion's)
-    std::size_t firstOp = 0;      // the step's operations are operations[firstOp .. endOp-1]
+    std::vector<long> values{};     // the whole array after the step
+    std::vector<std::size_t> ids{}; // the identity of each element of values
+    std::size_t call    = none;     // the step's call (an insertion pass: triInsertion's)
+    std::size_t firstOp = 0;        // the step's operations are operations[firstOp .. endOp-1]
     std::size_t endOp   = 0;
 };
 

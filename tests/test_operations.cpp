@@ -1,0 +1,431 @@
+// test_operations.cpp - the operations and counts that the recorded routines report, held
+// against what they must be: replayed on the input they give the library's own rows, and
+// their numbers equal truths worked out from the input alone.
+#include "shapes.hpp"
+#include "trace.hpp"
+
+#include <tris/tris.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using trace::Operation;
+using trace::Place;
+using trace::Row;
+using trace::Sort;
+using Array = std::vector<long>;
+
+const Sort allSorts[] = {Sort::Insertion, Sort::Rapide, Sort::Fusion};
+
+// An element as the replay sees it: its value and its index in the input.
+struct Element {
+    long value;
+    std::size_t id;
+    friend bool operator==(const Element&, const Element&) = default;
+};
+
+// The operations applied, one by one, to the input: an array, the two blocks of the open
+// merge, and the key. Written from the operations' meaning alone, not from the recorder.
+class Replay {
+  public:
+    explicit Replay(const Array& input) {
+        for (std::size_t k = 0; k < input.size(); ++k) {
+            array_.push_back({input[k], k});
+        }
+    }
+
+    // Applies op, made inside the call c; returns what is wrong with it, or "".
+    std::string apply(const trace::Trace& t, const Operation& op) {
+        const trace::Call& c = t.calls[op.call];
+        if (c.routine == Routine::fusion ||
+            (c.routine == Routine::copySousTable && t.calls[c.parent].routine == Routine::fusion)) {
+            const trace::Call& f = c.routine == Routine::fusion ? c : t.calls[c.parent];
+            if (&f != fusion_) { // a new merge: new blocks
+                fusion_ = &f;
+                left_.assign(f.numbers[1] - f.numbers[0], {0, trace::none});
+                right_.assign(f.numbers[2] - f.numbers[1], {0, trace::none});
+            }
+        }
+        if (op.kind == Operation::Kind::Compare) {
+            const Element a = at(t, op, op.a);
+            const Element b = at(t, op, op.b);
+            if (a.value != op.valueA || b.value != op.valueB || a.id != op.idA || b.id != op.idB) {
+                return "compared other elements than those in place";
+            }
+            const bool outcome = op.orEqual ? a.value <= b.value : a.value < b.value;
+            return outcome == op.outcome ? "" : "a comparison with the wrong outcome";
+        }
+        if (op.kind == Operation::Kind::Exchange) {
+            std::swap(at(t, op, op.a), at(t, op, op.b));
+            return "";
+        }
+        std::vector<Element> moved;
+        for (std::size_t k = 0; k < op.count; ++k) {
+            moved.push_back(at(t, op, {op.a.in, op.a.index + k}));
+        }
+        if (moved.front().value != op.valueA || moved.front().id != op.idA) {
+            return "moved another element than the one in place";
+        }
+        for (std::size_t k = 0; k < op.count; ++k) {
+            at(t, op, {op.b.in, op.b.index + k}) = moved[k];
+        }
+        return "";
+    }
+
+    Array values() const {
+        Array v;
+        std::transform(array_.begin(), array_.end(), std::back_inserter(v),
+                       [](const Element& e) { return e.value; });
+        return v;
+    }
+    std::vector<std::size_t> ids() const {
+        std::vector<std::size_t> v;
+        std::transform(array_.begin(), array_.end(), std::back_inserter(v),
+                       [](const Element& e) { return e.id; });
+        return v;
+    }
+
+  private:
+    Element& at(const trace::Trace& t, const Operation& op, const Place& p) {
+        switch (p.in) {
+        case Place::In::Array:
+            return array_.at(p.index);
+        case Place::In::Left:
+            return left_.at(p.index);
+        case Place::In::Right:
+            return right_.at(p.index);
+        case Place::In::Key:
+            return key_;
+        case Place::In::Pivot:
+            break;
+        }
+        // Lomuto's pivot stays at its range's last index until the last exchange.
+        return array_.at(t.calls[op.call].numbers[1] - 1);
+    }
+
+    std::vector<Element> array_, left_, right_;
+    Element key_{0, trace::none};
+    const trace::Call* fusion_ = nullptr;
+};
+
+// Replays every operation of a trace and checks each row: values and identities.
+void expectReplayGivesEveryRow(const trace::Trace& t, const Array& input) {
+    Replay replay(input);
+    std::size_t done = 0;
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        const Row& row = t.rows[r];
+        ASSERT_EQ(row.firstOp, done) << "row " << r << ": operations left out or counted twice";
+        for (; done < row.endOp; ++done) {
+            const std::string wrong = replay.apply(t, t.operations[done]);
+            ASSERT_EQ(wrong, "") << "operation " << done << ": "
+                                 << trace::words(t, t.operations[done]);
+        }
+        ASSERT_EQ(replay.values(), row.values) << "row " << r;
+        ASSERT_EQ(replay.ids(), row.ids) << "row " << r;
+    }
+    EXPECT_EQ(done, t.operations.size());
+}
+
+TEST(Operations, ReplayedOnTheInputGiveEveryRowAndTheSortedArray) {
+    for (std::size_t n = 1; n <= 64; ++n) {
+        const Array input = makeShape(Shape::Random, n, n);
+        for (const Sort sort : allSorts) {
+            SCOPED_TRACE(testing::Message()
+                         << "random n=" << n << " sort " << static_cast<int>(sort));
+            expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
+        }
+    }
+    for (const Shape shape :
+         {Shape::FewDistinct, Shape::Descending, Shape::Equal, Shape::Extremes}) {
+        const Array input = makeShape(shape, 256, 3);
+        for (const Sort sort : allSorts) {
+            SCOPED_TRACE(testing::Message()
+                         << shapeName(shape) << " sort " << static_cast<int>(sort));
+            expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
+        }
+    }
+}
+
+// The rows are the library's: the sorted row is what the public routine makes.
+TEST(Operations, EndWithWhatThePublicRoutineMakes) {
+    const std::pair<Sort, void (*)(long*, std::size_t)> entries[] = {
+        {Sort::Insertion, triInsertion}, {Sort::Rapide, triRapide}, {Sort::Fusion, triFusion}};
+    for (const Shape shape : allShapes) {
+        const Array input = makeShape(shape, 200, 11);
+        for (const auto& [sort, entry] : entries) {
+            Array expected = input;
+            entry(expected.data(), expected.size());
+            EXPECT_EQ(trace::traceOf(sort, input).rows.back().values, expected) << shapeName(shape);
+        }
+    }
+}
+
+// Equal elements: the insertion sort keeps them in input order, which the identities show.
+TEST(Operations, IdentitiesShowTheInsertionSortIsStable) {
+    const Array input = makeShape(Shape::FewDistinct, 64, 5);
+    const auto t      = trace::traceOf(Sort::Insertion, input);
+    const Row& sorted = t.rows.back();
+    for (std::size_t k = 1; k < sorted.values.size(); ++k) {
+        if (sorted.values[k - 1] == sorted.values[k]) {
+            EXPECT_LT(sorted.ids[k - 1], sorted.ids[k]) << "index " << k;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- counts
+
+std::size_t inversions(const Array& A) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < A.size(); ++i) {
+        for (std::size_t j = i + 1; j < A.size(); ++j) {
+            count += A[i] > A[j] ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool movesWithinTheArray(const Operation& op) {
+    return (op.kind == Operation::Kind::Move || op.kind == Operation::Kind::Run) &&
+           op.a.in == Place::In::Array && op.b.in == Place::In::Array;
+}
+
+// Shifts are the inversions; the comparisons are inversions + 2(n - 1) - F - (the sum of
+// the indexes of the F passes whose key is a new strict minimum, which compare once and
+// shift the whole prefix as one run).
+TEST(Counts, OfTheInsertionSortFollowFromTheInversions) {
+    for (const Shape shape : allShapes) {
+        for (const std::size_t n : {1, 2, 3, 17, 100}) {
+            const Array input  = makeShape(shape, n, n + 1);
+            const auto t       = trace::traceOf(Sort::Insertion, input);
+            std::size_t shifts = 0;
+            for (const Operation& op : t.operations) {
+                shifts += movesWithinTheArray(op) ? op.count : 0;
+            }
+            std::size_t minima = 0, minimaIndexes = 0;
+            for (std::size_t i = 1; i < n; ++i) {
+                if (input[i] <
+                    *std::min_element(input.begin(), input.begin() + static_cast<long>(i))) {
+                    ++minima;
+                    minimaIndexes += i;
+                }
+            }
+            const std::size_t inv = inversions(input);
+            SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n);
+            EXPECT_EQ(shifts, inv);
+            EXPECT_EQ(t.counts.comparisons, inv + 2 * (n > 0 ? n - 1 : 0) - minima - minimaIndexes);
+            // The key is lifted and set down once a pass.
+            EXPECT_EQ(t.counts.moves, inv + 2 * (n > 0 ? n - 1 : 0));
+        }
+    }
+}
+
+// Each partition of m elements compares m - 1 times and exchanges once per element <=
+// pivot, and once more for the pivot, which lands at the index partition returns.
+TEST(Counts, OfEachPartitionFollowFromItsRange) {
+    for (const Shape shape : allShapes) {
+        const Array input = makeShape(shape, 100, 2);
+        const auto t      = trace::traceOf(Sort::Rapide, input);
+        for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
+            const Row& row          = t.rows[r];
+            const Array& before     = t.rows[r - 1].values;
+            const std::size_t first = row.numbers[0], size = row.numbers[1], p = row.numbers[2];
+            const long pivot       = before[size - 1];
+            const auto atMostPivot = static_cast<std::size_t>(std::count_if(
+                before.begin() + static_cast<long>(first),
+                before.begin() + static_cast<long>(size - 1), [&](long x) { return x <= pivot; }));
+            std::size_t compares = 0, exchanges = 0;
+            for (std::size_t k = row.firstOp; k < row.endOp; ++k) {
+                compares += t.operations[k].kind == Operation::Kind::Compare ? 1 : 0;
+                exchanges += t.operations[k].kind == Operation::Kind::Exchange ? 1 : 0;
+            }
+            SCOPED_TRACE(testing::Message() << shapeName(shape) << " row " << r);
+            EXPECT_EQ(compares, size - first - 1);
+            EXPECT_EQ(exchanges, atMostPivot + 1);
+            const Operation& last = t.operations[row.endOp - 1];
+            ASSERT_EQ(last.kind, Operation::Kind::Exchange);
+            EXPECT_EQ(last.a, (Place{Place::In::Array, p}));
+            EXPECT_EQ(last.b, (Place{Place::In::Array, size - 1}));
+        }
+    }
+}
+
+// Each merge of n1 and n2 elements compares the runs' last elements once, then once per
+// element taken until one run is used up: n1 + n2 - rest times, where rest is what is
+// left of the other run. The left run is used up first when its last element is less
+// than the right one's; equal heads take the right run's first.
+TEST(Counts, OfEachMergeFollowFromItsTwoRuns) {
+    for (const Shape shape : allShapes) {
+        const Array input = makeShape(shape, 100, 4);
+        const auto t      = trace::traceOf(Sort::Fusion, input);
+        for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
+            const Row& row      = t.rows[r];
+            const Array& before = t.rows[r - 1].values;
+            const auto at = [&](std::size_t k) { return before.begin() + static_cast<long>(k); };
+            const Array left(at(row.numbers[0]), at(row.numbers[1]));
+            const Array right(at(row.numbers[1]), at(row.numbers[2]));
+            const bool leftFirst = left.back() < right.back();
+            const auto rest      = static_cast<std::size_t>(
+                leftFirst ? std::count_if(right.begin(), right.end(),
+                                               [&](long y) { return y > left.back(); })
+                               : std::count_if(left.begin(), left.end(),
+                                               [&](long x) { return x >= right.back(); }));
+            std::size_t compares = 0;
+            for (std::size_t k = row.firstOp; k < row.endOp; ++k) {
+                compares += t.operations[k].kind == Operation::Kind::Compare ? 1 : 0;
+            }
+            EXPECT_EQ(compares, 1 + left.size() + right.size() - rest)
+                << shapeName(shape) << " row " << r;
+        }
+    }
+}
+
+TEST(Counts, OfTheQuickSortOfEqualValuesAreQuadratic) {
+    for (const std::size_t n : {1, 2, 10, 300}) {
+        const trace::Counts c = trace::countsOf(Sort::Rapide, Array(n, 7));
+        EXPECT_EQ(c.comparisons, n * (n - 1) / 2) << n;
+        EXPECT_EQ(c.calls[static_cast<std::size_t>(Routine::partition)], n - 1) << n;
+    }
+}
+
+// The counting run keeps nothing, and must count just what the full trace holds.
+TEST(Counts, AreTheSameWithoutTheTraceAndAddUpItsOperations) {
+    for (const Shape shape : allShapes) {
+        const Array input = makeShape(shape, 150, 9);
+        for (const Sort sort : allSorts) {
+            const auto t         = trace::traceOf(sort, input);
+            std::size_t compares = 0, moves = 0;
+            for (const Operation& op : t.operations) {
+                compares += op.kind == Operation::Kind::Compare ? 1 : 0;
+                moves += op.kind == Operation::Kind::Exchange  ? 2
+                         : op.kind == Operation::Kind::Compare ? 0
+                                                               : op.count;
+            }
+            SCOPED_TRACE(testing::Message()
+                         << shapeName(shape) << " sort " << static_cast<int>(sort));
+            EXPECT_EQ(t.counts.comparisons, compares);
+            EXPECT_EQ(t.counts.moves, moves);
+            EXPECT_EQ(trace::countsOf(sort, input), t.counts);
+        }
+    }
+}
+
+// The merge sort's nesting is about log2 n and its blocks hold n elements at the top merge;
+// the quick sort's nesting stays within log2 n levels of sousTriRapide even on ascending input.
+TEST(Counts, NestingAndExtraMemoryAreThoseOfTheRecursion) {
+    const trace::Counts merge = trace::countsOf(Sort::Fusion, makeShape(Shape::Random, 1024, 1));
+    EXPECT_EQ(merge.extra, 1024U);
+    // triFusion, ten levels of sousTriFusion down to two elements, fusion, copySousTable.
+    EXPECT_EQ(merge.deepest, 1 + 10 + 1 + 1);
+    // On ascending input every partition leaves the right part empty, and the nested call
+    // gets that empty part: triRapide, sousTriRapide, then partition or the nested call.
+    const trace::Counts ascending =
+        trace::countsOf(Sort::Rapide, makeShape(Shape::Ascending, 1024, 1));
+    EXPECT_EQ(ascending.extra, 0U);
+    EXPECT_EQ(ascending.deepest, 3U);
+    const trace::Counts random = trace::countsOf(Sort::Rapide, makeShape(Shape::Random, 1024, 1));
+    EXPECT_LE(random.deepest, 1 + 1 + 10 + 1); // at most log2 n nested sousTriRapide
+}
+
+// ---------------------------------------------------------------- lines
+
+// Each operation's line of src/tris.cpp holds the probe call that reported it, and so the
+// operation itself: a comparison's line holds the comparison.
+TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
+    std::ifstream file(TRIS_SOURCE_PATH);
+    ASSERT_TRUE(file) << TRIS_SOURCE_PATH;
+    std::vector<std::string> lines = {""};
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    const auto holds = [&](int n, const std::string& text) {
+        return n > 0 && static_cast<std::size_t>(n) < lines.size() &&
+               lines[static_cast<std::size_t>(n)].find(text) != std::string::npos;
+    };
+    std::map<std::string, int> seen;
+    for (const Sort sort : allSorts) {
+        const auto t = trace::traceOf(sort, makeShape(Shape::Random, 40, 8));
+        for (const trace::Call& c : t.calls) {
+            const std::string name(trace::routineName(c.routine));
+            EXPECT_TRUE(holds(c.line, "probe.call(Routine::" + name + ","))
+                << name << " at line " << c.line;
+        }
+        for (const Operation& op : t.operations) {
+            const std::string& code = lines.at(static_cast<std::size_t>(op.line));
+            const std::string what  = trace::words(t, op);
+            switch (op.kind) {
+            case Operation::Kind::Compare:
+                EXPECT_TRUE(holds(op.line, op.orEqual ? "probe.lessOrEqual(" : "probe.less("))
+                    << what << ": " << code;
+                EXPECT_TRUE(holds(op.line, op.orEqual ? " <= " : " < ")) << what << ": " << code;
+                break;
+            case Operation::Kind::Move:
+                EXPECT_TRUE(
+                    holds(op.line, op.b.in == Place::In::Key ? "probe.lift(" : "probe.move("))
+                    << what << ": " << code;
+                break;
+            case Operation::Kind::Exchange:
+                EXPECT_TRUE(holds(op.line, "probe.exchangeIf(") || holds(op.line, "probe.swap("))
+                    << what << ": " << code;
+                break;
+            case Operation::Kind::Run:
+                EXPECT_TRUE(holds(op.line, "probe.move_backward(") ||
+                            holds(op.line, "probe.copy(") ||
+                            holds(op.line, "underT[i - id] = mainT[i]"))
+                    << what << ": " << code;
+                break;
+            }
+            ++seen[code];
+        }
+    }
+    // Every probe call that reports an operation in tris.cpp was heard at least once.
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::string& code = lines[n];
+        const bool reports      = code.find("probe.") != std::string::npos &&
+                             code.find("#include") == std::string::npos &&
+                             code.find("probe.call(") == std::string::npos &&
+                             code.find("probe.pass(") == std::string::npos &&
+                             code.find("//") != code.find_first_not_of(' ');
+        if (reports) {
+            EXPECT_TRUE(seen.contains(code)) << "line " << n << " never reported: " << code;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the forms
+
+TEST(OperationsForm, ListsTheSamplesFirstPartitionUnderItsCalls) {
+    const std::string ops = trace::operations(trace::traceOf(Sort::Rapide, {3, 1, 2}));
+    const auto line       = [](const char* code) {
+        std::ifstream file(TRIS_SOURCE_PATH);
+        std::string text;
+        for (int n = 1; std::getline(file, text); ++n) {
+            if (text.find(code) != std::string::npos) {
+                std::string number = std::to_string(n);
+                return std::string(4 - number.size(), ' ') + number;
+            }
+        }
+        return std::string("?");
+    };
+    EXPECT_EQ(ops, "Tri Rapide: every comparison and move, under the call that makes it, with\n"
+                   "its line in src/tris.cpp.\n"
+                   "line  operation\n" +
+                       line("Routine::triRapide") + "  triRapide(A, 3)\n" +
+                       line("Routine::sousTriRapide") + "    sousTriRapide(A, 0, 3)\n" +
+                       line("Routine::partition") + "      partition(A, 0, 3) -> 1\n" +
+                       line("probe.lessOrEqual(") + "        compare A[0]=3 <= pivot 2: no\n" +
+                       line("probe.lessOrEqual(") + "        compare A[1]=1 <= pivot 2: yes\n" +
+                       line("probe.exchangeIf(") + "        exchange A[0]=3 A[1]=1\n" +
+                       line("probe.swap(") + "        exchange A[1]=3 A[2]=2\n" +
+                       line("Routine::sousTriRapide") + "      sousTriRapide(A, 0, 1)\n");
+}
+
+} // namespace
