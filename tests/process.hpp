@@ -12,12 +12,12 @@ enum class Output { Pipe, File, Terminal, Full, Closed };
 
 struct Launch {
     std::string path;
-    std::vector<std::string> args;
+    std::vector<std::string> args{};
     Input input   = Input::Empty;
     Output output = Output::Pipe;
-    std::vector<std::string> extraEnv; // added to this process's environment
-    int memoryKiB    = 0;              // if not 0, the program runs under `ulimit -v memoryKiB`
-    std::string text = "5 4 3\n";      // standard input, for Input::Text
+    std::vector<std::string> extraEnv{}; // added to this process's environment
+    int memoryKiB    = 0;                // if not 0, the program runs under `ulimit -v memoryKiB`
+    std::string text = "5 4 3\n";        // standard input, for Input::Text
 };
 
 struct Finished {

@@ -259,6 +259,64 @@ TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsEachFormsLimit) {
     }
 }
 
+TEST(TrisTrace, ListsTheOperationsAndTheCountsOfEachSort) {
+    for (const Sort sort : {Sort::Insertion, Sort::Rapide, Sort::Fusion}) {
+        const std::string name(trace::infoOf(sort).name);
+        const process::Finished ops = runTrace({"--ops", name, "4", "-1", "3"});
+        ASSERT_EQ(ops.failure, "");
+        EXPECT_EQ(ops.out, trace::operations(trace::traceOf(sort, {4, -1, 3})));
+        EXPECT_EQ(exitStatus(ops), 0);
+
+        const process::Finished counts = runTrace({"--counts", name});
+        ASSERT_EQ(counts.failure, "");
+        EXPECT_EQ(counts.out, trace::countsText(sort, 8, trace::countsOf(sort, sample)));
+        EXPECT_EQ(exitStatus(counts), 0);
+    }
+    const process::Finished all = runTrace({"--counts"});
+    ASSERT_EQ(all.failure, "");
+    EXPECT_TRUE(all.out.starts_with("Tri Insertion: what triInsertion did on 8 values\n"
+                                    "comparisons      18\n"))
+        << all.out;
+    EXPECT_NE(all.out.find("\n\nTri Rapide: what triRapide did on 8 values\n"), std::string::npos);
+    EXPECT_NE(all.out.find("\n\nTri Fusion: what triFusion did on 8 values\n"), std::string::npos);
+}
+
+// Counting keeps no trace: a million values from standard input, any number a line.
+TEST(TrisTrace, CountsAMillionValuesReadFromStandardInput) {
+    const struct {
+        Sort sort;
+        std::size_t n;
+    } cases[] = {{Sort::Rapide, 1000000}, {Sort::Fusion, 1000000}, {Sort::Insertion, 3000}};
+    for (const auto& c : cases) {
+        const Array values = makeShape(Shape::Random, c.n, 17);
+        std::string text;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            text += std::to_string(values[k]) + (k % 7 == 6 ? "\n" : k % 3 == 0 ? "\t" : "  ");
+        }
+        const std::string name(trace::infoOf(c.sort).name);
+        const process::Finished f = process::run({.path  = TRIS_TRACE_PATH,
+                                                  .args  = {"--counts", name, "-"},
+                                                  .input = process::Input::Text,
+                                                  .text  = text});
+        ASSERT_EQ(f.failure, "");
+        EXPECT_EQ(f.err, "");
+        EXPECT_EQ(f.out, trace::countsText(c.sort, c.n, trace::countsOf(c.sort, values)));
+        EXPECT_EQ(exitStatus(f), 0);
+    }
+}
+
+TEST(TrisTrace, RefusesABadValueFromStandardInputNamingItsLine) {
+    const process::Finished f = process::run({.path  = TRIS_TRACE_PATH,
+                                              .args  = {"--counts", "fusion", "-"},
+                                              .input = process::Input::Text,
+                                              .text  = "3 1\n\n 2 x7 5\n"});
+    ASSERT_EQ(f.failure, "");
+    EXPECT_EQ(f.err, "tris_trace: line 3: 'x7': not a base-10 integer (an optional sign, then "
+                     "digits only)\n");
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(exitStatus(f), 2);
+}
+
 TEST(TrisTrace, PrintsItsUsageOnHelp) {
     for (const char* option : {"--help", "-h"}) {
         const process::Finished f = runTrace({option});
