@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -337,8 +338,9 @@ TEST(Counts, NestingAndExtraMemoryAreThoseOfTheRecursion) {
 
 // ---------------------------------------------------------------- lines
 
-// Each operation's line of src/tris.cpp holds the probe call that reported it, and so the
-// operation itself: a comparison's line holds the comparison.
+// Each operation's line of src/tris.cpp holds the probe call that reported it, with the
+// operation itself as its first argument: a comparison's line holds the comparison, a
+// move's the assignment. And every such probe call of tris.cpp is heard.
 TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
     std::ifstream file(TRIS_SOURCE_PATH);
     ASSERT_TRUE(file) << TRIS_SOURCE_PATH;
@@ -346,56 +348,39 @@ TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
     for (std::string line; std::getline(file, line);) {
         lines.push_back(line);
     }
-    const auto holds = [&](int n, const std::string& text) {
-        return n > 0 && static_cast<std::size_t>(n) < lines.size() &&
-               lines[static_cast<std::size_t>(n)].find(text) != std::string::npos;
-    };
-    std::map<std::string, int> seen;
+    const std::regex compare(R"(probe\.less\([^,]* < )");
+    const std::regex compareOrEqual(R"(probe\.lessOrEqual\([^,]* <= )");
+    const std::regex move(R"(probe\.move\([^,]* = |probe\.lift\()");
+    const std::regex exchange(R"(probe\.swap\(|probe\.exchangeIf\([^,]*, [^,]*, [^,]* = )");
+    const std::regex run(
+        R"(probe\.move_backward\(|probe\.copy\(|probe\.move\(underT\[i - id\] = )");
+    const std::regex call(R"(probe\.call\(Routine::(\w+),)");
+    std::map<std::size_t, int> heard;
     for (const Sort sort : allSorts) {
         const auto t = trace::traceOf(sort, makeShape(Shape::Random, 40, 8));
         for (const trace::Call& c : t.calls) {
-            const std::string name(trace::routineName(c.routine));
-            EXPECT_TRUE(holds(c.line, "probe.call(Routine::" + name + ","))
-                << name << " at line " << c.line;
+            const std::string& code = lines.at(static_cast<std::size_t>(c.line));
+            std::smatch m;
+            EXPECT_TRUE(std::regex_search(code, m, call) &&
+                        m.str(1) == trace::routineName(c.routine))
+                << trace::callWords(c) << ": " << code;
         }
         for (const Operation& op : t.operations) {
             const std::string& code = lines.at(static_cast<std::size_t>(op.line));
-            const std::string what  = trace::words(t, op);
-            switch (op.kind) {
-            case Operation::Kind::Compare:
-                EXPECT_TRUE(holds(op.line, op.orEqual ? "probe.lessOrEqual(" : "probe.less("))
-                    << what << ": " << code;
-                EXPECT_TRUE(holds(op.line, op.orEqual ? " <= " : " < ")) << what << ": " << code;
-                break;
-            case Operation::Kind::Move:
-                EXPECT_TRUE(
-                    holds(op.line, op.b.in == Place::In::Key ? "probe.lift(" : "probe.move("))
-                    << what << ": " << code;
-                break;
-            case Operation::Kind::Exchange:
-                EXPECT_TRUE(holds(op.line, "probe.exchangeIf(") || holds(op.line, "probe.swap("))
-                    << what << ": " << code;
-                break;
-            case Operation::Kind::Run:
-                EXPECT_TRUE(holds(op.line, "probe.move_backward(") ||
-                            holds(op.line, "probe.copy(") ||
-                            holds(op.line, "underT[i - id] = mainT[i]"))
-                    << what << ": " << code;
-                break;
-            }
-            ++seen[code];
+            const std::regex& form  = op.kind == Operation::Kind::Compare
+                                          ? (op.orEqual ? compareOrEqual : compare)
+                                      : op.kind == Operation::Kind::Move     ? move
+                                      : op.kind == Operation::Kind::Exchange ? exchange
+                                                                             : run;
+            EXPECT_TRUE(std::regex_search(code, form)) << trace::words(t, op) << ": " << code;
+            ++heard[static_cast<std::size_t>(op.line)];
         }
     }
-    // Every probe call that reports an operation in tris.cpp was heard at least once.
+    const std::regex reports(
+        R"(^\s*[^/#].*probe\.(less|lessOrEqual|lift|move|exchangeIf|swap|move_backward|copy)\()");
     for (std::size_t n = 1; n < lines.size(); ++n) {
-        const std::string& code = lines[n];
-        const bool reports      = code.find("probe.") != std::string::npos &&
-                             code.find("#include") == std::string::npos &&
-                             code.find("probe.call(") == std::string::npos &&
-                             code.find("probe.pass(") == std::string::npos &&
-                             code.find("//") != code.find_first_not_of(' ');
-        if (reports) {
-            EXPECT_TRUE(seen.contains(code)) << "line " << n << " never reported: " << code;
+        if (std::regex_search(lines[n], reports)) {
+            EXPECT_TRUE(heard.contains(n)) << "line " << n << " never heard: " << lines[n];
         }
     }
 }

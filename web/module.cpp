@@ -165,3 +165,129 @@ TRIS_EXPORT(tris_row_label) const char* tris_row_label(int r) {
 TRIS_EXPORT(tris_row_call) const char* tris_row_call(int r) {
     return rowExists(r) ? handBack(trace::call(current.sort, row(r))) : nullptr;
 }
+
+// The last trace's identities: each row's element k came from the input's index ids[k].
+TRIS_EXPORT(tris_row_ids) const std::size_t* tris_row_ids(int r) {
+    return rowExists(r) ? row(r).ids.data() : nullptr;
+}
+// A step's operations are those from tris_row_first_op(r) up to tris_row_end_op(r) - 1.
+TRIS_EXPORT(tris_row_first_op) int tris_row_first_op(int r) {
+    return rowExists(r) ? static_cast<int>(row(r).firstOp) : -1;
+}
+TRIS_EXPORT(tris_row_end_op) int tris_row_end_op(int r) {
+    return rowExists(r) ? static_cast<int>(row(r).endOp) : -1;
+}
+
+namespace {
+
+bool opExists(int o) {
+    return o >= 0 && static_cast<std::size_t>(o) < current.operations.size();
+}
+
+const trace::Operation& op(int o) {
+    return current.operations[static_cast<std::size_t>(o)];
+}
+
+bool callExists(int c) {
+    return c >= 0 && static_cast<std::size_t>(c) < current.calls.size();
+}
+
+const trace::Call& callAt(int c) {
+    return current.calls[static_cast<std::size_t>(c)];
+}
+
+// An index that may be trace::none, as -1.
+int indexOrMinusOne(std::size_t k) {
+    return k == trace::none ? -1 : static_cast<int>(k);
+}
+
+} // namespace
+
+// The last trace's operations, 0 .. tris_op_count() - 1, in the order they were made.
+// kind: 0 compare, 1 move, 2 exchange, 3 run; a place (which 0 for a, 1 for b) is in
+// 0 the array, 1 the left block ag, 2 the right block ad, 3 the key, 4 the pivot, at
+// index; value and id are those there before the operation. A bad index gives -1.
+TRIS_EXPORT(tris_op_count) int tris_op_count() {
+    return static_cast<int>(current.operations.size());
+}
+TRIS_EXPORT(tris_op_kind) int tris_op_kind(int o) {
+    return opExists(o) ? static_cast<int>(op(o).kind) : -1;
+}
+TRIS_EXPORT(tris_op_line) int tris_op_line(int o) {
+    return opExists(o) ? op(o).line : -1;
+}
+TRIS_EXPORT(tris_op_call) int tris_op_call(int o) {
+    return opExists(o) ? indexOrMinusOne(op(o).call) : -1;
+}
+TRIS_EXPORT(tris_op_place) int tris_op_place(int o, int which) {
+    return opExists(o) ? static_cast<int>(which == 0 ? op(o).a.in : op(o).b.in) : -1;
+}
+TRIS_EXPORT(tris_op_index) int tris_op_index(int o, int which) {
+    return opExists(o) ? static_cast<int>(which == 0 ? op(o).a.index : op(o).b.index) : -1;
+}
+TRIS_EXPORT(tris_op_value) long tris_op_value(int o, int which) {
+    return opExists(o) ? (which == 0 ? op(o).valueA : op(o).valueB) : -1;
+}
+TRIS_EXPORT(tris_op_id) int tris_op_id(int o, int which) {
+    return opExists(o) ? indexOrMinusOne(which == 0 ? op(o).idA : op(o).idB) : -1;
+}
+// A run's number of elements (1 for the other kinds); a comparison's test and outcome.
+TRIS_EXPORT(tris_op_length) int tris_op_length(int o) {
+    return opExists(o) ? static_cast<int>(op(o).count) : -1;
+}
+TRIS_EXPORT(tris_op_or_equal) int tris_op_or_equal(int o) {
+    return opExists(o) ? static_cast<int>(op(o).orEqual) : -1;
+}
+TRIS_EXPORT(tris_op_outcome) int tris_op_outcome(int o) {
+    return opExists(o) ? static_cast<int>(op(o).outcome) : -1;
+}
+TRIS_EXPORT(tris_op_words) const char* tris_op_words(int o) {
+    return opExists(o) ? handBack(trace::words(current, op(o))) : nullptr;
+}
+
+// The last trace's calls, 0 .. tris_call_count() - 1, in the order they began; the
+// parent of the outermost is -1, and depth counts the calls open, itself included.
+TRIS_EXPORT(tris_call_count) int tris_call_count() {
+    return static_cast<int>(current.calls.size());
+}
+TRIS_EXPORT(tris_call_parent) int tris_call_parent(int c) {
+    return callExists(c) ? indexOrMinusOne(callAt(c).parent) : -1;
+}
+TRIS_EXPORT(tris_call_depth) int tris_call_depth(int c) {
+    return callExists(c) ? static_cast<int>(callAt(c).depth) : -1;
+}
+TRIS_EXPORT(tris_call_line) int tris_call_line(int c) {
+    return callExists(c) ? callAt(c).line : -1;
+}
+TRIS_EXPORT(tris_call_words) const char* tris_call_words(int c) {
+    return callExists(c) ? handBack(trace::callWords(callAt(c))) : nullptr;
+}
+
+// The last trace's counts; calls of routine k, 0 .. tris_routine_count() - 1, named by
+// tris_routine_name(k).
+TRIS_EXPORT(tris_routine_count) int tris_routine_count() {
+    return static_cast<int>(trace::routineCount);
+}
+TRIS_EXPORT(tris_routine_name) const char* tris_routine_name(int k) {
+    if (k < 0 || k >= tris_routine_count()) {
+        return nullptr;
+    }
+    return handBack(std::string(trace::routineName(static_cast<Routine>(k))));
+}
+TRIS_EXPORT(tris_count_comparisons) int tris_count_comparisons() {
+    return static_cast<int>(current.counts.comparisons);
+}
+TRIS_EXPORT(tris_count_moves) int tris_count_moves() {
+    return static_cast<int>(current.counts.moves);
+}
+TRIS_EXPORT(tris_count_calls) int tris_count_calls(int k) {
+    return k >= 0 && k < tris_routine_count()
+               ? static_cast<int>(current.counts.calls[static_cast<std::size_t>(k)])
+               : -1;
+}
+TRIS_EXPORT(tris_count_deepest) int tris_count_deepest() {
+    return static_cast<int>(current.counts.deepest);
+}
+TRIS_EXPORT(tris_count_extra) int tris_count_extra() {
+    return static_cast<int>(current.counts.extra);
+}
