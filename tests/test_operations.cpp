@@ -31,7 +31,6 @@ const Sort allSorts[] = {Sort::Insertion, Sort::Rapide, Sort::Fusion};
 struct Element {
     long value;
     std::size_t id;
-    friend bool operator==(const Element&, const Element&) = default;
 };
 
 // The operations applied, one by one, to the input: an array, the two blocks of the open
@@ -128,7 +127,7 @@ void expectReplayGivesEveryRow(const trace::Trace& t, const Array& input) {
         for (; done < row.endOp; ++done) {
             const std::string wrong = replay.apply(t, t.operations[done]);
             ASSERT_EQ(wrong, "") << "operation " << done << ": "
-                                 << trace::words(t, t.operations[done]);
+                                 << trace::operationWords(t.operations[done]);
         }
         ASSERT_EQ(replay.values(), row.values) << "row " << r;
         ASSERT_EQ(replay.ids(), row.ids) << "row " << r;
@@ -372,7 +371,7 @@ TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
                                       : op.kind == Operation::Kind::Move     ? move
                                       : op.kind == Operation::Kind::Exchange ? exchange
                                                                              : run;
-            EXPECT_TRUE(std::regex_search(code, form)) << trace::words(t, op) << ": " << code;
+            EXPECT_TRUE(std::regex_search(code, form)) << trace::operationWords(op) << ": " << code;
             ++heard[static_cast<std::size_t>(op.line)];
         }
     }

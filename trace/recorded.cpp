@@ -17,6 +17,6 @@ namespace trace::recorded {
 
 constexpr Recording probe{};
 
-#include "tris.cpp"
+#include "tris.cpp" // NOLINT(bugprone-suspicious-include): the same source, on purpose
 
 } // namespace trace::recorded

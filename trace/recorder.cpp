@@ -1,8 +1,8 @@
 // recorder.cpp - what the recorded routines tell, made into rows, calls, operations and counts.
 #include "recorder.hpp"
 
+#include <algorithm>
 #include <functional>
-#include <stdexcept>
 
 namespace trace {
 
@@ -12,6 +12,13 @@ thread_local Recorder* active = nullptr;
 
 bool inside(const long* p, const long* base, std::size_t n) {
     return base != nullptr && std::greater_equal<>()(p, base) && std::less<>()(p, base + n);
+}
+
+template <class Elements> std::vector<std::size_t> idsOf(const Elements& elements) {
+    std::vector<std::size_t> ids(elements.size());
+    std::transform(elements.begin(), elements.end(), ids.begin(),
+                   [](const auto& e) { return e.id; });
+    return ids;
 }
 
 std::size_t offset(const long* p, const long* base) {
@@ -40,10 +47,7 @@ Recorder::Recorder(Sort sort, long* A, std::size_t n, Keep keep)
         for (std::size_t k = 0; k < n; ++k) {
             array_[k] = {A[k], k};
         }
-        t_.rows.push_back(Row{Row::Kind::Input, {}, 0, n, {A, A + n}, {}, none, 0, 0});
-        for (const Element& e : array_) {
-            t_.rows.back().ids.push_back(e.id);
-        }
+        t_.rows.push_back(Row{Row::Kind::Input, {}, 0, n, {A, A + n}, idsOf(array_), none, 0, 0});
     }
 }
 
@@ -128,12 +132,15 @@ void Recorder::endPass() {
 }
 
 void Recorder::row(std::vector<std::size_t> numbers, std::size_t first, std::size_t size) {
-    Row r{Row::Kind::Step, std::move(numbers),  first, size, {A_, A_ + n_}, {}, open_,
-          stepBegin_,      t_.operations.size()};
-    for (const Element& e : array_) {
-        r.ids.push_back(e.id);
-    }
-    t_.rows.push_back(std::move(r));
+    t_.rows.push_back(Row{Row::Kind::Step,
+                          std::move(numbers),
+                          first,
+                          size,
+                          {A_, A_ + n_},
+                          idsOf(array_),
+                          open_,
+                          stepBegin_,
+                          t_.operations.size()});
 }
 
 Place Recorder::placeOf(const long* p) const {
@@ -146,14 +153,9 @@ Place Recorder::placeOf(const long* p) const {
     if (inside(p, rightBase_, right_.size())) {
         return {Place::In::Right, offset(p, rightBase_)};
     }
-    switch (t_.calls[open_].routine) {
-    case Routine::triInsertion:
-        return {Place::In::Key, 0};
-    case Routine::partition:
-        return {Place::In::Pivot, 0};
-    default:
-        throw std::logic_error("a place outside the array and the blocks");
-    }
+    // Held apart from the array: triInsertion's key, or partition's pivot.
+    const bool pivot = t_.calls[open_].routine == Routine::partition;
+    return {pivot ? Place::In::Pivot : Place::In::Key, 0};
 }
 
 Recorder::Element& Recorder::at(const Place& p) {
@@ -218,12 +220,11 @@ void Recorder::move(const long& to, const long& from, int line) {
         const Place a               = placeOf(&from);
         const std::size_t k         = a.index - c.numbers[0];
         const bool intoLeft         = c.block == "ag";
-        const long*& base           = intoLeft ? leftBase_ : rightBase_;
         std::vector<Element>& block = intoLeft ? left_ : right_;
         if (k == 0) {
-            base = &to;
-            add(Operation::Kind::Run, a, {intoLeft ? Place::In::Left : Place::In::Right, 0}, line)
-                .count = 0;
+            (intoLeft ? leftBase_ : rightBase_) = &to;
+            const Place into = {intoLeft ? Place::In::Left : Place::In::Right, 0};
+            add(Operation::Kind::Run, a, into, line).count = 0;
         }
         block[k] = at(a);
         ++t_.operations.back().count;
@@ -264,12 +265,9 @@ void Recorder::run(const long* first, const long* last, const long* to, int line
 }
 
 Trace Recorder::finish() {
-    std::vector<std::size_t> ids;
-    for (const Element& e : array_) {
-        ids.push_back(e.id);
-    }
     const std::size_t end = t_.operations.size();
-    t_.rows.push_back(Row{Row::Kind::Sorted, {}, 0, n_, {A_, A_ + n_}, ids, none, end, end});
+    t_.rows.push_back(
+        Row{Row::Kind::Sorted, {}, 0, n_, {A_, A_ + n_}, idsOf(array_), none, end, end});
     return std::move(t_);
 }
 

@@ -292,8 +292,7 @@ std::string runWords(const Place& p, std::size_t count) {
 
 } // namespace
 
-std::string words(const Trace& t, const Operation& op) {
-    static_cast<void>(t);
+std::string operationWords(const Operation& op) {
     switch (op.kind) {
     case Operation::Kind::Compare:
         return "compare " + placeAndValue(op.a, op.valueA) + (op.orEqual ? " <= " : " < ") +
@@ -341,7 +340,7 @@ std::string operations(const Trace& t) {
         if (passes && t.rows[r].firstOp == k) {
             line(0, depth, "pass " + std::to_string(t.rows[r].numbers[0]));
         }
-        line(op.line, depth + (passes ? 1 : 0), words(t, op));
+        line(op.line, depth + (passes ? 1 : 0), operationWords(op));
     }
     callsUpTo(t.calls.size());
     return out;
@@ -365,8 +364,8 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c) {
            item("comparisons", std::to_string(c.comparisons)) +
            item("element moves", std::to_string(c.moves) + " (an exchange is two)") +
            item("calls", calls) +
-           item("deepest nesting",
-                std::to_string(c.deepest) + (c.deepest == 1 ? " call" : " calls") + " open at once") +
+           item("deepest nesting", std::to_string(c.deepest) +
+                                       (c.deepest == 1 ? " call" : " calls") + " open at once") +
            item("extra memory",
                 std::to_string(c.extra) + " elements at most, held by a merge's two blocks");
 }

@@ -182,7 +182,7 @@ std::string text(const Trace& t);
 std::string operations(const Trace& t);
 
 // An operation in words, as the operations form shows it.
-std::string words(const Trace& t, const Operation& op);
+std::string operationWords(const Operation& op);
 
 // A call in the library's names: "partition(A, 0, 8) -> 4", "copySousTable(A, ag, 0, 4)".
 std::string callWords(const Call& call);

@@ -242,7 +242,7 @@ TRIS_EXPORT(tris_op_outcome) int tris_op_outcome(int o) {
     return opExists(o) ? static_cast<int>(op(o).outcome) : -1;
 }
 TRIS_EXPORT(tris_op_words) const char* tris_op_words(int o) {
-    return opExists(o) ? handBack(trace::words(current, op(o))) : nullptr;
+    return opExists(o) ? handBack(trace::operationWords(op(o))) : nullptr;
 }
 
 // The last trace's calls, 0 .. tris_call_count() - 1, in the order they began; the

@@ -1,0 +1,133 @@
+// operations.test.mjs - the module's operations, calls and counts against the native
+// tris_trace's operations and counts forms, on the same values: wasm32, where long has
+// 32 bits, must hear the library's run exactly as the native build does.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { test } from 'node:test';
+
+const bytes = readFileSync(process.env.TRIS_WASM);
+const native = (args) => {
+  const r = spawnSync(process.env.TRIS_TRACE, args, { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  return r.stdout;
+};
+
+async function open() {
+  const { instance } = await WebAssembly.instantiate(bytes, {});
+  const m = instance.exports;
+  m._initialize();
+  const string = (p) => {
+    const b = new Uint8Array(m.memory.buffer, p);
+    return new TextDecoder().decode(b.subarray(0, b.indexOf(0)));
+  };
+  const trace = (sort, values) => {
+    values.forEach((v, k) => {
+      const text = new TextEncoder().encode(String(v));
+      new Uint8Array(m.memory.buffer, m.tris_text(text.length), text.length).set(text);
+      assert.equal(m.tris_check_value(k), 0);
+    });
+    const rows = m.tris_trace(sort, values.length);
+    assert.ok(rows > 0);
+    return rows;
+  };
+  return { m, string, trace };
+}
+
+// An operation in words, from the module's numbers alone, as the native form words it.
+const places = ['A', 'ag', 'ad', 'key', 'pivot'];
+function words(m, o) {
+  const place = (w) => {
+    const p = m.tris_op_place(o, w);
+    return p >= 3 ? places[p] : `${places[p]}[${m.tris_op_index(o, w)}]`;
+  };
+  const withValue = (w) => place(w) + (m.tris_op_place(o, w) >= 3 ? ' ' : '=') + m.tris_op_value(o, w);
+  const run = (w, n) => {
+    const i = m.tris_op_index(o, w);
+    return n > 1 ? `${places[m.tris_op_place(o, w)]}[${i} .. ${i + n - 1}]` : place(w);
+  };
+  switch (m.tris_op_kind(o)) {
+    case 0:
+      return `compare ${withValue(0)} ${m.tris_op_or_equal(o) ? '<=' : '<'} ${withValue(1)}: ${m.tris_op_outcome(o) ? 'yes' : 'no'}`;
+    case 1:
+      return `move ${withValue(0)} -> ${place(1)}`;
+    case 2:
+      return `exchange ${withValue(0)} ${withValue(1)}`;
+    default: {
+      const n = m.tris_op_length(o);
+      return `move ${run(0, n)} -> ${run(1, n)} (${n} ${n === 1 ? 'element' : 'elements'})`;
+    }
+  }
+}
+
+// The native operations form, line for line, from the module: each call before the
+// first operation made inside it, each insertion pass before its operations.
+function operationsForm({ m, string }, sort) {
+  const lines = [];
+  const line = (n, depth, what) => lines.push(`${n === 0 ? '' : n}`.padStart(4) + '  ' + '  '.repeat(depth - 1) + what);
+  let nextCall = 0;
+  const callsUpTo = (end) => {
+    for (; nextCall < end; nextCall++) line(m.tris_call_line(nextCall), m.tris_call_depth(nextCall), string(m.tris_call_words(nextCall)));
+  };
+  const passes = sort === 0;
+  let r = 0;
+  for (let o = 0; o < m.tris_op_count(); o++) {
+    callsUpTo(m.tris_op_call(o) + 1);
+    const depth = m.tris_call_depth(m.tris_op_call(o)) + 1;
+    while (passes && m.tris_row_end_op(r) <= o) r++;
+    if (passes && m.tris_row_first_op(r) === o) line(0, depth, `pass ${m.tris_row_number(r, 0)}`);
+    assert.equal(string(m.tris_op_words(o)), words(m, o), `operation ${o}`);
+    line(m.tris_op_line(o), depth + (passes ? 1 : 0), words(m, o));
+  }
+  callsUpTo(m.tris_call_count());
+  return lines;
+}
+
+// Seeded values that fit a 32-bit long, with many repeats.
+function values(n, seed) {
+  let x = seed;
+  return Array.from({ length: n }, () => {
+    x = (x * 1103515245 + 12345) % 2147483648;
+    return (x % 21) - 10;
+  });
+}
+
+test('every operation and call of the module equals the native one, in order', async () => {
+  const module = await open();
+  const names = ['insertion', 'rapide', 'fusion'];
+  for (let n = 1; n <= 16; n++) {
+    for (let sort = 0; sort < 3; sort++) {
+      const input = values(n, n * 7 + sort);
+      module.trace(sort, input);
+      const expected = native(['--ops', names[sort], ...input.map(String)]).split('\n').slice(3, -1);
+      assert.deepEqual(operationsForm(module, sort), expected, `${names[sort]} on ${input}`);
+    }
+  }
+});
+
+test("the module's counts equal the native ones, and each row's identities place its values", async () => {
+  const module = await open();
+  const { m, string } = module;
+  const names = ['insertion', 'rapide', 'fusion'];
+  const input = [...values(200, 3), 2147483647, -2147483648];
+  for (let sort = 0; sort < 3; sort++) {
+    const rows = module.trace(sort, input);
+    const calls = [];
+    for (let k = 0; k < m.tris_routine_count(); k++) {
+      if (m.tris_count_calls(k) > 0) calls.push(`${string(m.tris_routine_name(k))} ${m.tris_count_calls(k)}`);
+    }
+    const text = native(['--counts', names[sort], ...input.map(String)]);
+    assert.match(text, new RegExp(`^comparisons +${m.tris_count_comparisons()}$`, 'm'));
+    assert.match(text, new RegExp(`^element moves +${m.tris_count_moves()} `, 'm'));
+    assert.match(text, new RegExp(`^calls +${calls.join(', ')}$`, 'm'));
+    assert.match(text, new RegExp(`^deepest nesting +${m.tris_count_deepest()} call`, 'm'));
+    assert.match(text, new RegExp(`^extra memory +${m.tris_count_extra()} elements`, 'm'));
+    // Row r's element k is the input's element ids[k], and every element is there once.
+    for (let r = 0; r < rows; r++) {
+      const ids = new Uint32Array(m.memory.buffer, m.tris_row_ids(r), input.length);
+      const row = new Int32Array(m.memory.buffer, m.tris_row_values(r), input.length);
+      assert.deepEqual([...ids].map((id) => input[id]), [...row], `row ${r}`);
+      assert.deepEqual([...ids].sort((a, b) => a - b), input.map((_, k) => k), `row ${r}`);
+    }
+  }
+});
