@@ -6,9 +6,10 @@
 // Byte 0 picks the routine, byte 1 how wide each value is (2 bits, 1, 4 or 8 bytes:
 // narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions that
 // place a range inside the array and a split point inside the range; the rest are the
-// values. Each routine is checked against std::sort or a textbook form,
-// and any difference aborts.
+// values. Each routine is checked against std::sort or a textbook form, and the
+// recorded run of the trace module against the library's own; any difference aborts.
 #include "reference.hpp"
+#include "trace.hpp"
 
 #include <tris/tris.hpp>
 
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return (static_cast<std::size_t>(data[k]) | static_cast<std::size_t>(data[k + 1]) << 8) %
                (limit + 1);
     };
-    const unsigned routine       = data[0] % 7;
+    const unsigned routine       = data[0] % 8;
     const unsigned widths[]      = {0, 1, 4, 8};
     const unsigned width         = widths[data[1] % 4];
     const Array input            = values(data + header, size - header, width);
@@ -118,6 +119,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Array runs = A;
         fusion(A.data(), rangeFirst, middle, rangeEnd);
         checkRange(A, runs, rangeFirst, rangeEnd);
+        break;
+    }
+    case 7: {
+        // The sort as the trace module runs it, recording: the same result as the
+        // library's, and the same counts as the run that keeps nothing else.
+        if (n > trace::maxDataValues) {
+            break;
+        }
+        const trace::Sort sort = trace::sorts[data[2] % trace::sorts.size()].sort;
+        const trace::Trace t   = trace::traceOf(sort, input);
+        (sort == trace::Sort::Insertion ? triInsertion
+         : sort == trace::Sort::Rapide  ? triRapide
+                                        : triFusion)(A.data(), n);
+        check(t.rows.back().values == A && t.counts == trace::countsOf(sort, input));
         break;
     }
     }
