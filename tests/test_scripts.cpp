@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,17 +105,28 @@ TEST_F(TracePlot, WritesItsThreePicturesIntoTheFolderNamedAndNothingElse) {
         const std::string svg = contents(root / "plain" / picture);
         EXPECT_TRUE(svg.starts_with("<?xml") && svg.ends_with("</svg>\n\n")) << picture;
     }
+    // Standard output says where each picture went, one line each, and nothing else.
+    std::istringstream lines(plain.out);
+    std::string line;
+    for (const std::string sort : {"insertion", "rapide", "fusion"}) {
+        ASSERT_TRUE(std::getline(lines, line)) << head(plain.out);
+        const std::string wrote = "wrote " + (root / "plain" / ("trace-" + sort + ".svg")).string();
+        EXPECT_TRUE(line.starts_with(wrote + " (") && line.ends_with(" rows)")) << head(line);
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << head(line);
     for (const std::string& name : awkwardNames) {
         fs::create_directory(root / name);
         const process::Finished f = runScript("trace/plot.sh", {build, root / name});
         ASSERT_EQ(f.failure, "");
         EXPECT_EQ(process::exitStatus(f), 0) << name;
         EXPECT_EQ(f.err, "") << name;
-        // Standard output only says where each picture went, as for the plain folder.
+        // Standard output says what it said for the plain folder, with this folder's name.
         std::string said       = plain.out;
         const std::string from = (root / "plain").string();
-        for (auto at = said.find(from); at != std::string::npos; at = said.find(from, at + 1)) {
-            said.replace(at, from.size(), (root / name).string());
+        const std::string to   = (root / name).string();
+        for (auto at = said.find(from); at != std::string::npos;
+             at      = said.find(from, at + to.size())) {
+            said.replace(at, from.size(), to);
         }
         EXPECT_TRUE(f.out == said) << name << ": " << head(f.out);
         for (const auto& picture : pictures) {
