@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,7 +74,7 @@ class Scratch : public testing::Test {
     }
     // A build folder whose tris_bench leaves a mark beside it when it runs at all.
     fs::path fakeBuild() {
-        const fs::path fake = root / "fake";
+        fs::path fake = root / "fake";
         fs::create_directories(fake / "bench");
         write(fake / "bench" / "tris_bench", "#!/bin/sh\ntouch \"$0.ran\"\n", true);
         return fake;
@@ -86,7 +85,7 @@ class Scratch : public testing::Test {
 // Folder and file names that gnuplot's script language or a shell would read as more
 // than a name: quotes, a backslash, blanks, gnuplot's command substitution.
 const std::vector<std::string> awkwardNames = {
-    "q\"uote", "back\\slash", "it's", "two  blanks ", "`touch pwned`", "a \"b\" \\c 'd' $(e)"};
+    "q\"uote", "back\\slash", "it's", "two  blanks ", "`touch pwned`", R"(a "b" \c 'd' $(e))"};
 
 using TracePlot = Scratch;
 
@@ -292,7 +291,7 @@ TEST_F(ScriptLink, ChecksTheTargetsWithTheCountScriptBesideTheRealOne) {
     write(root / "bin" / "valgrind", "#!/bin/sh\necho '==1== Collected : 1000'\n", true);
     fs::create_symlink(source / "bench" / "check_targets.sh", root / "check");
     const process::Finished f =
-        runProgram("/usr/bin/env", {"PATH=" + (root / "bin").string() + ":" + getenv("PATH"),
+        runProgram("/usr/bin/env", {"PATH=" + (root / "bin").string() + ":" + std::getenv("PATH"),
                                     (root / "check").string(), fake.string()});
     ASSERT_EQ(f.failure, "");
     EXPECT_EQ(process::exitStatus(f), 0) << f.err;

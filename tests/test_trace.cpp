@@ -333,7 +333,7 @@ TEST(Quoted, EscapesFormatCharactersAndStrayCombiningMarksAndKeepsLetters) {
         {"x\u200by\ufeff", "'x\\u200by\\ufeff'"},      // zero width space, BOM
         {"\U000e0041", "'\\U000e0041'"},               // a tag, beyond U+FFFF
         {"\u0301x", "'\\u0301x'"},                     // a mark that starts it
-        {"\x1b\u0301\u20dd", "'\\x1b\\u0301\\u20dd'"}, // marks after an escape
+        {"\x1b\u0301\u20dd", R"('\x1b\u0301\u20dd')"}, // marks after an escape
         {"e\u0301\u0327", "'e\u0301\u0327'"},          // marks on a letter
         {"caf\u00e9 \u65e5\u672c \u0915\u093f", "'caf\u00e9 \u65e5\u672c \u0915\u093f'"},
         {std::string(38, '7') + "\u00e9", "'" + std::string(38, '7') + "\u00e9'"},
