@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +222,7 @@ TEST_F(BenchPlot, RefusesAnOutputThatIsNoWritableFileBeforeTheBenchmarkRuns) {
     const fs::path fake = fakeBuild();
     fs::create_directory(root / "chart.svg");
     fs::create_directory(root / "pictures");
+    ASSERT_EQ(mkfifo((root / "pipe.svg").c_str(), 0600), 0); // writing would wait for a reader
     const std::string r = root.string();
     const struct {
         fs::path chart;
@@ -229,6 +232,8 @@ TEST_F(BenchPlot, RefusesAnOutputThatIsNoWritableFileBeforeTheBenchmarkRuns) {
         {root / "pictures", "bench/plot.sh: " + r + "/pictures is a folder, not a file\n"},
         {root / "missing" / "chart.svg",
          "bench/plot.sh: no folder " + r + "/missing for " + r + "/missing/chart.svg\n"},
+        {root / "pipe.svg",
+         "bench/plot.sh: " + r + "/pipe.svg is not a file that can be written\n"},
         {root / "chart.pdf",
          "bench/plot.sh: " + r + "/chart.pdf: the name must end in .svg or .png\n"},
     };
