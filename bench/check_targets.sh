@@ -4,7 +4,7 @@
 # each target missed; exits 2 if a tool it needs is missing.
 # Usage: bench/check_targets.sh [build-dir]        (default build/release)
 set -euo pipefail
-here="$(dirname "$0")"
+here="$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")" # the real folder, when run through a link too
 build="${1:-build/release}"
 bench="$build/bench/tris_bench"
 . "$here/../scripts/needs.sh"

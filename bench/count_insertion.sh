@@ -5,7 +5,7 @@
 # Usage: bench/count_insertion.sh [build-dir]      (default build/release)
 set -euo pipefail
 exe="${1:-build/release}/bench/tris_icount"
-. "$(dirname "$0")/../scripts/needs.sh"
+. "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../scripts/needs.sh"
 need_built "$exe" "configure with libbenchmark-dev installed, then build"
 need_tool valgrind valgrind
 out="$(mktemp -d)"

@@ -2,12 +2,15 @@
 # Runs tris_bench to JSON and draws its results with gnuplot: time per sort against n on
 # log-log axes, one panel per input shape, one line per routine. The routines and shapes
 # are read from the benchmark's own output, so a family added there shows here too.
-# Usage: bench/plot.sh [build-dir] [chart.svg|chart.png]   (default build/release docs/complexity.svg)
+# Usage: bench/plot.sh [build-dir] [chart.svg|chart.png] [tris_bench option ...]
+#        (default build/release docs/complexity.svg; options after the chart go to tris_bench
+#        after the script's own, for a shorter run: --benchmark_filter=... --benchmark_min_time=...)
 set -euo pipefail
 build="${1:-build/release}"
 chart="${2:-docs/complexity.svg}"
+shift $(($# < 2 ? $# : 2))
 bench="$build/bench/tris_bench"
-. "$(dirname "$0")/../scripts/needs.sh"
+. "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../scripts/needs.sh"
 need_built "$bench" "configure with libbenchmark-dev installed, then build"
 need_tool python3 python3
 need_tool gnuplot gnuplot-nox
@@ -17,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The console table goes nowhere; errors still reach the terminal and stop the script.
 "$bench" --benchmark_filter='^(tri|std)' \
-  --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
+  --benchmark_out="$work/bench.json" --benchmark_out_format=json "$@" >/dev/null
 
 # One table per shape: n, then the time of each routine in microseconds ('?' when not
 # run); and a gnuplot file naming the routines and the shapes in the benchmark's order.
@@ -50,10 +53,12 @@ if [[ "$chart" == *.png ]]; then
 else
   terminal='svg size 1200,900 dynamic font "sans,11" background "white"'
 fi
-gnuplot <<GP
-load "$work/names.gp"
+# gnuplot runs in the work folder, reads its files by their names there and writes to its
+# standard output: no path of the user's is ever part of its script.
+(cd "$work" && gnuplot) <<GP >"$work/chart"
+load "names.gp"
 set terminal $terminal
-set output "$chart"
+set output
 set datafile missing "?"
 set logscale x 2
 set logscale y 10
@@ -67,9 +72,10 @@ columns = (words(shapes) + 1) / 2
 set multiplot layout 2,columns title "What each sort costs as n grows (log-log)"
 do for [shape in shapes] {
   set title shape
-  plot for [c=2:words(routines)+1] "$work/".shape.".dat" using 1:c with linespoints pt 7 ps 0.5 lw 1.5 \
+  plot for [c=2:words(routines)+1] shape.".dat" using 1:c with linespoints pt 7 ps 0.5 lw 1.5 \
        title word(routines, c-1)
 }
 unset multiplot
 GP
+cat "$work/chart" >"$chart" # whole, before it replaces the old one
 echo "wrote $chart"

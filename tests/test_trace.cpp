@@ -380,6 +380,32 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
 #endif
 }
 
+// Characters a terminal obeys unseen are escaped: format characters and separators, and
+// a combining mark with no character of the argument's own to sit on (it would sit on
+// the quote or on an escape). Letters of every script stay as they are, and the cut
+// keeps whole characters, 40 bytes at most.
+TEST(Quoted, EscapesFormatCharactersAndStrayCombiningMarksAndKeepsLetters) {
+    const struct {
+        std::string arg;
+        std::string shown;
+    } cases[] = {
+        {"\u202ex", "'\\u202ex'"},                     // right-to-left override
+        {"x\u2028y\u2029", "'x\\u2028y\\u2029'"},      // line, paragraph separators
+        {"x\u200by\ufeff", "'x\\u200by\\ufeff'"},      // zero width space, BOM
+        {"\U000e0041", "'\\U000e0041'"},               // a tag, beyond U+FFFF
+        {"\u0301x", "'\\u0301x'"},                     // a mark that starts it
+        {"\x1b\u0301\u20dd", R"('\x1b\u0301\u20dd')"}, // marks after an escape
+        {"e\u0301\u0327", "'e\u0301\u0327'"},          // marks on a letter
+        {"caf\u00e9 \u65e5\u672c \u0915\u093f", "'caf\u00e9 \u65e5\u672c \u0915\u093f'"},
+        {std::string(38, '7') + "\u00e9", "'" + std::string(38, '7') + "\u00e9'"},
+        {std::string(39, '7') + "\u00e9", "'" + std::string(39, '7') + "...' (41 bytes)"},
+        {std::string(37, '7') + "\U0001f600", "'" + std::string(37, '7') + "...' (41 bytes)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trace::quoted(c.arg), c.shown);
+    }
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> args;
@@ -476,6 +502,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"rapide", "\xc2\x9b"
                            "2J"},
                 "tris_trace: '\\xc2\\x9b2J': " + notAnInteger},
+        BadCase{"RightToLeftOverride",
+                {"rapide", "\u202ex"},
+                "tris_trace: '\\u202ex': " + notAnInteger},
         BadCase{"Utf8Kept",
                 {"tri\xc3\xa9"},
                 "tris_trace: 'tri\xc3\xa9': unknown sort (insertion, "

@@ -1,11 +1,13 @@
 // trace.cpp - the rows of each sort's trace, their text and data forms, and the command line.
 #include "trace.hpp"
+#include "unicode_ranges.hpp"
 
 #include "recorder.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 namespace trace {
@@ -390,17 +392,17 @@ const char* parseValue(std::string_view text, long& value) {
 
 namespace {
 
-// The length of the UTF-8 sequence that starts s, or 0 if s does not start with one.
-// Overlong forms, surrogates and C1 controls (U+0080 to U+009F, which some terminals
-// obey) count as not UTF-8, so that they are escaped too.
-std::size_t utf8Length(std::string_view s) {
+// The length of the UTF-8 sequence that starts s, or 0 if s does not start with one;
+// sets cp to its code point. Overlong forms, surrogates and C1 controls (U+0080 to
+// U+009F, which some terminals obey) count as not UTF-8, so that they are escaped too.
+std::size_t utf8Length(std::string_view s, char32_t& cp) {
     const auto byte          = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b    = byte(0);
     const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 0;
     if (length == 0 || b > 0xf4 || s.size() < length) {
         return 0;
     }
-    char32_t cp = b & (0x7f >> length);
+    cp = b & (0x7f >> length);
     for (std::size_t k = 1; k < length; ++k) {
         if ((byte(k) & 0xc0) != 0x80) {
             return 0;
@@ -412,28 +414,63 @@ std::size_t utf8Length(std::string_view s) {
     return cp < least[length] || surrogate || cp > 0x10ffff ? 0 : length;
 }
 
+// Whether cp lies in one of the ranges, which are in order and apart.
+bool within(std::span<const unicode::Range> ranges, char32_t cp) {
+    const auto after =
+        std::upper_bound(ranges.begin(), ranges.end(), cp,
+                         [](char32_t c, const unicode::Range& r) { return c < r.first; });
+    return after != ranges.begin() && cp <= std::prev(after)->last;
+}
+
+// "\u" and 4 hex digits, or "\U" and 8 beyond U+FFFF: the forms a shell's $'...' reads back.
+std::string escapedCodePoint(char32_t cp) {
+    const char hex[]        = "0123456789abcdef";
+    const std::size_t width = cp > 0xffff ? 8 : 4;
+    std::string e           = width == 8 ? "\\U" : "\\u";
+    for (std::size_t k = width; k-- > 0;) {
+        e += hex[(cp >> (4 * k)) & 15];
+    }
+    return e;
+}
+
 } // namespace
 
+// Each character of the argument is shown as itself or escaped, whole: the cut comes
+// before the first character that would take the bytes shown past 40. A format or
+// separator character is always escaped, since a terminal obeys it unseen (U+202E turns
+// the rest of the line around); a combining mark only where it would sit on the quote or
+// on an escape, rather than on the character it follows in the argument.
 std::string quoted(std::string_view arg) {
-    constexpr std::size_t shown = 40; // bytes of a long argument kept, at most
+    constexpr std::size_t shown = 40; // bytes of a long argument shown, at most
     std::string q               = "'";
     std::size_t k               = 0;
-    while (k < arg.size() && k < shown) {
-        const auto c = static_cast<unsigned char>(arg[k]);
-        if (c >= 0x20 && c < 0x7f) {
-            q += c == '\\' || c == '\'' ? std::string{'\\', arg[k]} : std::string{arg[k]};
-            ++k;
-        } else if (const std::size_t length = c >= 0x80 ? utf8Length(arg.substr(k)) : 0) {
-            q += arg.substr(k, length);
-            k += length;
+    bool afterRaw               = false; // the character before was shown as itself
+    while (k < arg.size()) {
+        const auto c             = static_cast<unsigned char>(arg[k]);
+        char32_t cp              = c;
+        const std::size_t utf8   = c >= 0x80 ? utf8Length(arg.substr(k), cp) : 0;
+        const std::size_t length = utf8 > 0 ? utf8 : 1;
+        bool raw                 = false;
+        std::string piece; // the character as it is shown
+        if (utf8 > 0) {
+            raw = !within(unicode::formatOrSeparator, cp) &&
+                  (afterRaw || !within(unicode::combiningMark, cp));
+            piece = raw ? std::string(arg.substr(k, length)) : escapedCodePoint(cp);
+        } else if (c >= 0x20 && c < 0x7f) {
+            raw   = c != '\\' && c != '\'';
+            piece = raw ? std::string{arg[k]} : std::string{'\\', arg[k]};
         } else if (c == '\n' || c == '\t' || c == '\r') {
-            q += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
-            ++k;
+            piece = c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
         } else {
             const char hex[] = "0123456789abcdef";
-            q += {'\\', 'x', hex[c >> 4], hex[c & 15]};
-            ++k;
+            piece            = {'\\', 'x', hex[c >> 4], hex[c & 15]};
         }
+        if (k + length > shown) {
+            break;
+        }
+        q += piece;
+        k += length;
+        afterRaw = raw;
     }
     q += "'";
     if (k < arg.size()) {

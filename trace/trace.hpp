@@ -198,8 +198,10 @@ std::string data(const Trace& t);
 // nullptr and sets value, or says what is wrong with the text.
 const char* parseValue(std::string_view text, long& value);
 
-// An argument as a message shows it: in quotes, control characters and bytes that are
-// not UTF-8 escaped (\n, \x1b), and a long one cut short with its length said.
+// An argument as a message shows it: in quotes, with control characters, bytes that are
+// not UTF-8, format and separator characters and a combining mark that has no character
+// of its own to sit on escaped (\n, \x1b, \u202e), and a long one cut short after at most
+// 40 bytes, with its length said.
 std::string quoted(std::string_view arg);
 
 // A refused argument as every message names it: "'12abc': " followed by why.
