@@ -1,0 +1,167 @@
+// test_counts.cpp - tris_counts prints the trace module's counts of the benchmark's own
+// inputs; plot_counts.sh draws into exactly the file it is given, or refuses before any
+// work and writes nothing.
+#include "process.hpp"
+#include "shapes.hpp"
+#include "trace.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib> // mkdtemp
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Both are defined when the benchmark's folder, which builds tris_counts, is part of the build.
+#ifndef TRIS_COUNTS_PATH
+#define TRIS_COUNTS_PATH ""
+#define TRIS_PLOT_COUNTS_PATH ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+process::Finished runProgram(const std::string& path, const std::vector<std::string>& args) {
+    return process::run({path, args, process::Input::Empty, process::Output::Pipe, {}});
+}
+
+bool onPath(const char* tool) {
+    const process::Finished f = runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool});
+    return f.failure.empty() && process::exitStatus(f) == 0;
+}
+
+struct CountsCase {
+    const char* name;
+    trace::Sort sort;
+    Shape shape;
+    std::size_t n;
+};
+
+void PrintTo(const CountsCase& c, std::ostream* os) {
+    *os << c.name << " " << shapeName(c.shape) << " " << c.n;
+}
+
+class CountsProgram : public testing::TestWithParam<CountsCase> {};
+
+// The input is the benchmark's (the shape made with seed n): the random shapes tell a
+// different seed, and each sort its own counts.
+TEST_P(CountsProgram, PrintsCountsOfTheBenchmarksInput) {
+    if (std::string(TRIS_COUNTS_PATH).empty()) {
+        GTEST_SKIP() << "tris_counts is not built (Debian: libbenchmark-dev)";
+    }
+    const CountsCase& c = GetParam();
+    const process::Finished f =
+        runProgram(TRIS_COUNTS_PATH, {c.name, shapeName(c.shape), std::to_string(c.n)});
+    ASSERT_EQ(f.failure, "");
+    const trace::Counts counts = trace::countsOf(c.sort, makeShape(c.shape, c.n, c.n));
+    EXPECT_EQ(f.out, "# sort shape n comparisons moves\n" + std::string(c.name) + " " +
+                         shapeName(c.shape) + " " + std::to_string(c.n) + " " +
+                         std::to_string(counts.comparisons) + " " + std::to_string(counts.moves) +
+                         "\n");
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(process::exitStatus(f), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorts, CountsProgram,
+    testing::Values(CountsCase{"triInsertion", trace::Sort::Insertion, Shape::NearlySorted, 300},
+                    CountsCase{"triRapide", trace::Sort::Rapide, Shape::FewDistinct, 1000},
+                    CountsCase{"triFusion", trace::Sort::Fusion, Shape::Random, 1000}));
+
+// A scratch folder with a build in it whose tris_counts prints a few exact counts and
+// leaves a mark beside itself when it runs at all.
+class CountsChart : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::string(TRIS_PLOT_COUNTS_PATH).empty()) {
+            GTEST_SKIP() << "tris_counts is not built (Debian: libbenchmark-dev)";
+        }
+        if (!onPath("gnuplot")) {
+            GTEST_SKIP() << "gnuplot not found (Debian: gnuplot-nox)";
+        }
+        std::string name = (fs::temp_directory_path() / "tris_counts_XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        root = name;
+        fs::create_directories(root / "build" / "bench");
+        const fs::path fake = root / "build" / "bench" / "tris_counts";
+        std::ofstream(fake) << "#!/bin/sh\ntouch \"$0.ran\"\ncat <<'EOF'\n"
+                               "# sort shape n comparisons moves\n"
+                               "triInsertion equal 256 510 510\n"
+                               "triInsertion equal 512 1022 1022\n"
+                               "triRapide equal 256 32640 65790\n"
+                               "triRapide equal 512 130816 262654\n"
+                               "EOF\n";
+        fs::permissions(fake, fs::perms::owner_exec, fs::perm_options::add);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    // Every file and folder under the scratch folder, relative to it, in order.
+    [[nodiscard]] std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            names.push_back(fs::relative(entry.path(), root).string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path root;
+};
+
+const std::vector<std::string> fakeBuild = {"build", "build/bench", "build/bench/tris_counts"};
+
+// The chart's name reaches no script, neither the shell's nor gnuplot's.
+TEST_F(CountsChart, DrawsIntoExactlyTheFileNamed) {
+    const std::string name = R"(it's "a" \ `touch b` $(touch c).svg)";
+    const process::Finished f =
+        runProgram(TRIS_PLOT_COUNTS_PATH, {root / "build", (root / name).string()});
+    ASSERT_EQ(f.failure, "");
+    EXPECT_EQ(process::exitStatus(f), 0);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.out, "wrote " + (root / name).string() + "\n");
+    std::ifstream in(root / name);
+    const std::string svg{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(svg.starts_with("<?xml") && svg.find("triRapide") != std::string::npos &&
+                svg.ends_with("</svg>\n\n"))
+        << svg.substr(0, 200);
+    std::vector<std::string> expected = fakeBuild;
+    expected.insert(expected.end(), {"build/bench/tris_counts.ran", name});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(), expected);
+}
+
+// Each refusal is one line and status 2, before tris_counts runs, and writes nothing.
+TEST_F(CountsChart, RefusesAMissingBuildOrAnOutputThatIsNoFileBeforeAnyWork) {
+    fs::create_directory(root / "folder.svg");
+    const std::string r = root.string();
+    const struct {
+        fs::path build, chart;
+        std::string message;
+    } cases[] = {
+        {root / "none", root / "counts.svg",
+         "no " + r + "/none/bench/tris_counts (configure, then build)"},
+        {root / "build", root / "folder.svg", r + "/folder.svg is a folder"},
+        {root / "build", root / "missing" / "counts.svg",
+         "no folder " + r + "/missing for " + r + "/missing/counts.svg"},
+        {root / "build", root / "counts.pdf", r + "/counts.pdf: the name must end in .svg or .png"},
+    };
+    std::vector<std::string> expected = fakeBuild;
+    expected.emplace_back("folder.svg");
+    std::sort(expected.begin(), expected.end());
+    for (const auto& c : cases) {
+        const process::Finished f = runProgram(TRIS_PLOT_COUNTS_PATH, {c.build, c.chart});
+        ASSERT_EQ(f.failure, "");
+        EXPECT_EQ(process::exitStatus(f), 2) << c.chart;
+        EXPECT_EQ(f.err, "bench/plot_counts.sh: " + c.message + "\n");
+        EXPECT_EQ(f.out, "");
+        EXPECT_EQ(listing(), expected) << c.chart;
+    }
+}
+
+} // namespace
