@@ -13,9 +13,6 @@ here="$(dirname "$(readlink -f "$0")")"
 need_built "$counts" "configure, then build"
 need_tool gnuplot gnuplot-nox
 need_output "$chart" svg png
-# The chart replaces a file or is made anew, never a folder or a file that cannot be written.
-[[ ! -d "$chart" ]] || { echo "$me: $chart is a folder" >&2; exit 2; }
-[[ ! -e "$chart" || -w "$chart" ]] || { echo "$me: cannot write $chart" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -2,6 +2,7 @@
 // inputs; plot_counts.sh draws into exactly the file it is given, or refuses before any
 // work and writes nothing.
 #include "process.hpp"
+#include "scratch.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
 
@@ -25,15 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-process::Finished runProgram(const std::string& path, const std::vector<std::string>& args) {
-    return process::run({path, args, process::Input::Empty, process::Output::Pipe, {}});
-}
-
-bool onPath(const char* tool) {
-    const process::Finished f = runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool});
-    return f.failure.empty() && process::exitStatus(f) == 0;
-}
+using scratch::onPath;
+using scratch::runProgram;
 
 struct CountsCase {
     const char* name;
@@ -75,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A scratch folder with a build in it whose tris_counts prints a few exact counts and
 // leaves a mark beside itself when it runs at all.
-class CountsChart : public testing::Test {
+class CountsChart : public scratch::Folder {
   protected:
     void SetUp() override {
         if (std::string(TRIS_PLOT_COUNTS_PATH).empty()) {
@@ -84,9 +78,7 @@ class CountsChart : public testing::Test {
         if (!onPath("gnuplot")) {
             GTEST_SKIP() << "gnuplot not found (Debian: gnuplot-nox)";
         }
-        std::string name = (fs::temp_directory_path() / "tris_counts_XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        root = name;
+        scratch::Folder::SetUp();
         fs::create_directories(root / "build" / "bench");
         const fs::path fake = root / "build" / "bench" / "tris_counts";
         std::ofstream(fake) << "#!/bin/sh\ntouch \"$0.ran\"\ncat <<'EOF'\n"
@@ -98,20 +90,6 @@ class CountsChart : public testing::Test {
                                "EOF\n";
         fs::permissions(fake, fs::perms::owner_exec, fs::perm_options::add);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    // Every file and folder under the scratch folder, relative to it, in order.
-    [[nodiscard]] std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            names.push_back(fs::relative(entry.path(), root).string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    fs::path root;
 };
 
 const std::vector<std::string> fakeBuild = {"build", "build/bench", "build/bench/tris_counts"};

@@ -1,6 +1,7 @@
 // test_scripts.cpp - the plot scripts write exactly the file they are given, whatever its
 // name holds, refuse any other output before work starts, and run through a link too.
 #include "process.hpp"
+#include "scratch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using scratch::onPath;
+using scratch::runProgram;
 
 const fs::path source = TRIS_SOURCE_DIR;
 const fs::path build  = TRIS_BUILD_DIR;
 
-process::Finished runProgram(std::string path, std::vector<std::string> args) {
-    return process::run(
-        {std::move(path), std::move(args), process::Input::Empty, process::Output::Pipe, {}});
-}
-
 process::Finished runScript(const char* script, std::vector<std::string> args) {
     return runProgram((source / script).string(), std::move(args));
-}
-
-bool onPath(const char* tool) {
-    const process::Finished f = runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool});
-    return f.failure.empty() && process::exitStatus(f) == 0;
 }
 
 std::string contents(const fs::path& file) {
@@ -54,26 +47,8 @@ void write(const fs::path& file, const std::string& text, bool executable = fals
 }
 
 // Each test works in a folder of its own, and reads back everything found there.
-class Scratch : public testing::Test {
+class Scratch : public scratch::Folder {
   protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "tris_scripts_XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        root = name;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    // Every file and folder under the scratch folder, relative to it, in order.
-    [[nodiscard]] std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            names.push_back(fs::relative(entry.path(), root).string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     // A build folder whose tris_bench leaves a mark beside it when it runs at all.
     fs::path fakeBuild() {
         fs::path fake = root / "fake";
