@@ -124,7 +124,7 @@ TEST_F(CountsChart, RefusesAMissingBuildOrAnOutputThatIsNoFileBeforeAnyWork) {
     } cases[] = {
         {root / "none", root / "counts.svg",
          "no " + r + "/none/bench/tris_counts (configure, then build)"},
-        {root / "build", root / "folder.svg", r + "/folder.svg is a folder"},
+        {root / "build", root / "folder.svg", r + "/folder.svg is a folder, not a file"},
         {root / "build", root / "missing" / "counts.svg",
          "no folder " + r + "/missing for " + r + "/missing/counts.svg"},
         {root / "build", root / "counts.pdf", r + "/counts.pdf: the name must end in .svg or .png"},

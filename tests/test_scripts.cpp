@@ -56,7 +56,6 @@ class Scratch : public scratch::Folder {
         write(fake / "bench" / "tris_bench", "#!/bin/sh\ntouch \"$0.ran\"\n", true);
         return fake;
     }
-    fs::path root;
 };
 
 // Folder and file names that gnuplot's script language or a shell would read as more
