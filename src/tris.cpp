@@ -58,8 +58,9 @@ void triInsertion(long* A, std::size_t n) {
         const bool toLeft = probe.lessOrEqual(x <= pivot, *j, pivot);
         const long mask   = -static_cast<long>(toLeft); // all ones when toLeft
         *i                = x;
-        probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask)); // toLeft ? y : x
-        const long after = i[1];                                 // i < last: still inside the range
+        // A[j] = toLeft ? y : x, which completes the exchange of A[i] and A[j] when toLeft.
+        probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));
+        const long after = i[1]; // i < last: still inside the range
         i += toLeft;
         y = toLeft ? after : y;
     }

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,28 @@ TEST(TrisTrace, ListsTheOperationsAndTheCountsOfEachSort) {
         << all.out;
     EXPECT_NE(all.out.find("\n\nTri Rapide: what triRapide did on 8 values\n"), std::string::npos);
     EXPECT_NE(all.out.find("\n\nTri Fusion: what triFusion did on 8 values\n"), std::string::npos);
+}
+
+// The README shows these runs with their output: each must be what the program prints.
+TEST(TrisTrace, PrintsWhatTheReadmeShows) {
+    std::ifstream file(std::string(TRIS_SOURCE_DIR) + "/README.md");
+    const std::string readme{std::istreambuf_iterator<char>(file), {}};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--ops", "rapide", "3", "1", "4", "2"},
+          {"--counts", "rapide"}}) {
+        std::string command = "$ build/release/trace/tris_trace";
+        for (const std::string& a : args) {
+            command += " " + a;
+        }
+        const std::size_t start = readme.find(command + "\n");
+        ASSERT_NE(start, std::string::npos) << command;
+        const std::size_t from    = start + command.size() + 1;
+        const std::size_t end     = std::min(readme.find("\n$ ", from), readme.find("```", from));
+        const process::Finished f = runTrace(args);
+        ASSERT_EQ(f.failure, "");
+        EXPECT_EQ(readme.substr(from, end - from + (readme[end] == '\n' ? 1 : 0)), f.out)
+            << command;
+    }
 }
 
 // Counting keeps no trace: a million values from standard input, any number a line.
