@@ -291,3 +291,57 @@ TRIS_EXPORT(tris_count_deepest) int tris_count_deepest() {
 TRIS_EXPORT(tris_count_extra) int tris_count_extra() {
     return static_cast<int>(current.counts.extra);
 }
+
+namespace {
+
+constexpr int opFields = 14;
+std::vector<int> opTable;
+trace::Counts totals;
+
+} // namespace
+
+// The last trace's operations as one table of tris_op_fields() numbers an operation,
+// for a page that reads them all at once: kind, line, call, the place of a (in, index),
+// the place of b (in, index), length, orEqual, outcome, value at a, value at b, id at a,
+// id at b; as the tris_op_* functions give them. Valid until the next trace.
+TRIS_EXPORT(tris_op_fields) int tris_op_fields() {
+    return opFields;
+}
+TRIS_EXPORT(tris_op_table) const int* tris_op_table() {
+    opTable.clear();
+    opTable.reserve(current.operations.size() * opFields);
+    for (int o = 0; o < tris_op_count(); ++o) {
+        const int fields[opFields] = {tris_op_kind(o),
+                                      tris_op_line(o),
+                                      tris_op_call(o),
+                                      tris_op_place(o, 0),
+                                      tris_op_index(o, 0),
+                                      tris_op_place(o, 1),
+                                      tris_op_index(o, 1),
+                                      tris_op_length(o),
+                                      tris_op_or_equal(o),
+                                      tris_op_outcome(o),
+                                      static_cast<int>(tris_op_value(o, 0)),
+                                      static_cast<int>(tris_op_value(o, 1)),
+                                      tris_op_id(o, 0),
+                                      tris_op_id(o, 1)};
+        opTable.insert(opTable.end(), fields, fields + opFields);
+    }
+    return opTable.data();
+}
+
+// The counts of sort s on the last trace's input, read by the tris_total_* functions:
+// what each sort would do on the same values. Returns 0 for a bad s or no trace.
+TRIS_EXPORT(tris_totals) int tris_totals(int s) {
+    if (!sortExists(s) || current.rows.empty()) {
+        return 0;
+    }
+    totals = trace::countsOf(sortAt(s).sort, current.rows.front().values);
+    return 1;
+}
+TRIS_EXPORT(tris_total_comparisons) int tris_total_comparisons() {
+    return static_cast<int>(totals.comparisons);
+}
+TRIS_EXPORT(tris_total_moves) int tris_total_moves() {
+    return static_cast<int>(totals.moves);
+}

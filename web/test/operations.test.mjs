@@ -131,3 +131,34 @@ test("the module's counts equal the native ones, and each row's identities place
     }
   }
 });
+
+test('the table of operations holds what the per-operation functions give', async () => {
+  const module = await open();
+  const { m } = module;
+  module.trace(1, values(40, 5));
+  const fields = m.tris_op_fields();
+  const at = m.tris_op_table(); // may grow the memory: its buffer is taken after
+  const table = new Int32Array(m.memory.buffer, at, m.tris_op_count() * fields);
+  for (let o = 0; o < m.tris_op_count(); o++) {
+    const expected = [
+      m.tris_op_kind(o), m.tris_op_line(o), m.tris_op_call(o), m.tris_op_place(o, 0), m.tris_op_index(o, 0),
+      m.tris_op_place(o, 1), m.tris_op_index(o, 1), m.tris_op_length(o), m.tris_op_or_equal(o),
+      m.tris_op_outcome(o), m.tris_op_value(o, 0), m.tris_op_value(o, 1), m.tris_op_id(o, 0), m.tris_op_id(o, 1),
+    ];
+    assert.deepEqual([...table.subarray(o * fields, (o + 1) * fields)], expected, `operation ${o}`);
+  }
+});
+
+test("each sort's totals on the trace's values equal the native counts", async () => {
+  const module = await open();
+  const { m } = module;
+  const input = values(100, 9);
+  module.trace(2, input);
+  ['insertion', 'rapide', 'fusion'].forEach((name, sort) => {
+    assert.equal(m.tris_totals(sort), 1);
+    const text = native(['--counts', name, ...input.map(String)]);
+    assert.match(text, new RegExp(`^comparisons +${m.tris_total_comparisons()}$`, 'm'), name);
+    assert.match(text, new RegExp(`^element moves +${m.tris_total_moves()} `, 'm'), name);
+  });
+  assert.equal(m.tris_totals(3), 0);
+});
