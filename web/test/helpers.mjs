@@ -1,14 +1,21 @@
 // helpers.mjs - what the page's tests share: the browser, the page, and the oracle,
 // the native tris_trace built from the same sources.
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 
 const need = (name) => {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set: run the tests with ctest --preset web`);
   return value;
 };
+
+// The test tools, installed in the build tree by the fixture web.tools.
+const tools = createRequire(join(need('TRIS_TOOLS'), 'package.json'));
+const { chromium } = tools('playwright-core');
+export const axeSource = readFileSync(tools.resolve('axe-core/axe.min.js'), 'utf8');
 export const pagePath = need('TRIS_PAGE');
 export const pageUrl = pathToFileURL(pagePath).href;
 
