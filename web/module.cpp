@@ -85,11 +85,7 @@ std::string ordinal(std::size_t n) {
 
 // Value number `place` (from 1) refused: "The third value, '': empty, where ...".
 std::string valueRefused(std::size_t place, std::string_view entry, std::string_view why) {
-    std::string which = ordinal(place);
-    if (which[0] >= 'a') { // a word, not digits
-        which[0] = static_cast<char>(which[0] - 'a' + 'A');
-    }
-    return "The " + which + " value, " + trace::refused(entry, why);
+    return "The " + ordinal(place) + " value, " + trace::refused(entry, why);
 }
 
 bool sortExists(int s) {

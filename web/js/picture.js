@@ -77,8 +77,9 @@ function makePicture(svg, values, showsRuns) {
 
 // A bar from the zero line to its value; at least 1.5 px, so that a 0 shows.
 function setBar(rect, y, v) {
-  rect.setAttribute('y', String(Math.min(y(v), y(0))));
-  rect.setAttribute('height', String(Math.max(Math.abs(y(v) - y(0)), 1.5)));
+  const height = Math.max(Math.abs(y(v) - y(0)), 1.5);
+  rect.setAttribute('y', String(v >= 0 ? y(0) - height : y(0)));
+  rect.setAttribute('height', String(height));
 }
 
 // Draws a scene (views.js) on the picture of its trace.
