@@ -289,15 +289,16 @@ test('the address takes values and the step as the field does: + a sign, %20 a b
   const cases = [
     ['?values=+5,-3&step=+1', [5, -3], 1],
     ['?values=3%202%201&step=2', [3, 2, 1], 2],
-    ['?values=%204,,%205', null, 0],
+    ['?values=%204,,%205', `The second value, '': ${empty}`],
+    ['?values=3+2', `The first value, '3+2': ${notAnInteger}`], // as the field takes 3+2
   ];
   for (const [query, values, step] of cases) {
     const page = await openPage(browser, query);
-    if (values) {
+    if (Array.isArray(values)) {
       assert.equal(await page.getByRole('alert').textContent(), '', query);
       assert.deepEqual(await readStep(page), expectedStep('insertion', oracle('insertion', values)[step]), query);
     } else {
-      assert.equal(await page.getByRole('alert').textContent(), `The second value, '': ${empty}`, query);
+      assert.equal(await page.getByRole('alert').textContent(), values, query);
     }
     await page.close();
   }
