@@ -1,16 +1,29 @@
 // module.cpp - the C interface of the page's WebAssembly module, over the trace module.
 //
-// The page writes an entry's text into the buffer of tris_text, checks it with
-// tris_check_value, and once every value is taken runs tris_trace; then it reads each
-// row through the tris_row_* functions. Every message that refuses an entry is made here,
-// in tris_trace's words. Strings come back NUL-terminated, valid
-// until the next call. The module imports nothing: it has no system to call.
+// The page writes its entries into the room that tris_input makes, then one call,
+// tris_run, either traces them or gives the message that refuses the first bad one, in
+// tris_trace's words with the entry's place said ("The third value, ..."). The rows are
+// then read through the tris_row_* functions. The module imports nothing: it has no
+// system to call.
+//
+// What a later call invalidates:
+//   - a string handed back (a sort's name, a message, a call): the next call that hands
+//     back a string;
+//   - the room of tris_input: the next tris_input;
+//   - the values of tris_row_values: the next tris_run.
+// Any call may grow the memory. That moves nothing inside it, but it detaches every
+// JavaScript view of the old buffer, so the page makes its views anew after each call.
+// A trap (out of memory) may leave this state half updated: the page then starts a new
+// instance and never calls this one again.
 #include "trace.hpp"
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #define TRIS_EXPORT(name) extern "C" [[clang::export_name(#name)]]
@@ -28,14 +41,51 @@ namespace {
 [[maybe_unused]] const std::new_handler noHandlerBefore = std::set_new_handler(outOfMemory);
 
 trace::Trace current;
-std::vector<long> values(trace::maxDataValues);
-std::string text;   // an entry written by the page
-std::string why;    // the page's reason for refusing it
-std::string answer; // the last string handed back
+std::vector<char> input;    // the entries' lengths, 4 bytes each, then their texts
+std::size_t inputCount = 0; // how many entries input holds
+std::string answer;         // the last string handed back
 
 const char* handBack(std::string s) {
     answer = std::move(s);
     return answer.c_str();
+}
+
+// The entries that the page wrote into input; fewer if their lengths overrun it.
+std::vector<std::string_view> entries() {
+    std::vector<std::string_view> found;
+    std::size_t at = 4 * inputCount;
+    for (std::size_t k = 0; k < inputCount; ++k) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, input.data() + 4 * k, 4);
+        if (length > input.size() - at) {
+            break;
+        }
+        found.emplace_back(input.data() + at, length);
+        at += length;
+    }
+    return found;
+}
+
+// "first" to "tenth" in words, then "11th", "22nd", "257th".
+std::string ordinal(std::size_t n) {
+    constexpr std::string_view words[] = {"first", "second",  "third",  "fourth", "fifth",
+                                          "sixth", "seventh", "eighth", "ninth",  "tenth"};
+    if (n >= 1 && n <= std::size(words)) {
+        return std::string(words[n - 1]);
+    }
+    const std::size_t tens = n % 100;
+    const std::size_t ones = n % 10;
+    const char* suffix     = (tens >= 11 && tens <= 13) ? "th"
+                             : ones == 1                ? "st"
+                             : ones == 2                ? "nd"
+                             : ones == 3                ? "rd"
+                                                        : "th";
+    return std::to_string(n) + suffix;
+}
+
+// Value number `place` (from 1) refused: "The third value, '': empty, where ...".
+std::string valueRefused(std::size_t place, std::string_view entry, std::string_view why) {
+    return "The " + ordinal(place) + " value, " + trace::refused(entry, why);
 }
 
 bool sortExists(int s) {
@@ -83,7 +133,8 @@ TRIS_EXPORT(tris_sort_column) const char* tris_sort_column(int s, int k) {
     return handBack(std::string(sortAt(s).columns[static_cast<std::size_t>(k)]));
 }
 
-// What the page takes: at most tris_max_values values, each a long of this platform.
+// What the page takes: at most tris_max_values values, each a long of this platform;
+// and the sample that tris_trace and the demonstration sort.
 TRIS_EXPORT(tris_max_values) int tris_max_values() {
     return static_cast<int>(trace::maxDataValues);
 }
@@ -93,54 +144,63 @@ TRIS_EXPORT(tris_long_min) long tris_long_min() {
 TRIS_EXPORT(tris_long_max) long tris_long_max() {
     return LONG_MAX;
 }
-
-// Room for an entry of `length` bytes, which the page fills before tris_check_value.
-TRIS_EXPORT(tris_text) char* tris_text(int length) {
-    text.assign(static_cast<std::size_t>(length), '\0');
-    return text.data();
+TRIS_EXPORT(tris_sample_count) int tris_sample_count() {
+    return static_cast<int>(std::size(trace::sample));
+}
+TRIS_EXPORT(tris_sample_value) long tris_sample_value(int k) {
+    return k >= 0 && k < tris_sample_count() ? trace::sample[k] : 0;
 }
 
-// Reads the entry as value number `index`; returns null, or the message that names the
-// entry and says why it is refused, in tris_trace's words.
-TRIS_EXPORT(tris_check_value) const char* tris_check_value(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
-        return handBack(trace::refused(text, trace::tooManyValues(values.size())));
+// Room for `count` entries of `bytes` bytes in all: the page writes each entry's length
+// as 4 bytes, little-endian, then the entries' texts one after another.
+TRIS_EXPORT(tris_input) char* tris_input(int count, int bytes) {
+    inputCount = count > 0 ? static_cast<std::size_t>(count) : 0;
+    input.assign(4 * inputCount + (bytes > 0 ? static_cast<std::size_t>(bytes) : 0), '\0');
+    return input.data();
+}
+
+// Traces sort s on the entries: returns null, the rows ready to read, or the message
+// that refuses the first bad entry or the first past the limit.
+TRIS_EXPORT(tris_run) const char* tris_run(int s) {
+    if (!sortExists(s)) {
+        return handBack("no sort of index " + std::to_string(s));
     }
-    long v = 0;
-    if (const char* why = trace::parseValue(text, v)) {
-        return handBack(trace::refused(text, why));
+    const std::vector<std::string_view> texts = entries();
+    std::vector<long> values;
+    for (const std::string_view text : texts) {
+        if (values.size() == trace::maxDataValues) {
+            return handBack(
+                valueRefused(values.size() + 1, text, trace::tooManyValues(values.size())));
+        }
+        long v = 0;
+        if (const char* why = trace::parseValue(text, v)) {
+            return handBack(valueRefused(values.size() + 1, text, why));
+        }
+        values.push_back(v);
     }
-    values[static_cast<std::size_t>(index)] = v;
+    if (values.empty()) {
+        return handBack("no value to trace");
+    }
+    current = trace::traceOf(sortAt(s).sort, values);
     return nullptr;
 }
 
-// Room for the reason the page refuses an entry for, written before tris_refused.
-TRIS_EXPORT(tris_why) char* tris_why(int length) {
-    why.assign(static_cast<std::size_t>(length), '\0');
-    return why.data();
-}
-
-// The entry refused for that reason, quoted as tris_trace quotes an argument; and why a
-// name is no sort, in its words.
-TRIS_EXPORT(tris_refused) const char* tris_refused() {
-    return handBack(trace::refused(text, why));
+// The first entry refused for the reason the second gives, quoted as tris_trace quotes
+// an argument; and why a name is no sort, in its words.
+TRIS_EXPORT(tris_refuse) const char* tris_refuse() {
+    const std::vector<std::string_view> texts = entries();
+    return texts.size() == 2 ? handBack(trace::refused(texts[0], texts[1])) : nullptr;
 }
 TRIS_EXPORT(tris_unknown_sort) const char* tris_unknown_sort() {
     return handBack(trace::unknownSort());
 }
 
-// Traces sort s on the first n values; returns the number of rows, or 0 for a bad s or n.
-TRIS_EXPORT(tris_trace) int tris_trace(int s, int n) {
-    if (!sortExists(s) || n < 1 || static_cast<std::size_t>(n) > values.size()) {
-        return 0;
-    }
-    const std::vector<long> input(values.begin(), values.begin() + n);
-    current = trace::traceOf(sortAt(s).sort, input);
+// Row r of the last trace: its values (as many as were traced), the range
+// [first, size) it worked on, its numbers (as in tris_trace's label) and its call in
+// the library's names. tris_row_count gives how many rows there are.
+TRIS_EXPORT(tris_row_count) int tris_row_count() {
     return static_cast<int>(current.rows.size());
 }
-
-// Row r of the last trace: its values (n of them), the range [first, size) it worked on,
-// its numbers (as in tris_trace's label) and its call in the library's names.
 TRIS_EXPORT(tris_row_values) const long* tris_row_values(int r) {
     return rowExists(r) ? row(r).values.data() : nullptr;
 }
@@ -158,9 +218,6 @@ TRIS_EXPORT(tris_row_number) int tris_row_number(int r, int k) {
         return -1;
     }
     return static_cast<int>(row(r).numbers[static_cast<std::size_t>(k)]);
-}
-TRIS_EXPORT(tris_row_label) const char* tris_row_label(int r) {
-    return rowExists(r) ? handBack(trace::label(current.sort, row(r))) : nullptr;
 }
 TRIS_EXPORT(tris_row_call) const char* tris_row_call(int r) {
     return rowExists(r) ? handBack(trace::call(current.sort, row(r))) : nullptr;

@@ -2,14 +2,23 @@
 //
 // Run:  node web/screenshots.mjs build/web/tris.html docs
 // writes docs/web.png and docs/web-narrow.png: the quick sort on 24 random values, on
-// the step of its first partition.
+// the step of its first partition. It drives Chromium with the tests' playwright-core,
+// which `ctest --preset web` installs beside the page (build/web/web/tools).
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 
 const [page, outDir] = process.argv.slice(2);
 if (!outDir) {
   console.error('usage: node web/screenshots.mjs PAGE.html OUT-DIR');
+  process.exit(2);
+}
+const tools = process.env.TRIS_TOOLS ?? join(dirname(resolve(page)), 'web', 'tools');
+let chromium;
+try {
+  ({ chromium } = createRequire(join(tools, 'package.json'))('playwright-core'));
+} catch {
+  console.error(`screenshots.mjs: no playwright-core in ${tools}: run ctest --preset web first`);
   process.exit(2);
 }
 const browser = await chromium.launch({ executablePath: process.env.TRIS_CHROMIUM ?? '/usr/bin/chromium' });

@@ -1,14 +1,21 @@
 // helpers.mjs - what the page's tests share: the browser, the page, and the oracle,
 // the native tris_trace built from the same sources.
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 
 const need = (name) => {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set: run the tests with ctest --preset web`);
   return value;
 };
+
+// The test tools, installed in the build tree by the fixture web.tools.
+const tools = createRequire(join(need('TRIS_TOOLS'), 'package.json'));
+const { chromium } = tools('playwright-core');
+export const axeSource = readFileSync(tools.resolve('axe-core/axe.min.js'), 'utf8');
 export const pagePath = need('TRIS_PAGE');
 export const pageUrl = pathToFileURL(pagePath).href;
 
@@ -20,20 +27,26 @@ export function launch() {
   });
 }
 
-// A page that records every request and every error it logs.
-export async function openPage(browser, query = '', { width = 1280, url = pageUrl } = {}) {
-  const page = await browser.newPage({ viewport: { width, height: 900 } });
+// A page that records every request, every error it logs and every breach of its
+// policy. With `clock`, its timers run on Playwright's clock, moved on by the test.
+export async function openPage(browser, query = '', { width = 1280, url = pageUrl, clock = false, scheme = 'light' } = {}) {
+  const page = await browser.newPage({ viewport: { width, height: 900 }, colorScheme: scheme });
   page.errors = [];
   page.requests = [];
   page.on('console', (m) => m.type() === 'error' && page.errors.push(m.text()));
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('request', (r) => page.requests.push(r.url()));
+  await page.addInitScript(() => {
+    window.policyBreaches = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.policyBreaches.push(`${e.violatedDirective}: ${e.blockedURI}`));
+  });
+  if (clock) await page.clock.install();
   await page.goto(url + query);
   await page.locator('#array:not(:empty)').waitFor();
   return page;
 }
 
-// What the page shows of its step: the array, the call in words, and which places are
+// What the page shows of its step in words: the array, the call, and which places are
 // outside the step's range.
 const readOne = () => ({
   array: document.querySelector('[aria-label=Array]').textContent,
@@ -41,6 +54,67 @@ const readOne = () => ({
   outside: [...document.querySelectorAll('#bars .bar')].map((b) => b.dataset.role === 'out'),
 });
 export const readStep = (page) => page.evaluate(readOne);
+
+// What the picture shows, read from its geometry as drawn: each bar's extent from the
+// zero line, its role and fill and outline; the letter that marks a bar; the labels
+// under the bars, with the width each value's text would take; a merge's brackets and
+// its thin row of the runs before; and the words beside the picture.
+function readPicture() {
+  const svg = document.getElementById('bars');
+  const num = (e, name) => Number(e.getAttribute(name));
+  const box = (e) => {
+    const b = e.getBBox();
+    return { x: b.x, y: b.y, width: b.width, height: b.height };
+  };
+  const extent = (rect, zeroY) => {
+    const top = num(rect, 'y');
+    const bottom = top + num(rect, 'height');
+    // A bar stands on its zero line (a value >= 0) or hangs from it (a value < 0).
+    const signed = Math.abs(bottom - zeroY) < 0.01 ? bottom - top : Math.abs(top - zeroY) < 0.01 ? top - bottom : NaN;
+    return { x: num(rect, 'x'), width: num(rect, 'width'), top, bottom, signed };
+  };
+  const zeroY = (line) => num(line, 'y1');
+  const mainZero = svg.querySelector('line.zero:not(.before)');
+  const bars = [...svg.querySelectorAll('rect.bar')].map((rect) => {
+    const style = getComputedStyle(rect);
+    return { ...extent(rect, zeroY(mainZero)), role: rect.dataset.role, fill: style.fill, outlined: style.stroke !== 'none' && parseFloat(style.strokeWidth) > 0 };
+  });
+  const probe = document.createElementNS('http://www.w3.org/2000/svg', 'text');
+  probe.setAttribute('class', 'value');
+  svg.append(probe);
+  window.labelWidths ??= new Map(); // kept from step to step: a text's width does not change
+  const widths = window.labelWidths;
+  const widthOf = (text) => {
+    if (!widths.has(text)) {
+      probe.textContent = text;
+      widths.set(text, probe.getComputedTextLength());
+    }
+    return widths.get(text);
+  };
+  const values = document.querySelector('[aria-label=Array]').textContent.split(' ');
+  const labels = [...svg.querySelectorAll('text.value')].filter((t) => t !== probe).map((t, k) => ({
+    text: t.textContent,
+    box: t.textContent ? box(t) : null,
+    needs: widthOf(values[k]),
+  }));
+  const mark = svg.querySelector('text.mark');
+  const stripZero = svg.querySelector('line.zero.before');
+  const before = stripZero
+    ? [...svg.querySelectorAll('rect.before')].map((r, k) => (getComputedStyle(r).display === 'none' ? null : { k, ...extent(r, zeroY(stripZero)) })).filter(Boolean)
+    : null;
+  probe.remove();
+  return {
+    bars,
+    labels,
+    mark: mark && mark.textContent ? { letter: mark.textContent, x: num(mark, 'x'), y: num(mark, 'y') } : null,
+    brackets: [...svg.querySelectorAll('path.bracket')].filter((p) => p.getAttribute('d')).map(box),
+    runWords: [...svg.querySelectorAll('text.run')].map((t) => t.textContent).filter(Boolean),
+    before,
+    legend: document.getElementById('legend').textContent,
+    detail: document.getElementById('detail').textContent,
+    counts: document.getElementById('counts').textContent,
+  };
+}
 
 // Every step from the current one to the last, by the Step forward button.
 function allSteps(read) {
@@ -53,6 +127,9 @@ function allSteps(read) {
   return steps;
 }
 export const readAllSteps = (page) => page.evaluate(`(${allSteps})(${readOne})`);
+const readAllShown = `() => ({ ...(${readOne})(), picture: (${readPicture})() })`;
+export const readAllPictures = (page) => page.evaluate(`(${allSteps})(${readAllShown})`);
+export const readShown = (page) => page.evaluate(`(${readAllShown})()`);
 
 // The steps of each sort on the values, by the page's own controls: the values typed
 // into the Values field and submitted, each sort's button chosen, then Step forward.
@@ -68,8 +145,8 @@ function stepsByControls(read, all, values, sorts) {
   }
   return steps;
 }
-export const readEverySort = (page, values, sorts) =>
-  page.evaluate(`(${stepsByControls})(${readOne}, ${allSteps}, ${JSON.stringify(values)}, ${JSON.stringify(sorts)})`);
+export const readEverySort = (page, values, sorts, { picture = false } = {}) =>
+  page.evaluate(`(${stepsByControls})(${picture ? readAllShown : readOne}, ${allSteps}, ${JSON.stringify(values)}, ${JSON.stringify(sorts)})`);
 
 // The rows of `tris_trace --data SORT VALUES`: each row's label, values and range flags.
 export function oracle(sort, values) {
@@ -116,4 +193,165 @@ export function drawn(seed) {
     a = (Math.imul(a, 1664525) + 1013904223) >>> 0;
     return a;
   };
+}
+
+// A step's numbers by column, from its native label: "0 8 -> 4" of a partition is
+// { first: 0, size: 8, p: 4 }; null for the input and sorted rows.
+const columns = { insertion: ['i', 'j'], rapide: ['first', 'size', 'p'], fusion: ['first', 'middle', 'size'] };
+export function numbersOf(sort, label) {
+  if (label === 'input' || label === 'sorted') return null;
+  const n = label.split(' ').filter((w) => w !== '->').map(Number);
+  return Object.fromEntries(columns[sort].map((c, k) => [c, n[k]]));
+}
+
+const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
+
+// What step k of a native trace must look like: each bar's role, the marked bar and its
+// letter, a merge's runs (before the merge), the detail, the legend's words, the counts.
+export function expectedPicture(sort, rows, k) {
+  const row = rows[k];
+  const numbers = numbersOf(sort, row.label);
+  const values = row.values.map(Number);
+  const before = k > 0 ? rows[k - 1].values.map(Number) : null;
+  const changed = (r) => (r === 0 ? 0 : rows[r].values.filter((v, i) => v !== rows[r - 1].values[i]).length);
+  let soFar = 0;
+  for (let r = 1; r <= k; r++) soFar += changed(r);
+  const e = {
+    values,
+    roles: values.map((_, i) => (row.outside[i] ? 'out' : 'in')),
+    mark: null,
+    runs: [],
+    before: null,
+    detail: k === 0 ? `The input: ${values.length} values.` : 'The sorted array.',
+    counts: [changed(k), soFar, rows.length - 1],
+  };
+  if (!numbers) return e;
+  if (sort === 'insertion') {
+    const { i, j } = numbers;
+    e.roles[j] = 'key';
+    e.mark = { index: j, letter: 'K' };
+    e.detail = `Pass ${i}: the key ${values[j]}, A[${i}] before the pass, landed at index ${j}; A[0 .. ${i}] is sorted.`;
+  } else if (sort === 'rapide') {
+    const { first, size, p } = numbers;
+    for (let i = first; i < size; i++) e.roles[i] = i < p ? 'low' : i === p ? 'pivot' : 'high';
+    e.mark = { index: p, letter: 'P' };
+    const v = values[p];
+    const part = (a, b) => (a > b ? 'empty' : span(a, b));
+    e.detail = `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
+      `left part ${part(first, p - 1)} (<= ${v}), right part ${part(p + 1, size - 1)} (> ${v}).`;
+  } else {
+    const { first, middle, size } = numbers;
+    e.runs = [[first, middle], [middle, size]];
+    e.before = before;
+    const run = (a, b) => before.slice(a, b).join(' ');
+    e.detail = `The runs ${run(first, middle)} (${span(first, middle - 1)}) and ${run(middle, size)} ` +
+      `(${span(middle, size - 1)}) became ${values.slice(first, size).join(' ')}.`;
+  }
+  return e;
+}
+
+// The words each sort's legend must hold, and those that belong to another sort's.
+export const legendWords = {
+  insertion: { has: ['marked K', 'key', 'sorted A[0 .. i]'], not: ['pivot', 'P:', 'run'] },
+  rapide: { has: ['marked P', 'pivot', 'striped', '<= pivot'], not: ['key', 'K:', 'run'] },
+  fusion: { has: ['left run', 'right run', 'before the merge'], not: ['key', 'pivot'] },
+};
+
+// The bars' scale in px per unit, fitted to the values they must show: every bar's
+// extent must then be its value times the scale, within a pixel (a bar of 0, or of a
+// value too small to see, is drawn 1.5 px high).
+function fitted(extents, values, what) {
+  let hv = 0;
+  let vv = 0;
+  extents.forEach((h, i) => {
+    hv += h * values[i];
+    vv += values[i] * values[i];
+  });
+  const scale = vv === 0 ? 0 : hv / vv;
+  extents.forEach((h, i) => {
+    const want = scale * values[i];
+    const ok = Number.isFinite(h) && (Math.abs(h - want) <= 1 || (Math.abs(want) < 1.5 && Math.abs(h) <= 1.5 + 1e-9));
+    if (!ok) throw new Error(`${what}: bar ${i} is ${h} px, where its value ${values[i]} needs ${want.toFixed(2)} px`);
+  });
+  return scale;
+}
+
+// Checks what the page drew for step k of a native trace against what the row says.
+// `seen` carries the trace's scale from step to step: one scale for the whole trace.
+export function checkPicture(assert, sort, rows, k, shown, seen, what) {
+  const e = expectedPicture(sort, rows, k);
+  const p = shown.picture;
+  const n = e.values.length;
+  assert.equal(p.bars.length, n, `${what}: bars`);
+
+  const scale = fitted(p.bars.map((b) => b.signed), e.values, what);
+  if (scale > 0) {
+    if (seen.scale === undefined) seen.scale = scale;
+    assert.ok(Math.abs(scale - seen.scale) <= 1e-6 * seen.scale, `${what}: the scale changed from ${seen.scale} to ${scale}`);
+  }
+
+  assert.deepEqual(p.bars.map((b) => b.role), e.roles, `${what}: roles`);
+  // A role is seen by its fill: the same for every bar of a role, and the range's fill
+  // apart from the rest's and from the right part's stripes.
+  const fills = {};
+  p.bars.forEach((b) => {
+    const group = b.role === 'out' ? 'out' : b.role === 'high' ? 'high' : 'range';
+    fills[group] ??= b.fill;
+    assert.equal(b.fill, fills[group], `${what}: the fill of bar ${b.role}`);
+  });
+  if (fills.out && fills.range) assert.notEqual(fills.out, fills.range, `${what}: out and in look alike`);
+  if (fills.high && fills.range) assert.notEqual(fills.high, fills.range, `${what}: the parts look alike`);
+
+  // The marked bar: outlined, and its letter at its end, above a bar that rises and
+  // below one that falls.
+  assert.deepEqual(p.bars.map((b, i) => b.outlined && i), p.bars.map((_, i) => e.mark !== null && i === e.mark.index && i), `${what}: outlined bars`);
+  if (e.mark === null) {
+    assert.equal(p.mark, null, `${what}: no mark`);
+  } else {
+    const bar = p.bars[e.mark.index];
+    assert.ok(p.mark, `${what}: a mark`);
+    assert.equal(p.mark.letter, e.mark.letter, `${what}: the mark's letter`);
+    assert.ok(p.mark.x >= bar.x && p.mark.x <= bar.x + bar.width, `${what}: mark at x ${p.mark.x}, bar ${e.mark.index} from ${bar.x} to ${bar.x + bar.width}`);
+    const [near, far] = e.values[e.mark.index] >= 0 ? [bar.top - p.mark.y, 16] : [p.mark.y - bar.bottom, 16];
+    assert.ok(near >= 0 && near <= far, `${what}: the mark is ${near} px from its bar's end`);
+  }
+
+  // The labels: a value under its bar where it fits, nothing where it would not.
+  p.labels.forEach((label, i) => {
+    const bar = p.bars[i];
+    const slot = bar.width + (n > 1 ? p.bars[1].x - p.bars[0].x - bar.width : 0);
+    if (label.text === '') {
+      assert.ok(label.needs > slot - 3, `${what}: label ${i} (${e.values[i]}, ${label.needs} px) left out, though it fits ${slot} px`);
+    } else {
+      assert.equal(label.text, String(e.values[i]), `${what}: label ${i}`);
+      const middle = label.box.x + label.box.width / 2;
+      assert.ok(label.box.width <= slot && Math.abs(middle - (bar.x + bar.width / 2)) <= 1, `${what}: label ${i} overflows its bar`);
+    }
+  });
+
+  // A merge: its brackets span its runs' bars, and the thin row shows the runs as they
+  // were before it, on a scale of their own.
+  assert.equal(p.brackets.length, e.runs.length, `${what}: brackets`);
+  e.runs.forEach(([from, to], r) => {
+    const box = p.brackets[r];
+    const [a, b] = [p.bars[from], p.bars[to - 1]];
+    assert.ok(box.x >= a.x - 1 && box.x <= a.x + a.width / 2, `${what}: bracket ${r} starts at ${box.x}, bar ${from} at ${a.x}`);
+    const end = box.x + box.width;
+    assert.ok(end <= b.x + b.width + 1 && end >= b.x + b.width / 2, `${what}: bracket ${r} ends at ${end}, bar ${to - 1} at ${b.x + b.width}`);
+  });
+  if (e.before) {
+    const from = e.runs[0][0];
+    const to = e.runs[1][1];
+    assert.deepEqual(p.before.map((b) => b.k), Array.from({ length: to - from }, (_, i) => from + i), `${what}: the thin row's bars`);
+    fitted(p.before.map((b) => b.signed), p.before.map((b) => e.before[b.k]), `${what}: the thin row`);
+  } else if (p.before) {
+    assert.deepEqual(p.before, [], `${what}: the thin row is empty`);
+  }
+
+  assert.equal(p.detail, e.detail, `${what}: detail`);
+  for (const w of legendWords[sort].has) assert.ok(p.legend.includes(w), `${what}: the legend lacks '${w}': ${p.legend}`);
+  for (const w of legendWords[sort].not) assert.ok(!p.legend.includes(w), `${what}: the legend has '${w}': ${p.legend}`);
+  const counts = /^Places whose value changed: (\d+) in this step, (\d+) in the steps so far; steps in all: (\d+)\./.exec(p.counts);
+  assert.ok(counts, `${what}: counts ${p.counts}`);
+  assert.deepEqual(counts.slice(1).map(Number), e.counts, `${what}: counts`);
 }

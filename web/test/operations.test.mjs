@@ -21,15 +21,19 @@ async function open() {
     const b = new Uint8Array(m.memory.buffer, p);
     return new TextDecoder().decode(b.subarray(0, b.indexOf(0)));
   };
+  // The entries as the page hands them over: each one's length, then the texts.
   const trace = (sort, values) => {
-    values.forEach((v, k) => {
-      const text = new TextEncoder().encode(String(v));
-      new Uint8Array(m.memory.buffer, m.tris_text(text.length), text.length).set(text);
-      assert.equal(m.tris_check_value(k), 0);
+    const texts = values.map((v) => new TextEncoder().encode(String(v)));
+    const room = m.tris_input(texts.length, texts.reduce((sum, t) => sum + t.length, 0));
+    const lengths = new DataView(m.memory.buffer, room, 4 * texts.length);
+    let at = room + 4 * texts.length;
+    texts.forEach((t, k) => {
+      lengths.setUint32(4 * k, t.length, true);
+      new Uint8Array(m.memory.buffer).set(t, at);
+      at += t.length;
     });
-    const rows = m.tris_trace(sort, values.length);
-    assert.ok(rows > 0);
-    return rows;
+    assert.equal(m.tris_run(sort), 0);
+    return m.tris_row_count();
   };
   return { m, string, trace };
 }

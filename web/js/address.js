@@ -1,0 +1,88 @@
+// address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
+// and seed in place of the values.
+
+// The address's parameters, each taken as its field would take it: '+' is a plus sign
+// (not a blank, as in a form's encoding) and %20 a blank. The first of a name counts.
+function parameters(search) {
+  const decoded = (text) => {
+    try {
+      return decodeURIComponent(text);
+    } catch {
+      return text; // a stray '%' stays as it is, and the value is refused for it
+    }
+  };
+  const found = new Map();
+  for (const pair of search.replace(/^\?/, '').split('&')) {
+    if (pair === '') continue;
+    const at = pair.indexOf('=');
+    const name = decoded(at < 0 ? pair : pair.slice(0, at));
+    if (!found.has(name)) found.set(name, at < 0 ? '' : decoded(pair.slice(at + 1)));
+  }
+  return found;
+}
+
+// The address of a step: the values as the module read them, or the shape that made them.
+function addressOf({ sort, source, rows, step }) {
+  const parts = [['sort', sort.name]];
+  if (source.shape) {
+    parts.push(['shape', source.shape]);
+    if (source.shape !== 'sample') parts.push(['count', source.count]);
+    if (shapes[source.shape].seeded) parts.push(['seed', source.seed]);
+  } else {
+    parts.push(['values', rows[0].values.join(',')]);
+  }
+  parts.push(['step', step]);
+  return `?${parts.map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&')}`;
+}
+
+// What an address asks for, each part that is valid kept: { sort, source, step }, and
+// why each refused part was refused. The step is checked once the trace is made.
+function askedBy(search, tris) {
+  const p = parameters(search);
+  const refused = [];
+  let sort = tris.sorts[0];
+  if (p.has('sort')) {
+    sort = tris.sorts.find((s) => s.name === p.get('sort'));
+    if (!sort) {
+      refused.push(tris.refused(p.get('sort'), tris.unknownSort));
+      sort = tris.sorts[0];
+    }
+  }
+  let source = { shape: 'sample', ...defaults };
+  if (p.has('values')) {
+    source = { values: entriesOf(p.get('values')) };
+  } else if (p.has('shape')) {
+    const shape = p.get('shape');
+    if (shapes[shape]) {
+      const count = p.has('count') ? countOrWhy(p.get('count'), tris) : defaults.count;
+      const seed = p.has('seed') ? seedOrWhy(p.get('seed'), tris) : defaults.seed;
+      for (const why of [count, seed].filter((x) => typeof x === 'string')) refused.push(why);
+      source = {
+        shape,
+        count: typeof count === 'number' ? count : defaults.count,
+        seed: typeof seed === 'number' ? seed : defaults.seed,
+      };
+    } else {
+      refused.push(tris.refused(shape, `unknown shape (${Object.keys(shapes).join(', ')})`));
+    }
+  }
+  return { sort, source, step: p.has('step') ? p.get('step') : null, refused };
+}
+
+// A count or a seed from its text: the number, or the message that refuses it.
+function countOrWhy(text, tris) {
+  return wholeNumber(text, 1, tris.maxValues) ?? tris.refused(text, `not a count from 1 to ${tris.maxValues}`);
+}
+function seedOrWhy(text, tris) {
+  return wholeNumber(text, 0, maxSeed) ?? tris.refused(text, `not a seed from 0 to ${maxSeed}`);
+}
+
+// The step an address asks for, on a trace of `last` + 1 rows: { step }, the nearest
+// step with why the one asked for is refused where it is no step.
+function stepAsked(text, last, tris) {
+  if (text === null) return { step: 0 };
+  const step = wholeNumber(text, 0, Number.MAX_SAFE_INTEGER);
+  if (step !== null && step <= last) return { step };
+  const why = tris.refused(text, `not a step of this trace (0 to ${last})`);
+  return { step: step === null ? 0 : last, why };
+}

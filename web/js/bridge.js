@@ -1,0 +1,108 @@
+// bridge.js - the trace module, compiled to WebAssembly (TRIS_MODULE), behind its C
+// interface (web/module.cpp). The page reads rows from it; it never orders anything itself.
+'use strict';
+
+// Strings come back NUL-terminated in the module's memory; long is 32 bits on wasm32, so
+// a row's values are an Int32Array. Any call may grow the memory, which detaches every
+// view of the old buffer: a view is made from memory.buffer after the call that gave its
+// pointer, used at once, and never kept.
+async function openModule(base64) {
+  const compiled = await WebAssembly.compile(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  let m = null;
+  // A trap (out of memory) may leave the instance half updated: a new one takes its place.
+  const fresh = () => {
+    m = new WebAssembly.Instance(compiled, {}).exports;
+    m._initialize();
+  };
+  fresh();
+
+  const string = (p) => {
+    if (p === 0) return null;
+    const bytes = new Uint8Array(m.memory.buffer, p);
+    return decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
+  };
+
+  // Writes the entries into the module's input room: each one's length, then the texts.
+  const put = (entries) => {
+    const texts = entries.map((e) => encoder.encode(e));
+    const bytes = texts.reduce((sum, t) => sum + t.length, 0);
+    const room = m.tris_input(texts.length, bytes);
+    const lengths = new DataView(m.memory.buffer, room, 4 * texts.length);
+    const memory = new Uint8Array(m.memory.buffer);
+    let at = room + 4 * texts.length;
+    texts.forEach((t, k) => {
+      lengths.setUint32(4 * k, t.length, true);
+      memory.set(t, at);
+      at += t.length;
+    });
+  };
+
+  const sorts = [];
+  for (let s = 0; s < m.tris_sort_count(); s++) {
+    const columns = [];
+    for (let k = 0; k < m.tris_sort_column_count(s); k++) columns.push(string(m.tris_sort_column(s, k)));
+    sorts.push({
+      index: s,
+      name: string(m.tris_sort_name(s)),
+      title: string(m.tris_sort_title(s)),
+      method: string(m.tris_sort_method(s)),
+      routine: string(m.tris_sort_routine(s)),
+      columns,
+    });
+  }
+  const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
+
+  // The rows of the trace just made: values, range, numbers by column name, call. The
+  // input row's range is the whole array, so its size is the number of values.
+  const rows = (sort) => {
+    const found = [];
+    const n = m.tris_row_size(0);
+    for (let r = 0; r < m.tris_row_count(); r++) {
+      const numbers = {};
+      for (let k = 0; k < m.tris_row_number_count(r); k++) numbers[sort.columns[k]] = m.tris_row_number(r, k);
+      const call = string(m.tris_row_call(r));
+      const at = m.tris_row_values(r);
+      const values = Array.from(new Int32Array(m.memory.buffer, at, n));
+      found.push({ values, first: m.tris_row_first(r), size: m.tris_row_size(r), numbers, call });
+    }
+    return found;
+  };
+
+  return {
+    sorts,
+    sample,
+    maxValues: m.tris_max_values(),
+    longMin: m.tris_long_min(),
+    longMax: m.tris_long_max(),
+    unknownSort: string(m.tris_unknown_sort()),
+
+    // One call: the sort's trace of the entries, { rows }, or { message } that refuses
+    // the first bad entry, or says the memory ran out.
+    run(sort, entries) {
+      try {
+        put(entries);
+        const why = string(m.tris_run(sort.index));
+        return why === null ? { rows: rows(sort) } : { message: why };
+      } catch (e) {
+        if (!(e instanceof WebAssembly.RuntimeError)) throw e;
+        fresh();
+        return { message: `out of memory: ${entries.length} values could not be traced` };
+      }
+    },
+
+    // A text refused for a reason, quoted as tris_trace quotes an argument.
+    refused(text, why) {
+      try {
+        put([text, why]);
+        return string(m.tris_refuse());
+      } catch (e) {
+        if (!(e instanceof WebAssembly.RuntimeError)) throw e;
+        fresh();
+        return `out of memory: ${why}`;
+      }
+    },
+  };
+}

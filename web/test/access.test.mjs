@@ -1,0 +1,96 @@
+// access.test.mjs - the page for everyone: axe-core finds no violation at 1280 and
+// 360 px, at load, mid-trace and with a message shown, in the light and the dark scheme;
+// the focus ring and every bar fill keep 3:1 against the background, computed here.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { axeSource, launch, openPage } from './helpers.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+// The page in each state a learner meets: as it opens, in the middle of a partition,
+// of a merge (with its thin row and brackets), and refusing an entry.
+const states = [
+  ['at load', '', null],
+  ['mid-trace, quick sort', '?sort=rapide&shape=random&count=24&seed=2026&step=3', null],
+  ['mid-trace, merge sort', '?sort=fusion&shape=random&count=24&seed=5&step=9', null],
+  ['with a message', '?sort=insertion&step=2', async (page) => {
+    await page.getByLabel('Values').fill('1 two 3');
+    await page.getByLabel('Values').press('Enter');
+    await page.getByRole('alert').filter({ hasText: 'two' }).waitFor();
+  }],
+];
+
+for (const scheme of ['light', 'dark']) {
+  for (const width of [1280, 360]) {
+    test(`axe-core finds no violation, ${scheme} scheme, ${width} px`, async () => {
+      for (const [name, query, act] of states) {
+        const page = await openPage(browser, query, { width, scheme });
+        if (act) await act(page);
+        await page.evaluate(axeSource);
+        const { violations, incomplete } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }));
+        const said = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        assert.deepEqual(said(violations), [], `${name}: violations`);
+        // What axe leaves for review: none of the kinds it once found here.
+        const reviewed = said(incomplete).filter((r) => /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/.test(r));
+        assert.deepEqual(reviewed, [], `${name}: for review`);
+        await page.close();
+      }
+    });
+  }
+}
+
+// WCAG's contrast of two sRGB colours, from their relative luminance.
+function contrast(a, b) {
+  const luminance = (rgb) => {
+    const [r, g, bl] = rgb.map((c) => c / 255).map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+const rgb = (css) => {
+  const m = /^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$/.exec(css);
+  assert.ok(m && (m[4] === undefined || Number(m[4]) === 1), `not an opaque colour: ${css}`);
+  return m.slice(1, 4).map(Number);
+};
+
+for (const scheme of ['light', 'dark']) {
+  test(`the focus ring and every bar fill keep 3:1 against the background, ${scheme} scheme`, async () => {
+    const page = await openPage(browser, '?sort=rapide&values=5,-3,9,1,7,2&step=1', { scheme });
+    const colours = await page.evaluate(() => {
+      const fill = (e) => getComputedStyle(e).fill;
+      const roles = {};
+      for (const bar of document.querySelectorAll('#bars .bar')) roles[bar.dataset.role] = fill(bar);
+      document.getElementById('forward').focus({ focusVisible: true });
+      return {
+        background: getComputedStyle(document.documentElement).backgroundColor,
+        body: getComputedStyle(document.body).backgroundColor,
+        focus: getComputedStyle(document.getElementById('forward')).outlineColor,
+        roles,
+        // The right part's stripes: both colours of the pattern.
+        stripes: [...document.querySelectorAll('#stripes *')].map((e) => (e.tagName === 'line' ? getComputedStyle(e).stroke : fill(e))),
+      };
+    });
+    await page.goto(page.url().replace(/\?.*/, '?sort=fusion&values=5,-3,9,1,7,2&step=3'));
+    await page.locator('#array:not(:empty)').waitFor();
+    const merge = await page.evaluate(() => ({
+      out: getComputedStyle(document.querySelector('#bars .bar.out')).fill,
+      before: getComputedStyle(document.querySelector('#bars rect.before:not(.hidden)')).fill,
+    }));
+    assert.ok(colours.body === 'rgba(0, 0, 0, 0)' || colours.body === colours.background, 'one background');
+    const background = rgb(colours.background);
+    assert.equal(scheme === 'dark', contrast(background, [0, 0, 0]) < contrast(background, [255, 255, 255]), 'the scheme asked for');
+    assert.deepEqual(Object.keys(colours.roles).sort(), ['high', 'low', 'pivot']);
+    const fills = { focus: colours.focus, ...colours.roles, stripes: colours.stripes[0], stripeLines: colours.stripes[1], merged: merge.out, before: merge.before };
+    assert.equal(colours.roles.high, 'url("#stripes")');
+    delete fills.high;
+    for (const [what, css] of Object.entries(fills)) {
+      const ratio = contrast(rgb(css), background);
+      assert.ok(ratio >= 3, `${what} ${css}: ${ratio.toFixed(2)}:1 against ${colours.background}`);
+    }
+  });
+}
