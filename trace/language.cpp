@@ -42,10 +42,10 @@ std::optional<Language> Language::named(std::string_view name) {
     const auto* begin = std::begin(catalogue::languages);
     const auto* end   = std::end(catalogue::languages);
     // A code with its country ("pt_BR") first, then the language alone ("pt").
-    for (const std::string_view code :
+    for (const std::string_view wanted :
          {name.substr(0, name.find_first_of(".@")), languagePart(name)}) {
-        const auto* it =
-            std::find_if(begin, end, [&](const catalogue::Language& l) { return l.code == code; });
+        const auto* it = std::find_if(
+            begin, end, [&](const catalogue::Language& l) { return l.code == wanted; });
         if (it != end) {
             return Language(static_cast<std::size_t>(it - begin));
         }
@@ -107,12 +107,12 @@ Language languageOf(const LocaleVariables& variables) {
         return Language::named(locale).value_or(Language());
     }
     while (!list.empty()) {
-        const std::string_view code = list.substr(0, list.find(':'));
-        list.remove_prefix(std::min(list.size(), code.size() + 1));
-        if (isC(code)) {
+        const std::string_view wanted = list.substr(0, list.find(':'));
+        list.remove_prefix(std::min(list.size(), wanted.size() + 1));
+        if (isC(wanted)) {
             return {};
         }
-        if (const std::optional<Language> l = Language::named(code)) {
+        if (const std::optional<Language> l = Language::named(wanted)) {
             return *l;
         }
     }

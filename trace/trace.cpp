@@ -173,10 +173,9 @@ std::string text(const Trace& t, Language lang) {
 
     // The label column: a step's label has a word under each word of the column's
     // heading, right-aligned to it; "input" and "sorted" are one word, left-aligned.
-    std::vector<std::string> heads;
-    for (const std::string_view c : info.columns) {
-        heads.emplace_back(columnHead(c, lang));
-    }
+    std::vector<std::string> heads(info.columns.size());
+    std::transform(info.columns.begin(), info.columns.end(), heads.begin(),
+                   [&](std::string_view c) { return std::string(columnHead(c, lang)); });
     const std::vector<std::string> heading = labelWords(info, heads);
     const std::size_t numberWidth          = std::to_string(n).size();
     const auto aligned                     = [&](const std::vector<std::string>& words) {
