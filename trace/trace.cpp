@@ -77,7 +77,8 @@ const SortInfo* sortNamed(std::string_view name) {
     return it == sorts.end() ? nullptr : &*it;
 }
 
-// The sorts' names with `between` between them; `last` joins the last two.
+// The sorts' names with `between` between them, and the last two joined by the pattern
+// `last`: "{0} or {1}" gives "insertion, rapide or fusion".
 std::string sortNames(std::string_view between, std::string_view last) {
     std::string names(sorts.front().name);
     for (std::size_t k = 1; k + 1 < sorts.size(); ++k) {

@@ -186,7 +186,8 @@ Trace traceOf(Sort sort, const std::vector<long>& input);
 // The counts alone, which need no storage: for any number of values.
 Counts countsOf(Sort sort, const std::vector<long>& input);
 
-// A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2".
+// A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2"; the
+// data form's are in English, "entrée" and "trié" are the French text form's.
 std::string label(Sort sort, const Row& row, Language lang = {});
 
 // A step as the call it was, in the library's names: "triInsertion(A, 4): key landed at 0",
