@@ -100,7 +100,8 @@ TEST(Language, IsTheOneTheEnvironmentAsksFor) {
         {{.lang = "de_DE.UTF-8"}, "en"},
         {{.lang = "xx_YY"}, "en"},
         {{.language = "fr", .lang = "C"}, "en"},
-        {{.language = "fr", .lang = "C.UTF-8"}, "en"},
+        {{.language = "fr", .lang = "C.UTF-8"}, "fr"}, // as the C library: a locale of its own
+        {{.lang = "C.UTF-8"}, "en"},
         {{.language = "fr", .lcAll = "POSIX", .lang = "fr_FR.UTF-8"}, "en"},
         {{.lcAll = "fr_CA.UTF-8", .lang = "en_US.UTF-8"}, "fr"},
         {{.lcAll = "en_US.UTF-8", .lcMessages = "fr_FR.UTF-8"}, "en"},
@@ -188,6 +189,7 @@ TEST(TrisTrace, SpeaksTheLanguageTheEnvironmentAsksFor) {
     const Environment environments[] = {
         {{"LANG=fr_FR.UTF-8"}, true},
         {{"LANGUAGE=fr"}, true},
+        {{"LANGUAGE=fr", "LANG=C.UTF-8"}, true},
         {{"LC_ALL=fr_CH.UTF-8", "LANG=en_US.UTF-8"}, true},
         {{"LANG=C"}, false},
         {{"LANG=xx_YY.UTF-8"}, false},

@@ -18,8 +18,9 @@ std::string_view languagePart(std::string_view name) {
     return name.substr(0, name.find_first_of("_.@"));
 }
 
+// As in the C library, only these two: C.UTF-8 is a locale like any other here.
 bool isC(std::string_view name) {
-    return name == "C" || name == "POSIX" || name.starts_with("C.");
+    return name == "C" || name == "POSIX";
 }
 
 // The entry's text in the language at index, its plural form for n if there is an n;

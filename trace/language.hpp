@@ -70,7 +70,7 @@ struct LocaleVariables {
 
 // The language they ask for, read as the C library reads them, without needing the
 // locale installed: the first set of LC_ALL, LC_MESSAGES and LANG names the locale; if
-// it is "C" or "POSIX" (or "C.UTF-8"), English, whatever LANGUAGE says. Otherwise
+// it is "C" or "POSIX", English, whatever LANGUAGE says. Otherwise
 // LANGUAGE, a list of codes with ':' between them, chooses first: its first code that
 // the catalogue has, English for "C" or "en", and English if it has none. Without
 // LANGUAGE, the locale's language if the catalogue has it, else English. An empty
