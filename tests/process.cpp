@@ -8,10 +8,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 extern char** environ;
 
@@ -204,11 +206,27 @@ std::vector<std::string> argumentsOf(const Launch& launch) {
     return argv;
 }
 
+// The variables that choose the language of a program's messages: a test says which it
+// wants, and never runs in the language of the machine it happens to run on.
+bool choosesLanguage(std::string_view name) {
+    return name == "LANGUAGE" || name == "LANG" || name.starts_with("LC_");
+}
+
+bool given(const std::vector<std::string>& env, std::string_view name) {
+    return std::any_of(env.begin(), env.end(), [&](const std::string& e) {
+        return std::string_view(e).substr(0, e.find('=')) == name;
+    });
+}
+
 std::string spawn(const Launch& launch, Wiring& w, pid_t& pid) {
     std::vector<std::string> argv = argumentsOf(launch);
     std::vector<std::string> envp;
     for (char** e = environ; *e != nullptr; ++e) {
-        envp.emplace_back(*e);
+        const std::string_view entry = *e;
+        const std::string_view name  = entry.substr(0, entry.find('='));
+        if (!choosesLanguage(name) && !given(launch.extraEnv, name)) {
+            envp.emplace_back(entry);
+        }
     }
     envp.insert(envp.end(), launch.extraEnv.begin(), launch.extraEnv.end());
     auto args = cStrings(argv);

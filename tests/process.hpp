@@ -15,9 +15,11 @@ struct Launch {
     std::vector<std::string> args{};
     Input input   = Input::Empty;
     Output output = Output::Pipe;
-    std::vector<std::string> extraEnv{}; // added to this process's environment
-    int memoryKiB    = 0;                // if not 0, the program runs under `ulimit -v memoryKiB`
-    std::string text = "5 4 3\n";        // standard input, for Input::Text
+    // NAME=value, for the program's environment: this process's, less LANGUAGE, LANG and
+    // LC_* (a test says what language it runs in), each in place of a variable of its name.
+    std::vector<std::string> extraEnv{};
+    int memoryKiB    = 0;         // if not 0, the program runs under `ulimit -v memoryKiB`
+    std::string text = "5 4 3\n"; // standard input, for Input::Text
 };
 
 struct Finished {

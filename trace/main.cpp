@@ -16,6 +16,11 @@
 //
 // Bad arguments get one line on standard error and exit status 2; a trace that cannot
 // be made for want of memory, or cannot be written, one line and exit status 1.
+//
+// It speaks the language that LANGUAGE, LC_ALL, LC_MESSAGES and LANG ask for (French for
+// LANG=fr_FR.UTF-8), from the catalogue compiled in, whether or not that locale is
+// installed; it never sets the C library's locale, so numbers read the same in every
+// language.
 #include "trace.hpp"
 
 #include <cerrno>
@@ -26,10 +31,17 @@
 
 namespace {
 
+trace::Language fromEnvironment() {
+    return trace::languageOf({std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                              std::getenv("LC_MESSAGES"), std::getenv("LANG")});
+}
+
 // Out of memory there may be none left to throw std::bad_alloc with: the handler ends
-// the program itself.
+// the program itself. Choosing the language allocates nothing, and the text is whole.
 [[noreturn]] void outOfMemory() {
-    std::fputs("tris_trace: out of memory\n", stderr);
+    const std::string_view said = fromEnvironment().text(trace::Msg::outOfMemory);
+    std::fwrite(said.data(), 1, said.size(), stderr);
+    std::fputc('\n', stderr);
     std::exit(1);
 }
 
@@ -37,13 +49,14 @@ namespace {
 
 int main(int argc, char** argv) {
     std::set_new_handler(outOfMemory);
+    const trace::Language lang = fromEnvironment();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const trace::Outcome o = trace::run(args, stdin);
+    const trace::Outcome o = trace::run(args, stdin, lang);
     std::fputs(o.err.c_str(), stderr);
     if (std::fwrite(o.out.data(), 1, o.out.size(), stdout) != o.out.size() ||
         std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "tris_trace: cannot write %.*s: %s\n", static_cast<int>(o.what.size()),
-                     o.what.data(), std::strerror(errno));
+        const std::string reason = std::strerror(errno);
+        std::fputs((lang.format(trace::Msg::cannotWrite, {o.what, reason}) + "\n").c_str(), stderr);
         return 1;
     }
     return o.status;

@@ -5,6 +5,9 @@
 # Usage: trace/plot.sh [build-dir] [out-dir]   (default build/release docs)
 # writes out-dir/trace-insertion.svg, trace-rapide.svg and trace-fusion.svg.
 set -euo pipefail
+# tris_trace's usage and headings are read below in English: a French locale would give
+# them in French (its data form is the same in every language).
+export LC_ALL=C
 build="${1:-build/release}"
 outdir="${2:-docs}"
 trace="$build/trace/tris_trace"

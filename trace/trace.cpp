@@ -16,6 +16,14 @@ const SortInfo& infoOf(Sort sort) {
     return sorts[static_cast<std::size_t>(sort)];
 }
 
+std::string_view columnHead(std::string_view column, Language lang) {
+    static constexpr std::pair<std::string_view, Msg> words[] = {
+        {"first", Msg::columnFirst}, {"middle", Msg::columnMiddle}, {"size", Msg::columnSize}};
+    const auto* it = std::find_if(std::begin(words), std::end(words),
+                                  [&](const auto& w) { return w.first == column; });
+    return it == std::end(words) ? column : lang.text(it->second);
+}
+
 namespace {
 
 using Array = std::vector<long>;
@@ -46,7 +54,7 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 std::string rightAligned(const std::string& s, std::size_t width) {
-    return std::string(width - std::min(width, s.size()), ' ') + s;
+    return std::string(width - std::min(width, columns(s)), ' ') + s;
 }
 
 // The words of a label, each right-aligned under the word of the heading above it, and
@@ -56,13 +64,13 @@ std::string alignedUnder(const std::vector<std::string>& heading,
     std::string s;
     for (std::size_t k = 0; k < words.size(); ++k) {
         s += k == 0 ? "" : " ";
-        s += rightAligned(words[k], std::max(heading[k].size(), numberWidth));
+        s += rightAligned(words[k], std::max(columns(heading[k]), numberWidth));
     }
     return s;
 }
 
-Outcome usageError(std::string_view arg, std::string_view why) {
-    return {"", "tris_trace: " + refused(arg, why) + "\n", 2};
+Outcome usageError(std::string_view arg, std::string_view why, Language lang) {
+    return {"", lang.format(Msg::program, {refused(arg, why, lang)}) + "\n", 2};
 }
 
 const SortInfo* sortNamed(std::string_view name) {
@@ -71,39 +79,20 @@ const SortInfo* sortNamed(std::string_view name) {
     return it == sorts.end() ? nullptr : &*it;
 }
 
-std::string sortNames(std::string_view between, std::string_view beforeLast) {
-    std::string names;
-    for (std::size_t k = 0; k < sorts.size(); ++k) {
-        names += k == 0 ? "" : (k + 1 == sorts.size() ? beforeLast : between);
-        names += sorts[k].name;
+// The sorts' names with `between` between them, and the last two joined by the pattern
+// `last`: "{0} or {1}" gives "insertion, rapide or fusion".
+std::string sortNames(std::string_view between, std::string_view last) {
+    std::string names(sorts.front().name);
+    for (std::size_t k = 1; k + 1 < sorts.size(); ++k) {
+        names += std::string(between) + std::string(sorts[k].name);
     }
-    return names;
+    return format(last, {names, sorts.back().name});
 }
 
-std::string usage() {
-    const std::string sortsAndValues = "[" + sortNames("|", "|") + " [value ...";
-    return "usage: tris_trace [--data] " + sortsAndValues + "]]\n" + "       tris_trace --ops " +
-           sortsAndValues + "]]\n" + "       tris_trace --counts " + sortsAndValues + " | -]]\n" +
-           "       tris_trace --help\n"
-           "\n"
-           "Shows a sort step by step: a row per insertion pass, per partition or per merge,\n"
-           "in the order the library's own routine makes them. With no sort named, traces the\n"
-           "three sorts on the sample 3 2 8 4 1 6 7 5; values given after the sort's name are\n"
-           "traced in its place: base-10 integers that fit in a long (an optional sign, then\n"
-           "digits), at most " +
-           std::to_string(maxTextValues) + " of them (" + std::to_string(maxDataValues) +
-           " with --data, " + std::to_string(maxOperationsValues) +
-           " with --ops, any number with --counts).\n"
-           "\n"
-           "  --data       write the rows as lines \"row index value inrange\", for gnuplot\n"
-           "  --ops        list every comparison and move under the call that makes it, with\n"
-           "               its line in src/tris.cpp (" +
-           std::to_string(maxOperationsValues) +
-           " values at most: some n^2 lines to read)\n"
-           "  --counts     count the comparisons, element moves and calls, the deepest\n"
-           "               nesting of calls and the merges' extra memory; with -, read the\n"
-           "               values from standard input, separated by blanks or lines\n"
-           "  -h, --help   show this help\n";
+std::string usage(Language lang) {
+    return lang.format(Msg::help,
+                       {sortNames("|", "{0}|{1}"), std::to_string(maxTextValues),
+                        std::to_string(maxDataValues), std::to_string(maxOperationsValues)});
 }
 
 } // namespace
@@ -148,28 +137,29 @@ std::string_view routineName(Routine routine) {
     return names[static_cast<std::size_t>(routine)];
 }
 
-std::string label(Sort sort, const Row& row) {
+std::string label(Sort sort, const Row& row, Language lang) {
     switch (row.kind) {
     case Row::Kind::Input:
-        return "input";
+        return std::string(lang.text(Msg::rowInput));
     case Row::Kind::Sorted:
-        return "sorted";
+        return std::string(lang.text(Msg::rowSorted));
     case Row::Kind::Step:
         break;
     }
     return joined(labelWords(infoOf(sort), numberWords(row)));
 }
 
-std::string call(Sort sort, const Row& row) {
+std::string call(Sort sort, const Row& row, Language lang) {
     if (row.kind != Row::Kind::Step) {
-        return label(sort, row);
+        return label(sort, row, lang);
     }
     const SortInfo& info             = infoOf(sort);
     const std::vector<std::string> n = numberWords(row);
     if (sort == Sort::Insertion) {
         // Pass i is triInsertion on the first i + 1 elements.
-        return std::string(info.routine) + "(A, " + std::to_string(row.numbers[0] + 1) +
-               "): key landed at " + n[1];
+        return lang.format(
+            Msg::insertionCall,
+            {std::string(info.routine) + "(A, " + std::to_string(row.numbers[0] + 1) + ")", n[1]});
     }
     std::string args           = "A";
     const std::size_t argCount = info.lastIsResult ? n.size() - 1 : n.size();
@@ -180,16 +170,18 @@ std::string call(Sort sort, const Row& row) {
            (info.lastIsResult ? " -> " + n.back() : "");
 }
 
-std::string text(const Trace& t) {
+std::string text(const Trace& t, Language lang) {
     const SortInfo& info = infoOf(t.sort);
     const std::size_t n  = t.rows.front().values.size();
 
     // The label column: a step's label has a word under each word of the column's
     // heading, right-aligned to it; "input" and "sorted" are one word, left-aligned.
-    const std::vector<std::string> heading =
-        labelWords(info, std::vector<std::string>(info.columns.begin(), info.columns.end()));
-    const std::size_t numberWidth = std::to_string(n).size();
-    const auto aligned            = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> heads(info.columns.size());
+    std::transform(info.columns.begin(), info.columns.end(), heads.begin(),
+                   [&](std::string_view c) { return std::string(columnHead(c, lang)); });
+    const std::vector<std::string> heading = labelWords(info, heads);
+    const std::size_t numberWidth          = std::to_string(n).size();
+    const auto aligned                     = [&](const std::vector<std::string>& words) {
         return alignedUnder(heading, words, numberWidth);
     };
 
@@ -197,19 +189,19 @@ std::string text(const Trace& t) {
     std::size_t cell                = std::to_string(n - 1).size();
     for (const Row& r : t.rows) {
         labels.push_back(r.kind == Row::Kind::Step ? aligned(labelWords(info, numberWords(r)))
-                                                   : label(t.sort, r));
+                                                   : label(t.sort, r, lang));
         for (const long v : r.values) {
             cell = std::max(cell, std::to_string(v).size());
         }
     }
     std::size_t labelWidth = 0;
     for (const std::string& l : labels) {
-        labelWidth = std::max(labelWidth, l.size());
+        labelWidth = std::max(labelWidth, columns(l));
     }
 
-    std::string out = std::string(info.title) + ": " + std::string(info.about);
+    std::string out = lang.format(Msg::heading, {info.title, lang.text(info.about.msg)});
     const auto line = [&](const std::string& l, const auto& cellAt) {
-        std::string s = l + std::string(labelWidth - l.size(), ' ');
+        std::string s = l + std::string(labelWidth - columns(l), ' ');
         for (std::size_t k = 0; k < n; ++k) {
             s += "  ";
             s += rightAligned(cellAt(k), cell);
@@ -258,7 +250,7 @@ std::string callWords(const Call& c) {
 
 namespace {
 
-std::string placeWords(const Place& p) {
+std::string placeWords(const Place& p, Language lang) {
     switch (p.in) {
     case Place::In::Array:
         return "A[" + std::to_string(p.index) + "]";
@@ -267,11 +259,11 @@ std::string placeWords(const Place& p) {
     case Place::In::Right:
         return "ad[" + std::to_string(p.index) + "]";
     case Place::In::Key:
-        return "key";
+        return std::string(lang.text(Msg::key));
     case Place::In::Pivot:
         break;
     }
-    return "pivot";
+    return std::string(lang.text(Msg::pivot));
 }
 
 bool heldApart(const Place& p) {
@@ -279,13 +271,13 @@ bool heldApart(const Place& p) {
 }
 
 // "A[3]=4", "pivot 5", "key 4"
-std::string placeAndValue(const Place& p, long value) {
-    return placeWords(p) + (heldApart(p) ? " " : "=") + std::to_string(value);
+std::string placeAndValue(const Place& p, long value, Language lang) {
+    return placeWords(p, lang) + (heldApart(p) ? " " : "=") + std::to_string(value);
 }
 
 // "A[2 .. 5]", or "A[2]" for one element
 std::string runWords(const Place& p, std::size_t count) {
-    std::string s = placeWords(p);
+    std::string s = placeWords(p, {}); // a run is in the array or a block, never a word
     if (count > 1) {
         s.insert(s.size() - 1, " .. " + std::to_string(p.index + count - 1));
     }
@@ -294,31 +286,33 @@ std::string runWords(const Place& p, std::size_t count) {
 
 } // namespace
 
-std::string operationWords(const Operation& op) {
+std::string operationWords(const Operation& op, Language lang) {
+    const auto placed = [&](const Place& p, long value) { return placeAndValue(p, value, lang); };
     switch (op.kind) {
     case Operation::Kind::Compare:
-        return "compare " + placeAndValue(op.a, op.valueA) + (op.orEqual ? " <= " : " < ") +
-               placeAndValue(op.b, op.valueB) + (op.outcome ? ": yes" : ": no");
+        return lang.format(Msg::compare,
+                           {placed(op.a, op.valueA), op.orEqual ? "<=" : "<",
+                            placed(op.b, op.valueB), lang.text(op.outcome ? Msg::yes : Msg::no)});
     case Operation::Kind::Move:
-        return "move " + placeAndValue(op.a, op.valueA) + " -> " + placeWords(op.b);
+        return lang.format(Msg::move, {placed(op.a, op.valueA), placeWords(op.b, lang)});
     case Operation::Kind::Exchange:
-        return "exchange " + placeAndValue(op.a, op.valueA) + " " + placeAndValue(op.b, op.valueB);
+        return lang.format(Msg::exchange, {placed(op.a, op.valueA), placed(op.b, op.valueB)});
     case Operation::Kind::Run:
         break;
     }
-    return "move " + runWords(op.a, op.count) + " -> " + runWords(op.b, op.count) + " (" +
-           std::to_string(op.count) + (op.count == 1 ? " element)" : " elements)");
+    return format(lang.text(Msg::moveRun, op.count),
+                  {runWords(op.a, op.count), runWords(op.b, op.count), std::to_string(op.count)});
 }
 
-std::string operations(const Trace& t) {
-    const SortInfo& info = infoOf(t.sort);
-    std::string out      = std::string(info.title) +
-                      ": every comparison and move, under the call that makes it, with\n"
-                      "its line in src/tris.cpp.\n"
-                      "line  operation\n";
+std::string operations(const Trace& t, Language lang) {
+    const SortInfo& info         = infoOf(t.sort);
+    const std::string lineHead   = std::string(lang.text(Msg::operationsLine));
+    const std::size_t lineColumn = std::max<std::size_t>(columns(lineHead), 3); // lines < 1000
+    std::string out = lang.format(Msg::operationsHeading, {info.title}) + lineHead + "  " +
+                      std::string(lang.text(Msg::operationsOperation)) + "\n";
     const auto line = [&](int number, std::size_t depth, const std::string& what) {
         const std::string n = number == 0 ? "" : std::to_string(number);
-        out += rightAligned(n, 4) + "  " + std::string(2 * (depth - 1), ' ') + what + "\n";
+        out += rightAligned(n, lineColumn) + "  " + std::string(2 * (depth - 1), ' ') + what + "\n";
     };
     // The calls and the operations in the order they happened: a call comes before the
     // first operation made inside it. An insertion pass is a line of its own, over the
@@ -340,15 +334,15 @@ std::string operations(const Trace& t) {
             ++r;
         }
         if (passes && t.rows[r].firstOp == k) {
-            line(0, depth, "pass " + std::to_string(t.rows[r].numbers[0]));
+            line(0, depth, lang.format(Msg::pass, {std::to_string(t.rows[r].numbers[0])}));
         }
-        line(op.line, depth + (passes ? 1 : 0), operationWords(op));
+        line(op.line, depth + (passes ? 1 : 0), operationWords(op, lang));
     }
     callsUpTo(t.calls.size());
     return out;
 }
 
-std::string countsText(Sort sort, std::size_t n, const Counts& c) {
+std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang) {
     const SortInfo& info = infoOf(sort);
     std::string calls;
     for (std::size_t r = 0; r < routineCount; ++r) {
@@ -358,36 +352,49 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c) {
                      std::to_string(c.calls[r]);
         }
     }
-    const auto item = [](std::string_view name, const std::string& value) {
-        return std::string(name) + std::string(17 - name.size(), ' ') + value + "\n";
+    // The values line up two columns past the longest name.
+    const Msg names[] = {Msg::countsComparisons, Msg::countsMoves, Msg::countsCalls,
+                         Msg::countsDeepest, Msg::countsExtra};
+    std::size_t width = 0;
+    for (const Msg m : names) {
+        width = std::max(width, columns(lang.text(m)));
+    }
+    const auto item = [&](Msg name, const std::string& value) {
+        const std::string_view words = lang.text(name);
+        return std::string(words) + std::string(width + 2 - columns(words), ' ') + value + "\n";
     };
-    return std::string(info.title) + ": what " + std::string(routineName(info.entry)) + " did on " +
-           std::to_string(n) + (n == 1 ? " value\n" : " values\n") +
-           item("comparisons", std::to_string(c.comparisons)) +
-           item("element moves", std::to_string(c.moves) + " (an exchange is two)") +
-           item("calls", calls) +
-           item("deepest nesting", std::to_string(c.deepest) +
-                                       (c.deepest == 1 ? " call" : " calls") + " open at once") +
-           item("extra memory",
-                std::to_string(c.extra) + " elements at most, held by a merge's two blocks");
+    const auto plural = [&](Msg m, std::size_t count,
+                            std::initializer_list<std::string_view> args) {
+        return format(lang.text(m, count), args);
+    };
+    const std::string number = std::to_string(n);
+    return plural(Msg::countsHeading, n, {info.title, routineName(info.entry), number}) + "\n" +
+           item(Msg::countsComparisons, std::to_string(c.comparisons)) +
+           item(Msg::countsMoves, lang.format(Msg::countsMovesValue, {std::to_string(c.moves)})) +
+           item(Msg::countsCalls, calls) +
+           item(Msg::countsDeepest,
+                plural(Msg::countsDeepestValue, c.deepest, {std::to_string(c.deepest)})) +
+           item(Msg::countsExtra,
+                plural(Msg::countsExtraValue, c.extra, {std::to_string(c.extra)}));
 }
 
 // std::from_chars takes no '+', so that sign is stripped here.
-const char* parseValue(std::string_view text, long& value) {
+// The reasons are the catalogue's texts, literals, and so end in a NUL.
+const char* parseValue(std::string_view text, long& value, Language lang) {
     if (text.empty()) {
-        return "empty, where a base-10 integer was expected";
+        return lang.text(Msg::empty).data();
     }
     const std::string_view digits = (text[0] == '+' || text[0] == '-') ? text.substr(1) : text;
     if (digits.empty() ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return "not a base-10 integer (an optional sign, then digits only)";
+        return lang.text(Msg::notDigits).data();
     }
     const std::string_view number = text[0] == '+' ? digits : text;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        return "out of the range of long";
+        return lang.text(Msg::outOfRange).data();
     }
-    return end == number.data() + number.size() ? nullptr : "not a base-10 integer";
+    return end == number.data() + number.size() ? nullptr : lang.text(Msg::notInteger).data();
 }
 
 namespace {
@@ -480,16 +487,16 @@ std::string quoted(std::string_view arg) {
     return q;
 }
 
-std::string refused(std::string_view arg, std::string_view why) {
-    return quoted(arg) + ": " + std::string(why);
+std::string refused(std::string_view arg, std::string_view why, Language lang) {
+    return lang.format(Msg::refused, {quoted(arg), why});
 }
 
-std::string unknownSort() {
-    return "unknown sort (" + sortNames(", ", " or ") + ")";
+std::string unknownSort(Language lang) {
+    return lang.format(Msg::unknownSort, {sortNames(", ", lang.text(Msg::lastOfList))});
 }
 
-std::string tooManyValues(std::size_t limit) {
-    return "one value too many: at most " + std::to_string(limit) + " can be traced";
+std::string tooManyValues(std::size_t limit, Language lang) {
+    return lang.format(Msg::tooManyValues, {std::to_string(limit)});
 }
 
 namespace {
@@ -498,7 +505,7 @@ enum class Form { Rows, Data, Operations, Counts };
 
 // Reads blank-separated values from `in`; returns the message that refuses a bad one,
 // naming its line, or an empty string.
-std::string readValues(std::FILE* in, std::vector<long>& values) {
+std::string readValues(std::FILE* in, std::vector<long>& values, Language lang) {
     std::string word;
     std::size_t line     = 1;
     std::size_t wordLine = 1;
@@ -507,8 +514,8 @@ std::string readValues(std::FILE* in, std::vector<long>& values) {
             return "";
         }
         long v = 0;
-        if (const char* why = parseValue(word, v)) {
-            return "line " + std::to_string(wordLine) + ": " + refused(word, why);
+        if (const char* why = parseValue(word, v, lang)) {
+            return lang.format(Msg::onLine, {std::to_string(wordLine), refused(word, why, lang)});
         }
         values.push_back(v);
         word.clear();
@@ -528,38 +535,38 @@ std::string readValues(std::FILE* in, std::vector<long>& values) {
     return take();
 }
 
-std::string formOf(Form form, const std::vector<long>& values, Sort sort) {
+std::string formOf(Form form, const std::vector<long>& values, Sort sort, Language lang) {
     switch (form) {
     case Form::Rows:
-        return text(traceOf(sort, values));
+        return text(traceOf(sort, values), lang);
     case Form::Data:
         return data(traceOf(sort, values));
     case Form::Operations:
-        return operations(traceOf(sort, values));
+        return operations(traceOf(sort, values), lang);
     case Form::Counts:
         break;
     }
-    return countsText(sort, values.size(), countsOf(sort, values));
+    return countsText(sort, values.size(), countsOf(sort, values), lang);
 }
 
 } // namespace
 
-Outcome run(const std::vector<std::string_view>& args, std::FILE* in) {
+Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language lang) {
     Form form     = Form::Rows;
     std::size_t k = 0;
     for (; k < args.size() && args[k].starts_with('-') && args[k] != "-"; ++k) {
         if (args[k] == "--help" || args[k] == "-h") {
-            return {usage(), "", 0, "the help"};
+            return {usage(lang), "", 0, lang.text(Msg::theHelp)};
         }
         const std::pair<std::string_view, Form> options[] = {
             {"--data", Form::Data}, {"--ops", Form::Operations}, {"--counts", Form::Counts}};
         const auto* option = std::find_if(std::begin(options), std::end(options),
                                           [&](const auto& o) { return o.first == args[k]; });
         if (option == std::end(options)) {
-            return usageError(args[k], "unknown option (--data, --ops, --counts or --help)");
+            return usageError(args[k], lang.text(Msg::unknownOption), lang);
         }
         if (form != Form::Rows && form != option->second) {
-            return usageError(args[k], "one form at a time (--data, --ops or --counts)");
+            return usageError(args[k], lang.text(Msg::oneForm), lang);
         }
         form = option->second;
     }
@@ -571,15 +578,15 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in) {
     if (k < args.size()) {
         const SortInfo* sort = sortNamed(args[k]);
         if (sort == nullptr) {
-            return usageError(args[k], unknownSort());
+            return usageError(args[k], unknownSort(lang), lang);
         }
         chosen = {sort->sort};
         if (++k < args.size()) {
             values.clear();
         }
         if (form == Form::Counts && k + 1 == args.size() && args[k] == "-") {
-            if (std::string why = readValues(in, values); !why.empty()) {
-                return {"", "tris_trace: " + why + "\n", 2};
+            if (std::string why = readValues(in, values, lang); !why.empty()) {
+                return {"", lang.format(Msg::program, {why}) + "\n", 2};
             }
             k = args.size();
         }
@@ -589,25 +596,27 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in) {
                                                              : none;
         for (; k < args.size(); ++k) {
             long v = 0;
-            if (const char* why = parseValue(args[k], v)) {
-                return usageError(args[k], why);
+            if (const char* why = parseValue(args[k], v, lang)) {
+                return usageError(args[k], why, lang);
             }
             if (values.size() == limit) {
-                return usageError(args[k], tooManyValues(limit) +
-                                               (form == Form::Rows
-                                                    ? " as text (" + std::to_string(maxDataValues) +
-                                                          " with --data)"
-                                                    : ""));
+                const std::string why =
+                    form == Form::Rows
+                        ? lang.format(Msg::tooManyValuesAsText,
+                                      {std::to_string(limit), std::to_string(maxDataValues)})
+                        : tooManyValues(limit, lang);
+                return usageError(args[k], why, lang);
             }
             values.push_back(v);
         }
     }
 
     Outcome o;
+    o.what = lang.text(Msg::theTrace);
     for (const Sort sort : chosen) {
         // Traces are parted by a blank line; in the data form by two, gnuplot's index.
         o.out += o.out.empty() ? "" : (form == Form::Data ? "\n\n" : "\n");
-        o.out += formOf(form, values, sort);
+        o.out += formOf(form, values, sort, lang);
     }
     return o;
 }

@@ -14,8 +14,13 @@
 //   - the operations inside each step, with the line of src/tris.cpp that makes each;
 //   - the counts of the whole run.
 // Each element keeps its identity, the index it had in the input, through every move.
+//
+// What the forms and messages say comes from the catalogue (language.hpp), in the language
+// a function is given: English unless told otherwise. The data form is the same in every
+// language, for the scripts that read it.
 #pragma once
 
+#include "language.hpp"
 #include "routine.hpp"
 
 #include <array>
@@ -36,11 +41,11 @@ struct SortInfo {
     Sort sort;
     std::string_view name;    // on the command line and in the page's address: "rapide"
     std::string_view title;   // "Tri Rapide"
-    std::string_view method;  // in English: "quick sort"
+    Words method;             // "quick sort"
     Routine entry;            // the sort's entry: Routine::triRapide
     std::string_view routine; // the library routine that each step calls: "partition"
-    std::string_view about;   // what a row is: the text form's heading after the title
-    std::span<const std::string_view> columns; // a step's numbers, by name
+    Words about;              // what a row is: the text form's heading after the title
+    std::span<const std::string_view> columns; // a step's numbers, by name (columnHead)
     bool lastIsResult;                         // the last number is what the call gave back
 };
 
@@ -50,24 +55,39 @@ inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size
 
 // In the order the demonstration runs them.
 inline constexpr std::array<SortInfo, 3> sorts = {{
-    {Sort::Insertion, "insertion", "Tri Insertion", "insertion sort", Routine::triInsertion,
+    {Sort::Insertion,
+     "insertion",
+     "Tri Insertion",
+     {Msg::methodInsertion},
+     Routine::triInsertion,
      "triInsertion",
-     "a row per pass i, the array once triInsertion has sorted\n"
-     "A[0 .. i]; the key A[i] has landed at index j.\n",
-     insertionColumns, true},
-    {Sort::Rapide, "rapide", "Tri Rapide", "quick sort", Routine::triRapide, "partition",
-     "a row per partition(A, first, size), which leaves the pivot at\n"
-     "index p, in the library's order: the smaller part is sorted by a nested call and\n"
-     "the larger by the loop, which keeps the nesting within log2 n. Only the range is\n"
-     "shown.\n",
-     rapideColumns, true},
-    {Sort::Fusion, "fusion", "Tri Fusion", "merge sort", Routine::triFusion, "fusion",
-     "a row per fusion(A, first, middle, size), which merges\n"
-     "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n",
-     fusionColumns, false},
+     {Msg::aboutInsertion},
+     insertionColumns,
+     true},
+    {Sort::Rapide,
+     "rapide",
+     "Tri Rapide",
+     {Msg::methodRapide},
+     Routine::triRapide,
+     "partition",
+     {Msg::aboutRapide},
+     rapideColumns,
+     true},
+    {Sort::Fusion,
+     "fusion",
+     "Tri Fusion",
+     {Msg::methodFusion},
+     Routine::triFusion,
+     "fusion",
+     {Msg::aboutFusion},
+     fusionColumns,
+     false},
 }};
 
 const SortInfo& infoOf(Sort sort);
+
+// A column's head in the text form: "first" is "début" in French; i, j and p stay.
+std::string_view columnHead(std::string_view column, Language lang = {});
 
 inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
@@ -166,37 +186,39 @@ Trace traceOf(Sort sort, const std::vector<long>& input);
 // The counts alone, which need no storage: for any number of values.
 Counts countsOf(Sort sort, const std::vector<long>& input);
 
-// A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2".
-std::string label(Sort sort, const Row& row);
+// A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2"; the
+// data form's are in English, "entrée" and "trié" are the French text form's.
+std::string label(Sort sort, const Row& row, Language lang = {});
 
 // A step as the call it was, in the library's names: "triInsertion(A, 4): key landed at 0",
 // "partition(A, 0, 8) -> 4", "fusion(A, 0, 1, 2)"; "input" and "sorted" for the ends.
-std::string call(Sort sort, const Row& row);
+std::string call(Sort sort, const Row& row, Language lang = {});
 
 // The trace as an aligned table under a heading that says what a row is; the values
 // of a quick-sort or merge row are shown only inside the row's range.
-std::string text(const Trace& t);
+std::string text(const Trace& t, Language lang = {});
 
 // Every operation under the call that makes it, indented by the nesting of the calls,
 // each with its line of src/tris.cpp: "compare A[3]=4 <= pivot 5: yes".
-std::string operations(const Trace& t);
+std::string operations(const Trace& t, Language lang = {});
 
 // An operation in words, as the operations form shows it.
-std::string operationWords(const Operation& op);
+std::string operationWords(const Operation& op, Language lang = {});
 
 // A call in the library's names: "partition(A, 0, 8) -> 4", "copySousTable(A, ag, 0, 4)".
 std::string callWords(const Call& call);
 
 // The counts as a table under the sort's title.
-std::string countsText(Sort sort, std::size_t n, const Counts& c);
+std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang = {});
 
 // The trace for gnuplot: a line "row index value inrange" per element of every row,
-// inrange 1 inside the row's range and 0 outside; '#' lines name the rows.
+// inrange 1 inside the row's range and 0 outside; '#' lines name the rows, in English
+// whatever the language, so that scripts read the same in every one.
 std::string data(const Trace& t);
 
 // A base-10 long: an optional sign, then one digit or more, and nothing else. Returns
 // nullptr and sets value, or says what is wrong with the text.
-const char* parseValue(std::string_view text, long& value);
+const char* parseValue(std::string_view text, long& value, Language lang = {});
 
 // An argument as a message shows it: in quotes, with control characters, bytes that are
 // not UTF-8, format and separator characters and a combining mark that has no character
@@ -205,23 +227,23 @@ const char* parseValue(std::string_view text, long& value);
 std::string quoted(std::string_view arg);
 
 // A refused argument as every message names it: "'12abc': " followed by why.
-std::string refused(std::string_view arg, std::string_view why);
+std::string refused(std::string_view arg, std::string_view why, Language lang = {});
 
 // Why a name that is no sort of the table is refused: "unknown sort (insertion, ...)".
-std::string unknownSort();
+std::string unknownSort(Language lang = {});
 
 // Why the value after the first `limit` ones is refused.
-std::string tooManyValues(std::size_t limit);
+std::string tooManyValues(std::size_t limit, Language lang = {});
 
 // Runs the program on its arguments (without the program's name), reading `in` for the
 // values where the arguments say "-": what it writes to standard output and to standard
-// error, and its exit status (0, or 2 for bad usage).
+// error, and its exit status (0, or 2 for bad usage), in the language lang.
 struct Outcome {
     std::string out;
     std::string err;
     int status            = 0;
     std::string_view what = "the trace"; // what out holds, for when it cannot be written
 };
-Outcome run(const std::vector<std::string_view>& args, std::FILE* in = nullptr);
+Outcome run(const std::vector<std::string_view>& args, std::FILE* in = nullptr, Language lang = {});
 
 } // namespace trace

@@ -1,0 +1,233 @@
+// test_language.cpp - the catalogue of words, its languages, and the language tris_trace
+// takes from the environment.
+#include "language.hpp"
+#include "process.hpp"
+#include "trace.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using trace::Language;
+using trace::Msg;
+
+std::set<std::string> placeholders(std::string_view text) {
+    std::set<std::string> found;
+    for (std::size_t k = 0; k + 2 < text.size(); ++k) {
+        if (text[k] == '{' && text[k + 1] >= '0' && text[k + 1] <= '9' && text[k + 2] == '}') {
+            found.emplace(text.substr(k, 3));
+        }
+    }
+    return found;
+}
+
+Language named(std::string_view code) {
+    const std::optional<Language> l = Language::named(code);
+    EXPECT_TRUE(l.has_value()) << code;
+    return l.value_or(Language());
+}
+
+// Every entry of the English has its translation in each language, with the English's
+// placeholders, every plural form of it where the entry has a plural; and no language
+// has an entry that the English lacks, or one made for an English text since changed.
+TEST(Catalogue, EveryLanguageHasEveryEntryWithTheSamePlaceholders) {
+    const trace::catalogue::Language& english = trace::catalogue::languages[0];
+    ASSERT_EQ(english.code, "en");
+    ASSERT_GE(std::size(trace::catalogue::languages), 2U);
+    for (const trace::catalogue::Language& l : trace::catalogue::languages) {
+        EXPECT_EQ(l.strays, "") << l.code << ": entries that po/tris.pot does not have";
+        for (std::size_t e = 0; e < trace::catalogue::entries; ++e) {
+            const auto& en          = english.texts[e];
+            const bool hasPlural    = !en[1].empty();
+            const std::size_t forms = hasPlural ? l.nplurals : 1;
+            EXPECT_EQ(placeholders(en[0]), placeholders(en[hasPlural ? 1 : 0])) << "entry " << e;
+            for (std::size_t f = 0; f < trace::catalogue::forms; ++f) {
+                const std::string_view text = l.texts[e][f];
+                SCOPED_TRACE(std::string(l.code) + ", entry " + std::to_string(e) + ", form " +
+                             std::to_string(f) + ": \"" + std::string(text) + "\"");
+                EXPECT_EQ(text.empty(), f >= forms);
+                if (!text.empty()) {
+                    EXPECT_EQ(placeholders(text), placeholders(en[0]));
+                }
+            }
+        }
+    }
+}
+
+// The help and every heading, in every language, fit a terminal of 80 columns.
+TEST(Catalogue, HelpAndHeadingsFitEightyColumns) {
+    for (const trace::catalogue::Language& l : trace::catalogue::languages) {
+        const Language lang = named(l.code);
+        for (const std::vector<std::string_view>& args :
+             std::vector<std::vector<std::string_view>>{{"--help"}, {}, {"--ops"}, {"--counts"}}) {
+            std::istringstream lines(trace::run(args, nullptr, lang).out);
+            for (std::string line; std::getline(lines, line);) {
+                EXPECT_LE(trace::columns(line), 80U) << l.code << ": " << line;
+            }
+        }
+    }
+}
+
+TEST(Language, IsNamedByACodeOrALocale) {
+    EXPECT_EQ(Language().code(), "en");
+    for (const char* name : {"fr", "fr_FR", "fr_FR.UTF-8", "fr_CA.ISO-8859-1@euro", "fr@euro"}) {
+        EXPECT_EQ(named(name).code(), "fr") << name;
+    }
+    EXPECT_EQ(named("en_GB.UTF-8"), Language());
+    for (const char* name : {"", "de_DE.UTF-8", "f", "french", "_FR"}) {
+        EXPECT_FALSE(Language::named(name).has_value()) << name;
+    }
+}
+
+// The variables in the order the C library reads them: the first of LC_ALL,
+// LC_MESSAGES and LANG names the locale; "C" and "POSIX" mean English, whatever
+// LANGUAGE says; otherwise LANGUAGE's list comes first.
+TEST(Language, IsTheOneTheEnvironmentAsksFor) {
+    struct Case {
+        trace::LocaleVariables v;
+        const char* code;
+    };
+    const Case cases[] = {
+        {{}, "en"},
+        {{.lang = "fr_FR.UTF-8"}, "fr"},
+        {{.language = "fr"}, "fr"}, // no locale named at all
+        {{.lang = "C"}, "en"},
+        {{.lang = "de_DE.UTF-8"}, "en"},
+        {{.lang = "xx_YY"}, "en"},
+        {{.language = "fr", .lang = "C"}, "en"},
+        {{.language = "fr", .lang = "C.UTF-8"}, "fr"}, // as the C library: a locale of its own
+        {{.lang = "C.UTF-8"}, "en"},
+        {{.language = "fr", .lcAll = "POSIX", .lang = "fr_FR.UTF-8"}, "en"},
+        {{.lcAll = "fr_CA.UTF-8", .lang = "en_US.UTF-8"}, "fr"},
+        {{.lcAll = "en_US.UTF-8", .lcMessages = "fr_FR.UTF-8"}, "en"},
+        {{.lcMessages = "fr_FR.UTF-8", .lang = "en_GB.UTF-8"}, "fr"},
+        {{.lcAll = "", .lcMessages = "", .lang = "fr_BE.UTF-8"}, "fr"},
+        {{.language = "", .lang = "fr_FR.UTF-8"}, "fr"},
+        {{.language = "de:fr", .lang = "en_US.UTF-8"}, "fr"},
+        {{.language = "en:fr", .lang = "fr_FR.UTF-8"}, "en"},
+        {{.language = ":fr_FR@euro", .lang = "en_US.UTF-8"}, "fr"},
+        {{.language = "C:fr", .lang = "fr_FR.UTF-8"}, "en"},
+        {{.language = "de", .lang = "fr_FR.UTF-8"}, "en"}, // as the C library: LANGUAGE rules
+    };
+    for (const Case& c : cases) {
+        const auto show = [](const char* v) {
+            return v == nullptr ? "unset" : '"' + std::string(v) + '"';
+        };
+        EXPECT_EQ(trace::languageOf(c.v).code(), c.code)
+            << "LANGUAGE " << show(c.v.language) << ", LC_ALL " << show(c.v.lcAll)
+            << ", LC_MESSAGES " << show(c.v.lcMessages) << ", LANG " << show(c.v.lang);
+    }
+}
+
+TEST(Language, FillsPlaceholdersInAnyOrder) {
+    EXPECT_EQ(trace::format("{1} {0}{1}", {"a", "b"}), "b ab");
+    EXPECT_EQ(trace::format("{0}: {2} {x} {", {"a", "b"}), "a: {2} {x} {");
+    EXPECT_EQ(trace::format("}{0", {"a"}), "}{0");
+    EXPECT_EQ(named("fr").format(Msg::refused, {"'x'", "pourquoi"}), "'x' : pourquoi");
+}
+
+TEST(Language, CountsColumnsNotBytes) {
+    EXPECT_EQ(trace::columns(""), 0U);
+    EXPECT_EQ(trace::columns("entrée"), 6U);
+    EXPECT_EQ(trace::columns("début taille -> p"), 17U);
+}
+
+// English puts 0 in the plural, French in the singular.
+TEST(Language, ChoosesEachLanguagesPluralForm) {
+    const Language fr = named("fr");
+    EXPECT_EQ(Language().text(Msg::countsDeepestValue, 0), "{0} calls open at once");
+    EXPECT_EQ(Language().text(Msg::countsDeepestValue, 1), "{0} call open at once");
+    EXPECT_EQ(fr.text(Msg::countsDeepestValue, 0), "{0} appel en cours à la fois");
+    EXPECT_EQ(fr.text(Msg::countsDeepestValue, 1), "{0} appel en cours à la fois");
+    EXPECT_EQ(fr.text(Msg::countsDeepestValue, 2), "{0} appels en cours à la fois");
+    const std::string counts =
+        trace::countsText(trace::Sort::Fusion, 1, trace::countsOf(trace::Sort::Fusion, {7}), fr);
+    EXPECT_TRUE(counts.starts_with("Tri Fusion : ce qu'a fait triFusion sur 1 valeur\n")) << counts;
+}
+
+// What the module hands the page, in English unless it is given a language.
+TEST(Language, TheModulesWordsAreEnglishByDefault) {
+    const trace::SortInfo& rapide = trace::infoOf(trace::Sort::Rapide);
+    EXPECT_EQ(std::string(rapide.method), "quick sort");
+    EXPECT_EQ(named("fr").text(rapide.method.msg), "tri rapide");
+    EXPECT_EQ(trace::columnHead("size"), "size");
+    EXPECT_EQ(trace::columnHead("size", named("fr")), "taille");
+    EXPECT_EQ(trace::columnHead("p", named("fr")), "p");
+    EXPECT_EQ(trace::unknownSort(), "unknown sort (insertion, rapide or fusion)");
+    EXPECT_EQ(trace::unknownSort(named("fr")), "tri inconnu (insertion, rapide ou fusion)");
+}
+
+// tris_trace run with exactly these variables for its language, and no other.
+process::Finished runIn(const std::vector<std::string>& env, std::vector<std::string> args,
+                        process::Output output = process::Output::Pipe) {
+    return process::run({TRIS_TRACE_PATH, std::move(args), process::Input::Empty, output, env});
+}
+
+const char* const frenchHeading =
+    "Tri Rapide : une ligne par appel partition(A, début, taille), qui laisse le\n";
+const char* const englishHeading =
+    "Tri Rapide: a row per partition(A, first, size), which leaves the pivot at\n";
+const char* const frenchRefusal = "tris_trace : '12abc' : pas un entier en base 10 (un signe "
+                                  "facultatif, puis uniquement des chiffres)\n";
+const char* const englishRefusal =
+    "tris_trace: '12abc': not a base-10 integer (an optional sign, then digits only)\n";
+
+struct Environment {
+    std::vector<std::string> env;
+    bool french;
+};
+
+// French for LANG=fr_FR.UTF-8 and for LANGUAGE=fr alone, whether or not the machine has
+// a French locale; English for C and for a language the catalogue does not have. The
+// data form is the same in every one.
+TEST(TrisTrace, SpeaksTheLanguageTheEnvironmentAsksFor) {
+    const Environment environments[] = {
+        {{"LANG=fr_FR.UTF-8"}, true},
+        {{"LANGUAGE=fr"}, true},
+        {{"LANGUAGE=fr", "LANG=C.UTF-8"}, true},
+        {{"LC_ALL=fr_CH.UTF-8", "LANG=en_US.UTF-8"}, true},
+        {{"LANG=C"}, false},
+        {{"LANG=xx_YY.UTF-8"}, false},
+        {{"LANGUAGE=fr", "LC_ALL=C"}, false},
+        {{}, false},
+    };
+    const process::Finished data = runIn({"LANG=C"}, {"--data"});
+    ASSERT_EQ(data.failure, "");
+    ASSERT_NE(data.out.find("# row 0: input\n"), std::string::npos);
+    for (const Environment& e : environments) {
+        std::string env;
+        for (const std::string& v : e.env) {
+            env += v + " ";
+        }
+        SCOPED_TRACE("environment: " + env);
+        const process::Finished rows = runIn(e.env, {"rapide"});
+        ASSERT_EQ(rows.failure, "");
+        EXPECT_TRUE(rows.out.starts_with(e.french ? frenchHeading : englishHeading)) << rows.out;
+        EXPECT_EQ(process::exitStatus(rows), 0);
+
+        const process::Finished refused = runIn(e.env, {"rapide", "5", "12abc"});
+        EXPECT_EQ(refused.err, e.french ? frenchRefusal : englishRefusal);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(process::exitStatus(refused), 2);
+
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"--data"}, {"--data", "fusion", "-9", "0", "9"}}) {
+            const process::Finished d = runIn(e.env, args);
+            EXPECT_EQ(d.out, runIn({"LANG=C"}, args).out);
+            EXPECT_EQ(process::exitStatus(d), 0);
+        }
+    }
+}
+
+TEST(TrisTrace, SaysInFrenchThatItCannotWrite) {
+    const process::Finished f = runIn({"LANG=fr_FR.UTF-8"}, {"--help"}, process::Output::Full);
+    EXPECT_EQ(f.err, "tris_trace : impossible d'écrire l'aide : No space left on device\n");
+    EXPECT_EQ(process::exitStatus(f), 1);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// language.cpp - the catalogue's texts, their placeholders, and the language the
+// environment asks for.
+#include "language.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace trace {
+
+namespace {
+
+const catalogue::Language& entriesOf(std::size_t index) {
+    return catalogue::languages[index];
+}
+
+// The language part of a locale's name: "fr" of "fr_FR.UTF-8@euro".
+std::string_view languagePart(std::string_view name) {
+    return name.substr(0, name.find_first_of("_.@"));
+}
+
+// As in the C library, only these two: C.UTF-8 is a locale like any other here.
+bool isC(std::string_view name) {
+    return name == "C" || name == "POSIX";
+}
+
+// The entry's text in the language at index, its plural form for n if there is an n;
+// English where that language lacks it.
+std::string_view textIn(std::size_t index, Msg msg, std::optional<unsigned long> n) {
+    const auto entry             = static_cast<std::size_t>(msg);
+    const catalogue::Language& l = entriesOf(index);
+    const std::size_t form       = n ? std::min(l.plural(*n), l.nplurals - 1) : 0;
+    const std::string_view t     = l.texts[entry][form];
+    return t.empty() && index != 0 ? textIn(0, msg, n) : t;
+}
+
+std::string_view valueOf(const char* variable) {
+    return variable == nullptr ? std::string_view() : std::string_view(variable);
+}
+
+} // namespace
+
+std::optional<Language> Language::named(std::string_view name) {
+    const auto* begin = std::begin(catalogue::languages);
+    const auto* end   = std::end(catalogue::languages);
+    // A code with its country ("pt_BR") first, then the language alone ("pt").
+    for (const std::string_view wanted :
+         {name.substr(0, name.find_first_of(".@")), languagePart(name)}) {
+        const auto* it = std::find_if(
+            begin, end, [&](const catalogue::Language& l) { return l.code == wanted; });
+        if (it != end) {
+            return Language(static_cast<std::size_t>(it - begin));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view Language::code() const {
+    return entriesOf(index_).code;
+}
+
+std::string_view Language::text(Msg msg) const {
+    return textIn(index_, msg, std::nullopt);
+}
+
+std::string_view Language::text(Msg msg, unsigned long n) const {
+    return textIn(index_, msg, n);
+}
+
+std::string Language::format(Msg msg, std::initializer_list<std::string_view> args) const {
+    return trace::format(text(msg), args);
+}
+
+std::string format(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string s;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const std::size_t arg = k + 2 < text.size() && text[k] == '{' && text[k + 2] == '}'
+                                    ? static_cast<std::size_t>(text[k + 1] - '0')
+                                    : args.size();
+        if (arg < args.size()) {
+            s += std::data(args)[arg];
+            k += 2;
+        } else {
+            s += text[k];
+        }
+    }
+    return s;
+}
+
+std::size_t columns(std::string_view text) {
+    // Every byte but the continuation bytes 10xxxxxx begins a character.
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    }));
+}
+
+Language languageOf(const LocaleVariables& variables) {
+    std::string_view locale;
+    for (const char* v : {variables.lcAll, variables.lcMessages, variables.lang}) {
+        if (locale.empty()) {
+            locale = valueOf(v);
+        }
+    }
+    if (isC(locale)) {
+        return {};
+    }
+    std::string_view list = valueOf(variables.language);
+    if (list.empty()) {
+        return Language::named(locale).value_or(Language());
+    }
+    while (!list.empty()) {
+        const std::string_view wanted = list.substr(0, list.find(':'));
+        list.remove_prefix(std::min(list.size(), wanted.size() + 1));
+        if (isC(wanted)) {
+            return {};
+        }
+        if (const std::optional<Language> l = Language::named(wanted)) {
+            return *l;
+        }
+    }
+    return {};
+}
+
+} // namespace trace

@@ -1,0 +1,80 @@
+// language.hpp - the words of tris_trace in each language of its catalogue.
+//
+// The catalogue is po/tris.pot (the English, with a name for each entry) and one file a
+// language, po/<code>.po; the build turns them into catalogue.hpp (cmake/catalogue.cmake),
+// a table compiled into the trace module, so that tris_trace and the page's module read
+// the same words and need no locale installed. A text's placeholders {0}, {1}... are
+// filled by `format`; numbers are put in as the code writes them, alike in every language.
+#pragma once
+
+#include "catalogue.hpp"
+
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trace {
+
+class Language {
+  public:
+    constexpr Language() = default; // English, the catalogue's own
+
+    // The language of a code or a locale's name: "fr", "fr_FR", "fr_FR.UTF-8@euro";
+    // none when the catalogue has no such language.
+    static std::optional<Language> named(std::string_view name);
+
+    std::string_view code() const;
+
+    // An entry's text, and the plural form of it that suits a count n. Where this
+    // language's catalogue lacks the entry, the English.
+    std::string_view text(Msg msg) const;
+    std::string_view text(Msg msg, unsigned long n) const;
+
+    // The entry's text with its placeholders {0}, {1}... filled by args in turn.
+    std::string format(Msg msg, std::initializer_list<std::string_view> args) const;
+
+    friend bool operator==(Language, Language) = default;
+
+  private:
+    explicit Language(std::size_t index) : index_(index) {}
+    std::size_t index_ = 0; // in catalogue::languages
+};
+
+// An entry of the catalogue where a string is expected: it reads as its English text, so
+// that what was written for English keeps working; Language::text gives it in another.
+struct Words {
+    Msg msg;
+    constexpr operator std::string_view() const {
+        return catalogue::languages[0].texts[static_cast<std::size_t>(msg)][0];
+    }
+};
+
+// A text with its placeholders {0} .. {9} replaced by args in turn; any other brace, and
+// a placeholder with no argument, stays as it is.
+std::string format(std::string_view text, std::initializer_list<std::string_view> args);
+
+// How many columns a UTF-8 text takes on a terminal: one a character, for the scripts of
+// the catalogue's languages.
+std::size_t columns(std::string_view text);
+
+// The variables that choose the language of messages, as the environment holds them
+// (null when unset).
+struct LocaleVariables {
+    const char* language   = nullptr; // LANGUAGE
+    const char* lcAll      = nullptr; // LC_ALL
+    const char* lcMessages = nullptr; // LC_MESSAGES
+    const char* lang       = nullptr; // LANG
+};
+
+// The language they ask for, read as the C library reads them, without needing the
+// locale installed: the first set of LC_ALL, LC_MESSAGES and LANG names the locale; if
+// it is "C" or "POSIX", English, whatever LANGUAGE says. Otherwise
+// LANGUAGE, a list of codes with ':' between them, chooses first: its first code that
+// the catalogue has, English for "C" or "en", and English if it has none. Without
+// LANGUAGE, the locale's language if the catalogue has it, else English. An empty
+// variable counts as unset; LANGUAGE counts even when no locale is named at all.
+Language languageOf(const LocaleVariables& variables);
+
+} // namespace trace
