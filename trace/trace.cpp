@@ -447,7 +447,7 @@ std::string escapedCodePoint(char32_t cp) {
 // separator character is always escaped, since a terminal obeys it unseen (U+202E turns
 // the rest of the line around); a combining mark only where it would sit on the quote or
 // on an escape, rather than on the character it follows in the argument.
-std::string quoted(std::string_view arg) {
+std::string quoted(std::string_view arg, Language lang) {
     constexpr std::size_t shown = 40; // bytes of a long argument shown, at most
     std::string q               = "'";
     std::size_t k               = 0;
@@ -482,13 +482,13 @@ std::string quoted(std::string_view arg) {
     q += "'";
     if (k < arg.size()) {
         q.insert(q.size() - 1, "...");
-        q += " (" + std::to_string(arg.size()) + " bytes)";
+        q = lang.format(Msg::cutShort, {q, std::to_string(arg.size())});
     }
     return q;
 }
 
 std::string refused(std::string_view arg, std::string_view why, Language lang) {
-    return lang.format(Msg::refused, {quoted(arg), why});
+    return lang.format(Msg::refused, {quoted(arg, lang), why});
 }
 
 std::string unknownSort(Language lang) {

@@ -224,7 +224,7 @@ const char* parseValue(std::string_view text, long& value, Language lang = {});
 // not UTF-8, format and separator characters and a combining mark that has no character
 // of its own to sit on escaped (\n, \x1b, \u202e), and a long one cut short after at most
 // 40 bytes, with its length said.
-std::string quoted(std::string_view arg);
+std::string quoted(std::string_view arg, Language lang = {});
 
 // A refused argument as every message names it: "'12abc': " followed by why.
 std::string refused(std::string_view arg, std::string_view why, Language lang = {});
