@@ -40,6 +40,8 @@ async function openModule(base64) {
     });
   };
 
+  const outOfMemory = 'out of memory: the module could not take this, and has been started afresh';
+
   const sorts = [];
   for (let s = 0; s < m.tris_sort_count(); s++) {
     const columns = [];
@@ -89,7 +91,7 @@ async function openModule(base64) {
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
-        return { message: `out of memory: ${entries.length} values could not be traced` };
+        return { message: outOfMemory };
       }
     },
 
@@ -101,7 +103,7 @@ async function openModule(base64) {
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
-        return `out of memory: ${why}`;
+        return outOfMemory;
       }
     },
   };

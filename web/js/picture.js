@@ -91,7 +91,7 @@ function drawScene(picture, scene) {
     bar.setAttribute('class', `bar ${scene.roles[k]}`);
     bar.dataset.role = scene.roles[k];
     const words = String(v);
-    picture.labels[k].textContent = words.length * picture.digit <= slot - 2 ? words : '';
+    picture.labels[k].textContent = words.length * picture.digit <= slot - 1 ? words : '';
   });
 
   // The marked bar's letter at its end: above a bar that rises, below one that falls.

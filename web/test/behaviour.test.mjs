@@ -247,7 +247,7 @@ test('an entry of any length gets its message, and when the memory runs out the 
     document.getElementById('values').value = '7'.repeat(80e6);
     document.getElementById('input').requestSubmit();
   });
-  assert.equal(await page.getByRole('alert').textContent(), 'out of memory: 1 values could not be traced');
+  assert.equal(await page.getByRole('alert').textContent(), 'out of memory: the module could not take this, and has been started afresh');
   await page.getByLabel('Values').fill('5 3 9 1');
   await page.getByLabel('Values').press('Enter');
   assert.equal(await page.getByRole('alert').textContent(), '');
