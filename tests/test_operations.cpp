@@ -228,6 +228,14 @@ TEST(Counts, OfTheInsertionSortFollowFromTheInversions) {
     }
 }
 
+// How many of a step's operations are of the kind.
+std::size_t ofKind(const trace::Trace& t, const Row& row, Operation::Kind kind) {
+    return static_cast<std::size_t>(
+        std::count_if(t.operations.begin() + static_cast<long>(row.firstOp),
+                      t.operations.begin() + static_cast<long>(row.endOp),
+                      [&](const Operation& op) { return op.kind == kind; }));
+}
+
 // Each partition of m elements compares m - 1 times and exchanges once per element <=
 // pivot, and once more for the pivot, which lands at the index partition returns.
 TEST(Counts, OfEachPartitionFollowFromItsRange) {
@@ -242,14 +250,9 @@ TEST(Counts, OfEachPartitionFollowFromItsRange) {
             const auto atMostPivot = static_cast<std::size_t>(std::count_if(
                 before.begin() + static_cast<long>(first),
                 before.begin() + static_cast<long>(size - 1), [&](long x) { return x <= pivot; }));
-            std::size_t compares = 0, exchanges = 0;
-            for (std::size_t k = row.firstOp; k < row.endOp; ++k) {
-                compares += t.operations[k].kind == Operation::Kind::Compare ? 1 : 0;
-                exchanges += t.operations[k].kind == Operation::Kind::Exchange ? 1 : 0;
-            }
             SCOPED_TRACE(testing::Message() << shapeName(shape) << " row " << r);
-            EXPECT_EQ(compares, size - first - 1);
-            EXPECT_EQ(exchanges, atMostPivot + 1);
+            EXPECT_EQ(ofKind(t, row, Operation::Kind::Compare), size - first - 1);
+            EXPECT_EQ(ofKind(t, row, Operation::Kind::Exchange), atMostPivot + 1);
             const Operation& last = t.operations[row.endOp - 1];
             ASSERT_EQ(last.kind, Operation::Kind::Exchange);
             EXPECT_EQ(last.a, (Place{Place::In::Array, p}));
@@ -278,11 +281,8 @@ TEST(Counts, OfEachMergeFollowFromItsTwoRuns) {
                                                [&](long y) { return y > left.back(); })
                                : std::count_if(left.begin(), left.end(),
                                                [&](long x) { return x >= right.back(); }));
-            std::size_t compares = 0;
-            for (std::size_t k = row.firstOp; k < row.endOp; ++k) {
-                compares += t.operations[k].kind == Operation::Kind::Compare ? 1 : 0;
-            }
-            EXPECT_EQ(compares, 1 + left.size() + right.size() - rest)
+            EXPECT_EQ(ofKind(t, row, Operation::Kind::Compare),
+                      1 + left.size() + right.size() - rest)
                 << shapeName(shape) << " row " << r;
         }
     }
