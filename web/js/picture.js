@@ -12,9 +12,13 @@ function svgElement(name, attributes, parent) {
   return e;
 }
 
-// The drawing of one trace at one width. Made anew for each trace and width; a step
-// only sets its elements' geometry and words, which keeps stepping quick.
-function makePicture(svg, values, showsRuns) {
+// The drawing of one trace at one width, for calls or for operations. Made anew for
+// each trace, width and choice of step; a step only sets its elements' geometry and
+// words, which keeps stepping quick. In operation steps the layout adds what the sort's
+// routine holds apart from the array: the lifted key (above), Lomuto's zones (behind
+// the bars) with i and j, the merge's blocks ag and ad (a row under the array, each
+// block under the run it holds).
+function makePicture(svg, values, { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {}) {
   const n = values.length;
   const width = Math.max(svg.clientWidth, 100);
   const slot = width / n;
@@ -23,12 +27,16 @@ function makePicture(svg, values, showsRuns) {
   const high = Math.max(0, ...values);
   const scale = (top, height) => (v) => top + ((high - v) / (high - low || 1)) * height;
 
-  const strip = showsRuns ? { top: 4, height: 36 } : null;
-  const plotTop = (strip ? strip.top + strip.height + 6 : 0) + 16; // room for a mark above
+  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? 44 : 36 } : null;
+  const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? 14 : 0);
+  const plotTop = zonesY + 16; // room for a mark above
   const plotHeight = 160;
   const labelsY = plotTop + plotHeight + 16 + 12; // room for a mark below, then the values
-  const bracketsY = labelsY + 8;
-  const height = bracketsY + (showsRuns ? 24 : 0) + 2;
+  const pointersY = labelsY + (pointers ? 16 : 0);
+  const bracketsY = pointersY + 8;
+  const blocksTop = bracketsY + (showsRuns ? 24 : 0) + 18;
+  const blocksHeight = 60;
+  const height = blocks ? blocksTop + blocksHeight + 34 : bracketsY + (showsRuns ? 24 : 0) + 2;
 
   svg.replaceChildren();
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -46,6 +54,13 @@ function makePicture(svg, values, showsRuns) {
 
   const y = scale(plotTop, plotHeight);
   const x = (k) => k * slot + gap / 2;
+  // Lomuto's zones, behind the bars, and their names above them.
+  const zoneBands = zones
+    ? [0, 1, 2].map(() => ({
+      band: svgElement('rect', { y: plotTop - 14, height: plotHeight + 28, class: 'zone' }, svg),
+      words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
+    }))
+    : [];
   const picture = {
     values,
     slot,
@@ -60,7 +75,28 @@ function makePicture(svg, values, showsRuns) {
     bracketsY,
     brackets: [],
   };
-  if (strip) {
+  picture.zones = zoneBands;
+  picture.pointers = pointers ? [0, 1].map(() => svgElement('text', { y: pointersY, class: 'pointer' }, svg)) : [];
+  if (key) {
+    const ys = scale(strip.top, strip.height);
+    picture.key = {
+      y: ys,
+      rect: svgElement('rect', { width: slot - gap, class: 'lifted' }, svg),
+      words: svgElement('text', { class: 'mark' }, svg),
+    };
+    picture.key.words.textContent = 'key';
+  }
+  if (blocks) {
+    const yb = scale(blocksTop, blocksHeight);
+    picture.blocks = {
+      y: yb,
+      zero: svgElement('line', { x1: 0, y1: yb(0), x2: width, y2: yb(0), class: 'zero block' }, svg),
+      cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
+      names: [0, 1].map(() => svgElement('text', { y: blocksTop - 6, class: 'block-name' }, svg)),
+      heads: [0, 1].map(() => svgElement('text', { y: blocksTop + blocksHeight + 16, class: 'pointer' }, svg)),
+    };
+  }
+  if (showsRuns) {
     const ys = scale(strip.top, strip.height);
     picture.strip = {
       y: ys,
@@ -82,14 +118,27 @@ function setBar(rect, y, v) {
   rect.setAttribute('height', String(height));
 }
 
-// Draws a scene (views.js) on the picture of its trace.
-function drawScene(picture, scene) {
+// A colour for each identity (an element's index in the input), around the colour
+// wheel; its lightness, from the scheme, keeps 3:1 against the background.
+const identityColour = (id, n) => `hsl(${Math.round((id * 330) / Math.max(n, 1))} 70% var(--identity-lightness))`;
+function setFill(e, id, n) {
+  e.style.fill = id === null || id === undefined ? '' : identityColour(id, n);
+}
+
+// Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
+// bars take the colour of their element's identity.
+function drawScene(picture, scene, ids = null) {
   const { slot, gap, y } = picture;
+  const n = scene.values.length;
+  const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'A').map((p) => p.index));
+  // A comparison with the pivot marks the pivot's slot, A[size-1], where it waits.
+  if ((scene.marked ?? []).some((p) => p.in === 'pivot')) marked.add(scene.roles.lastIndexOf('pivotSlot'));
   scene.values.forEach((v, k) => {
     const bar = picture.bars[k];
     setBar(bar, y, v);
-    bar.setAttribute('class', `bar ${scene.roles[k]}`);
+    bar.setAttribute('class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
     bar.dataset.role = scene.roles[k];
+    setFill(bar, ids && scene.roles[k] !== 'hole' ? ids[k] : null, n);
     const words = String(v);
     picture.labels[k].textContent = words.length * picture.digit <= slot - 2 ? words : '';
   });
@@ -103,6 +152,7 @@ function drawScene(picture, scene) {
     picture.mark.setAttribute('y', String(v >= 0 ? y(v) - 4 : y(v) + 13));
   }
 
+  drawHeld(picture, scene, ids);
   if (!picture.strip) return;
   // A merge: its runs as they were before, in the thin row, and bracketed below.
   const inRun = (k) => scene.runs.some((r) => k >= r.from && k < r.to);
@@ -117,4 +167,74 @@ function drawScene(picture, scene) {
     bracket.words.textContent = run && (run.to - run.from) * slot >= 60 ? run.words : '';
     if (run) bracket.words.setAttribute('x', String(((run.from + run.to) / 2) * slot));
   });
+}
+
+// A pointer's letter under bar k, or none.
+function setPointer(text, slot, pointer) {
+  text.textContent = pointer ? pointer.letter : '';
+  if (pointer) text.setAttribute('x', String(pointer.index * slot + slot / 2));
+}
+
+// What an operation step holds apart from the array: the zones and pointers, the lifted
+// key, the merge's blocks with their heads.
+function drawHeld(picture, scene, ids) {
+  const { slot, gap } = picture;
+  const n = scene.values.length;
+  picture.zones.forEach((zone, k) => {
+    const z = scene.zones?.[k];
+    zone.band.setAttribute('class', z ? `zone zone-${k}` : 'zone hidden');
+    zone.words.textContent = z && (z.to - z.from) * slot >= z.words.length * 6.5 ? z.words : '';
+    if (!z) return;
+    zone.band.setAttribute('x', String(z.from * slot));
+    zone.band.setAttribute('width', String((z.to - z.from) * slot));
+    zone.words.setAttribute('x', String(((z.from + z.to) / 2) * slot));
+  });
+  picture.pointers.forEach((text, k) => setPointer(text, slot, scene.pointers?.[k]));
+
+  if (picture.key) {
+    const key = scene.key;
+    picture.key.rect.setAttribute('class', key ? `lifted${key.marked ? ' marked' : ''}` : 'lifted hidden');
+    picture.key.words.textContent = key ? 'key' : '';
+    if (key) {
+      const x = key.at * slot + gap / 2;
+      picture.key.rect.setAttribute('x', String(x));
+      setBar(picture.key.rect, picture.key.y, key.value);
+      setFill(picture.key.rect, ids ? key.id : null, n);
+      picture.key.words.setAttribute('x', String(key.at * slot + slot / 2));
+      picture.key.words.setAttribute('y', String(Math.min(picture.key.y(key.value), picture.key.y(0)) - 4));
+    }
+  }
+
+  if (picture.blocks) {
+    const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'ag' || p.in === 'ad').map((p) => `${p.in} ${p.index}`));
+    const { cells, names, heads, y } = picture.blocks;
+    const owner = new Array(n).fill(null);
+    for (const block of scene.blocks ?? []) for (let k = 0; k < block.size; k++) owner[block.from + k] = [block, k];
+    cells.forEach((cell, x) => {
+      const at = owner[x];
+      const shown = at !== null && at[1] < at[0].copied;
+      if (!shown) {
+        cell.setAttribute('class', 'cell hidden');
+        return;
+      }
+      const [block, k] = at;
+      const state = k < block.head ? 'taken' : k === block.head ? 'head' : 'waiting';
+      cell.setAttribute('class', `cell ${state}${marked.has(`${block.name} ${k}`) ? ' marked' : ''}`);
+      cell.dataset.block = block.name;
+      cell.dataset.index = String(k);
+      setBar(cell, y, block.values[k]);
+      setFill(cell, ids && state !== 'taken' ? block.ids[k] : null, n);
+    });
+    [0, 1].forEach((b) => {
+      const block = scene.blocks?.[b];
+      names[b].textContent = block && block.size > 0 ? block.name : '';
+      heads[b].textContent = '';
+      if (!block || block.size === 0) return;
+      names[b].setAttribute('x', String(block.from * slot + 2));
+      if (block.head < block.size && block.copied === block.size) {
+        heads[b].textContent = block.name === 'ag' ? 'g' : 'd';
+        heads[b].setAttribute('x', String((block.from + block.head) * slot + slot / 2));
+      }
+    });
+  }
 }
