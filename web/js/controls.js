@@ -215,7 +215,9 @@ function startPage(tris, file) {
     let more = true;
     for (let k = 0; k < count && more; k++) {
       if (state.byOps) {
+        // Playing counts operations: a step's beginning, where none is made yet, is passed.
         Object.assign(state, after(state));
+        if (state.op === 0 && opsIn(state.step) > 0) Object.assign(state, after(state));
         // The end of a call that made operations: play stops there when asked to.
         const ended = state.op === opsIn(state.step) && state.op > 0 && state.stopAtCall;
         more = state.step < lastStep() && !ended;

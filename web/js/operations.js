@@ -188,11 +188,14 @@ function operationSceneOf(sort, rows, table, k, m) {
   } else {
     const { i } = row.numbers;
     for (let x = 0; x < values.length; x++) scene.roles[x] = x <= i ? 'in' : 'out';
+    // The key is shown lifted until it lands, and over its place as it lands.
+    const landing = op !== null && op.a.in === 'key';
     const lifted = memory.key.length > 0 && state.hole !== null;
-    if (lifted) {
-      scene.roles[state.hole] = 'hole';
-      scene.key = { value: memory.key[0], id: ids.key[0], at: state.hole, marked: marked.some((p) => p.in === 'key') };
-      scene.pointers = [{ index: state.hole, letter: 'j' }];
+    if (lifted) scene.roles[state.hole] = 'hole';
+    if (lifted || landing) {
+      const at = lifted ? state.hole : op.b.index;
+      scene.key = { value: memory.key[0], id: ids.key[0], at, marked: marked.some((p) => p.in === 'key') };
+      scene.pointers = [{ index: at, letter: 'j' }];
     }
     scene.detail = lifted
       ? `Pass ${i}: the key ${memory.key[0]}, lifted from A[${i}], waits above the hole at A[${state.hole}]; the elements > key move up one place.`

@@ -388,8 +388,9 @@ test('at 360 px the picture and the step controls come first, and the page does 
 
 test('every control is reachable by Tab and shows its focus', async () => {
   const page = await openPage(browser, '?step=3'); // no stepping button disabled
+  const expected = ['first', 'back', 'play', 'forward', 'last', 'prevCall', 'nextCall', 'speed', 'byCalls', 'stopAtCall', 'identity', 'listing', 'link', 'values', 'trace', 'insertion', 'sample', 'random', 'fourKeys', 'count', 'seed'];
   const reached = [];
-  for (let k = 0; k < 40 && !reached.includes('listing'); k++) {
+  for (let k = 0; k < 50 && !expected.every((id) => reached.includes(id)); k++) {
     await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => {
       const e = document.activeElement;
@@ -399,7 +400,7 @@ test('every control is reachable by Tab and shows its focus', async () => {
     assert.ok(focused.outline, `no visible focus on ${focused.id}`);
     reached.push(focused.id);
   }
-  for (const id of ['first', 'back', 'play', 'forward', 'last', 'speed', 'link', 'values', 'trace', 'insertion', 'sample', 'random', 'fourKeys', 'count', 'seed', 'listing']) {
+  for (const id of expected) {
     assert.ok(reached.includes(id), `${id} not reached by Tab: ${reached}`);
   }
 });
