@@ -149,5 +149,6 @@ async function openModule(base64) {
 // ag, ad, the key, the pivot; and an index), a run's length, orEqual, outcome, and the
 // values and identities at a and b before the operation.
 const opField = { kind: 0, line: 1, call: 2, aIn: 3, aIndex: 4, bIn: 5, bIndex: 6, length: 7, orEqual: 8, outcome: 9, aValue: 10, bValue: 11, aId: 12, bId: 13 };
+const opFieldCount = Object.keys(opField).length;
 const opKinds = ['compare', 'move', 'exchange', 'run'];
 const placeNames = ['A', 'ag', 'ad', 'key', 'pivot'];

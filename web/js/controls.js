@@ -49,11 +49,10 @@ function startPage(tris, file) {
   function countsSoFar({ table, count }) {
     const comparisons = new Int32Array(count + 1);
     const moves = new Int32Array(count + 1);
-    const fields = Object.keys(opField).length;
     for (let o = 0; o < count; o++) {
-      const kind = opKinds[table[o * fields + opField.kind]];
+      const kind = opKinds[table[o * opFieldCount + opField.kind]];
       comparisons[o + 1] = comparisons[o] + (kind === 'compare' ? 1 : 0);
-      moves[o + 1] = moves[o] + (kind === 'move' ? 1 : kind === 'exchange' ? 2 : kind === 'run' ? table[o * fields + opField.length] : 0);
+      moves[o + 1] = moves[o] + (kind === 'move' ? 1 : kind === 'exchange' ? 2 : kind === 'run' ? table[o * opFieldCount + opField.length] : 0);
     }
     return { comparisons, moves };
   }

@@ -6,7 +6,7 @@
 
 // Operation o of the module's table, by name.
 function operationAt(table, o) {
-  const at = o * Object.keys(opField).length;
+  const at = o * opFieldCount;
   const f = (name) => table[at + opField[name]];
   return {
     kind: opKinds[f('kind')],
@@ -55,14 +55,29 @@ function touched(op) {
   return places;
 }
 
+// The last replay, which the next one goes on from when it is of the same step and
+// further on: playing or stepping forward then replays one operation, not the whole step.
+let replayed = null;
+
 // The memory of step k after its first m operations: the array, the blocks ag and ad,
 // the key and the pivot, each element with its identity; and what the routine's own
-// variables are then, as its operations show them.
+// variables are then, as its operations show them. What it returns is valid until the
+// next replay.
 function replay(rows, table, k, m) {
   const row = rows[k];
-  const start = rows[k - 1];
-  const memory = { A: start.values.slice(), ag: [], ad: [], key: [], pivot: [] };
-  const ids = { A: start.ids.slice(), ag: [], ad: [], key: [], pivot: [] };
+  if (!(replayed && replayed.rows === rows && replayed.table === table && replayed.k === k && replayed.m <= m)) {
+    const start = rows[k - 1];
+    replayed = {
+      rows,
+      table,
+      k,
+      m: 0,
+      memory: { A: start.values.slice(), ag: [], ad: [], key: [], pivot: [] },
+      ids: { A: start.ids.slice(), ag: [], ad: [], key: [], pivot: [] },
+      state: { exchanges: 0, compared: null, pending: false, pivotPlaced: false, taken: { ag: 0, ad: 0 }, copied: { ag: 0, ad: 0 }, written: 0, hole: null, last: null },
+    };
+  }
+  const { memory, ids, state } = replayed;
   const moved = (from, to, n) => {
     const values = memory[from.in].slice(from.index, from.index + n);
     const who = ids[from.in].slice(from.index, from.index + n);
@@ -71,8 +86,7 @@ function replay(rows, table, k, m) {
       ids[to.in][to.index + k] = who[k];
     }
   };
-  const state = { exchanges: 0, compared: null, pending: false, pivotPlaced: false, taken: { ag: 0, ad: 0 }, copied: { ag: 0, ad: 0 }, written: 0, hole: null, last: null };
-  for (let o = row.firstOp; o < row.firstOp + m; o++) {
+  for (let o = row.firstOp + replayed.m; o < row.firstOp + m; o++) {
     const op = operationAt(table, o);
     state.last = op;
     state.pending = false;
@@ -107,6 +121,7 @@ function replay(rows, table, k, m) {
       else if (op.a.in === 'A' && op.b.in === 'A') state.hole = op.a.index;
     }
   }
+  replayed.m = m;
   return { memory, ids, state };
 }
 

@@ -111,18 +111,30 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   return picture;
 }
 
+// Sets an attribute, the text or the fill of an element only when it changes: a step
+// changes few of the picture's elements, and the browser restyles only those.
+function put(e, name, value) {
+  const text = String(value);
+  const last = (e.shown ??= {});
+  if (last[name] === text) return;
+  last[name] = text;
+  if (name === 'text') e.textContent = text;
+  else if (name === 'fill') e.style.fill = text;
+  else e.setAttribute(name, text);
+}
+
 // A bar from the zero line to its value; at least 1.5 px, so that a 0 shows.
 function setBar(rect, y, v) {
   const height = Math.max(Math.abs(y(v) - y(0)), 1.5);
-  rect.setAttribute('y', String(v >= 0 ? y(0) - height : y(0)));
-  rect.setAttribute('height', String(height));
+  put(rect, 'y', String(v >= 0 ? y(0) - height : y(0)));
+  put(rect, 'height', String(height));
 }
 
 // A colour for each identity (an element's index in the input), around the colour
 // wheel; its lightness, from the scheme, keeps 3:1 against the background.
 const identityColour = (id, n) => `hsl(${Math.round((id * 330) / Math.max(n, 1))} 70% var(--identity-lightness))`;
 function setFill(e, id, n) {
-  e.style.fill = id === null || id === undefined ? '' : identityColour(id, n);
+  put(e, 'fill', id === null || id === undefined ? '' : identityColour(id, n));
 }
 
 // Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
@@ -136,20 +148,20 @@ function drawScene(picture, scene, ids = null) {
   scene.values.forEach((v, k) => {
     const bar = picture.bars[k];
     setBar(bar, y, v);
-    bar.setAttribute('class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
-    bar.dataset.role = scene.roles[k];
+    put(bar, 'class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
+    put(bar, 'data-role', scene.roles[k]);
     setFill(bar, ids && scene.roles[k] !== 'hole' ? ids[k] : null, n);
     const words = String(v);
-    picture.labels[k].textContent = words.length * picture.digit <= slot - 2 ? words : '';
+    put(picture.labels[k], 'text', words.length * picture.digit <= slot - 2 ? words : '');
   });
 
   // The marked bar's letter at its end: above a bar that rises, below one that falls.
   const mark = scene.mark;
-  picture.mark.textContent = mark ? mark.letter : '';
+  put(picture.mark, 'text', mark ? mark.letter : '');
   if (mark) {
     const v = scene.values[mark.index];
-    picture.mark.setAttribute('x', String(mark.index * slot + slot / 2));
-    picture.mark.setAttribute('y', String(v >= 0 ? y(v) - 4 : y(v) + 13));
+    put(picture.mark, 'x', String(mark.index * slot + slot / 2));
+    put(picture.mark, 'y', String(v >= 0 ? y(v) - 4 : y(v) + 13));
   }
 
   drawHeld(picture, scene, ids);
@@ -158,21 +170,21 @@ function drawScene(picture, scene, ids = null) {
   const inRun = (k) => scene.runs.some((r) => k >= r.from && k < r.to);
   picture.strip.bars.forEach((rect, k) => {
     const shown = scene.before !== null && inRun(k);
-    rect.setAttribute('class', shown ? 'before' : 'before hidden');
+    put(rect, 'class', shown ? 'before' : 'before hidden');
     if (shown) setBar(rect, picture.strip.y, scene.before[k]);
   });
   picture.brackets.forEach((bracket, k) => {
     const run = scene.runs[k];
-    bracket.path.setAttribute('d', run ? `M${run.from * slot + gap},${picture.bracketsY}v6H${run.to * slot - gap}v-6` : '');
-    bracket.words.textContent = run && (run.to - run.from) * slot >= 60 ? run.words : '';
-    if (run) bracket.words.setAttribute('x', String(((run.from + run.to) / 2) * slot));
+    put(bracket.path, 'd', run ? `M${run.from * slot + gap},${picture.bracketsY}v6H${run.to * slot - gap}v-6` : '');
+    put(bracket.words, 'text', run && (run.to - run.from) * slot >= 60 ? run.words : '');
+    if (run) put(bracket.words, 'x', String(((run.from + run.to) / 2) * slot));
   });
 }
 
 // A pointer's letter under bar k, or none.
 function setPointer(text, slot, pointer) {
-  text.textContent = pointer ? pointer.letter : '';
-  if (pointer) text.setAttribute('x', String(pointer.index * slot + slot / 2));
+  put(text, 'text', pointer ? pointer.letter : '');
+  if (pointer) put(text, 'x', String(pointer.index * slot + slot / 2));
 }
 
 // What an operation step holds apart from the array: the zones and pointers, the lifted
@@ -182,26 +194,26 @@ function drawHeld(picture, scene, ids) {
   const n = scene.values.length;
   picture.zones.forEach((zone, k) => {
     const z = scene.zones?.[k];
-    zone.band.setAttribute('class', z ? `zone zone-${k}` : 'zone hidden');
-    zone.words.textContent = z && (z.to - z.from) * slot >= z.words.length * 6.5 ? z.words : '';
+    put(zone.band, 'class', z ? `zone zone-${k}` : 'zone hidden');
+    put(zone.words, 'text', z && (z.to - z.from) * slot >= z.words.length * 6.5 ? z.words : '');
     if (!z) return;
-    zone.band.setAttribute('x', String(z.from * slot));
-    zone.band.setAttribute('width', String((z.to - z.from) * slot));
-    zone.words.setAttribute('x', String(((z.from + z.to) / 2) * slot));
+    put(zone.band, 'x', String(z.from * slot));
+    put(zone.band, 'width', String((z.to - z.from) * slot));
+    put(zone.words, 'x', String(((z.from + z.to) / 2) * slot));
   });
   picture.pointers.forEach((text, k) => setPointer(text, slot, scene.pointers?.[k]));
 
   if (picture.key) {
     const key = scene.key;
-    picture.key.rect.setAttribute('class', key ? `lifted${key.marked ? ' marked' : ''}` : 'lifted hidden');
-    picture.key.words.textContent = key ? 'key' : '';
+    put(picture.key.rect, 'class', key ? `lifted${key.marked ? ' marked' : ''}` : 'lifted hidden');
+    put(picture.key.words, 'text', key ? 'key' : '');
     if (key) {
       const x = key.at * slot + gap / 2;
-      picture.key.rect.setAttribute('x', String(x));
+      put(picture.key.rect, 'x', String(x));
       setBar(picture.key.rect, picture.key.y, key.value);
       setFill(picture.key.rect, ids ? key.id : null, n);
-      picture.key.words.setAttribute('x', String(key.at * slot + slot / 2));
-      picture.key.words.setAttribute('y', String(Math.min(picture.key.y(key.value), picture.key.y(0)) - 4));
+      put(picture.key.words, 'x', String(key.at * slot + slot / 2));
+      put(picture.key.words, 'y', String(Math.min(picture.key.y(key.value), picture.key.y(0)) - 4));
     }
   }
 
@@ -214,26 +226,26 @@ function drawHeld(picture, scene, ids) {
       const at = owner[x];
       const shown = at !== null && at[1] < at[0].copied;
       if (!shown) {
-        cell.setAttribute('class', 'cell hidden');
+        put(cell, 'class', 'cell hidden');
         return;
       }
       const [block, k] = at;
       const state = k < block.head ? 'taken' : k === block.head ? 'head' : 'waiting';
-      cell.setAttribute('class', `cell ${state}${marked.has(`${block.name} ${k}`) ? ' marked' : ''}`);
-      cell.dataset.block = block.name;
-      cell.dataset.index = String(k);
+      put(cell, 'class', `cell ${state}${marked.has(`${block.name} ${k}`) ? ' marked' : ''}`);
+      put(cell, 'data-block', block.name);
+      put(cell, 'data-index', k);
       setBar(cell, y, block.values[k]);
       setFill(cell, ids && state !== 'taken' ? block.ids[k] : null, n);
     });
     [0, 1].forEach((b) => {
       const block = scene.blocks?.[b];
-      names[b].textContent = block && block.size > 0 ? block.name : '';
-      heads[b].textContent = '';
+      put(names[b], 'text', block && block.size > 0 ? block.name : '');
+      put(heads[b], 'text', '');
       if (!block || block.size === 0) return;
-      names[b].setAttribute('x', String(block.from * slot + 2));
+      put(names[b], 'x', String(block.from * slot + 2));
       if (block.head < block.size && block.copied === block.size) {
-        heads[b].textContent = block.name === 'ag' ? 'g' : 'd';
-        heads[b].setAttribute('x', String((block.from + block.head) * slot + slot / 2));
+        put(heads[b], 'text', block.name === 'ag' ? 'g' : 'd');
+        put(heads[b], 'x', String((block.from + block.head) * slot + slot / 2));
       }
     });
   }
