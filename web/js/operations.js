@@ -155,7 +155,7 @@ function operationSceneOf(sort, rows, table, k, m) {
   const marked = op ? touched(op) : [];
   const scene = {
     values,
-    ids,
+    ids: ids.A,
     roles: values.map((_, x) => (x >= row.first && x < row.size ? 'in' : 'out')),
     mark: null,
     runs: [],
