@@ -194,10 +194,12 @@ function operationSceneOf(sort, rows, table, k, m) {
       { name: 'ad', from: middle, size: size - middle, copied: state.copied.ad, head: state.taken.ad, values: memory.ad, ids: ids.ad },
     ];
     if (out < size) scene.pointers = [{ index: out, letter: 'out' }];
+    const capital = (text) => text[0].toUpperCase() + text.slice(1);
+    const head = (name, taken, n) => (taken < n ? `the head of ${name} is ${name}[${taken}]` : `${name} is used up`);
     const copying = state.copied.ag < middle - first || state.copied.ad < size - middle;
     scene.detail = copying
       ? `Copying the runs into their blocks: ag holds ${state.copied.ag} of ${middle - first}, ad ${state.copied.ad} of ${size - middle}.`
-      : `Heads: ag[${state.taken.ag}] and ad[${state.taken.ad}]; A[${first} .. ${out - 1}] is merged` +
+      : `${capital(head('ag', state.taken.ag, middle - first))}, ${head('ad', state.taken.ad, size - middle)}; A[${first} .. ${out - 1}] is merged` +
         (out < size ? `, A[${out}] is written next.` : '.');
     scene.legend = 'The rows under the array: the blocks ag and ad, each under the run it holds; a head is marked g or d, taken elements are pale. Outlined: the places of this operation.';
   } else {
