@@ -235,7 +235,8 @@ TRIS_EXPORT(tris_row_ids) const std::size_t* tris_row_ids(int r) {
 // The call of row r's step (an insertion pass: triInsertion's), an index of the
 // tris_call_* functions; -1 for the input and sorted rows.
 TRIS_EXPORT(tris_row_call_index) int tris_row_call_index(int r) {
-    return rowExists(r) && row(r).kind == trace::Row::Kind::Step ? indexOrMinusOne(row(r).call) : -1;
+    return rowExists(r) && row(r).kind == trace::Row::Kind::Step ? indexOrMinusOne(row(r).call)
+                                                                 : -1;
 }
 // A step's operations are those from tris_row_first_op(r) up to tris_row_end_op(r) - 1.
 TRIS_EXPORT(tris_row_first_op) int tris_row_first_op(int r) {

@@ -32,7 +32,7 @@ function nativeSteps(sort, values) {
     const isOperation = /^(compare|move|exchange) /.test(what);
     if (!isOperation) {
       if (!what.startsWith('pass ')) open = [...open.filter(([l]) => l < level), [level, what.replace(/ -> \d+$/, '')]];
-      if (stepCall.test(what)) steps.push({ call: what, operations: [] });
+      if (stepCall.test(what)) steps.push({ call: what, stack: open.map(([, w]) => w), operations: [] });
       continue;
     }
     steps.at(-1).operations.push({ line: Number(number), words: what, stack: open.filter(([l]) => l < level).map(([, w]) => w) });
@@ -156,6 +156,7 @@ test('at every operation: the marked places, the line, the calls open and the co
           assert.equal(s.position, `Step ${k + 1} of ${rows.length - 1}, operation ${m} of ${n}`, where);
           if (m === 0) {
             assert.deepEqual(s.marked, [], `${where}: nothing marked`);
+            assert.deepEqual(s.stack, step.stack, `${where}: the calls open as the step begins`);
             assert.equal(s.array, rows[k].values.join(' '), `${where}: the array before the step`);
             countsAre(s, where);
             continue;
