@@ -174,7 +174,7 @@ function operationSceneOf(sort, rows, table, k, m) {
   if (sort.name === 'rapide') {
     const { i, j, zones } = partitionZones(row, state);
     for (const [from, to, role] of zones) for (let x = from; x < to; x++) scene.roles[x] = role;
-    scene.zones = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot').map(([from, to, , words]) => ({ from, to, words }));
+    scene.zones = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot').map(([from, to, kind, words]) => ({ from, to, kind, words }));
     scene.pointers = j === null ? [{ index: i, letter: 'i' }] : j === i ? [{ index: i, letter: 'i j' }] : [{ index: i, letter: 'i' }, { index: j, letter: 'j' }];
     const span = (a, b, what) => (b > a ? `${a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`} ${what}` : null);
     const { first, size } = row.numbers;

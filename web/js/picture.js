@@ -93,7 +93,7 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
       zero: svgElement('line', { x1: 0, y1: yb(0), x2: width, y2: yb(0), class: 'zero block' }, svg),
       cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
       names: [0, 1].map(() => svgElement('text', { y: blocksTop - 6, class: 'block-name' }, svg)),
-      heads: [0, 1].map(() => svgElement('text', { y: blocksTop + blocksHeight + 16, class: 'pointer' }, svg)),
+      heads: [0, 1].map(() => svgElement('text', { y: blocksTop + blocksHeight + 16, class: 'pointer head' }, svg)),
     };
   }
   if (showsRuns) {
@@ -194,7 +194,7 @@ function drawHeld(picture, scene, ids) {
   const n = scene.values.length;
   picture.zones.forEach((zone, k) => {
     const z = scene.zones?.[k];
-    put(zone.band, 'class', z ? `zone zone-${k}` : 'zone hidden');
+    put(zone.band, 'class', z ? `zone zone-${z.kind}` : 'zone hidden');
     put(zone.words, 'text', z && (z.to - z.from) * slot >= z.words.length * 6.5 ? z.words : '');
     if (!z) return;
     put(zone.band, 'x', String(z.from * slot));

@@ -1,6 +1,8 @@
 // steps.test.mjs - the page stepping by operation, against the native tris_trace --ops
 // and --counts on the same values: at every operation of every step, the bars, cells
-// and key marked in the picture are the operation's places, the listing's highlighted
+// and key marked in the picture are the operation's places, partition's i, j and zones,
+// fusion's heads and the place it writes and the lifted key stand where the native
+// operations put them, the listing's highlighted
 // line is the operation's line of src/tris.cpp and holds its code, the calls open are
 // the native ones, innermost last, and the counts so far and in all are the native
 // counts; at the end of each step the array is the native row.
@@ -69,6 +71,72 @@ function codeOf(words) {
   return /probe\.(lift|move|move_backward|copy)\(/;
 }
 
+// What the routine's own variables are after each operation of a step, worked out from
+// the native operations alone: partition's i and j and Lomuto's zones, fusion's heads
+// and the place it writes, the insertion key's column while it is lifted. Each is what
+// the picture must show, as readOperation reads it.
+function variablesOf(step) {
+  const at = (words) => [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
+  const numbers = (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
+  const n = step.operations.length;
+  const shown = [];
+  if (step.call.startsWith('partition')) {
+    const [first, size] = numbers;
+    let exchanges = 0;
+    let compared = null;
+    let pending = false;
+    let placed = false;
+    for (let m = 0; m <= n; m++) {
+      const words = m > 0 ? step.operations[m - 1].words : '';
+      if (words.startsWith('compare')) [compared, pending] = [at(words)[0][1], words.endsWith('yes')];
+      if (words.startsWith('exchange')) {
+        pending = false;
+        if (at(words)[1][1] === size - 1) placed = true;
+        else exchanges++;
+      }
+      const i = first + exchanges;
+      const j = compared ?? first;
+      const examined = compared === null ? first : pending ? compared : compared + 1;
+      const zones = placed ? [['low', first, i], ['high', i + 1, size]] : [['low', first, i], ['high', i, examined], ['todo', examined, size - 1]];
+      shown.push({
+        pointers: placed ? [`i ${i}`] : i === j ? [`i j ${i}`] : [`i ${i}`, `j ${j}`],
+        zones: zones.filter(([, a, b]) => b > a).map((z) => z.join(' ')),
+      });
+    }
+  } else if (step.call.startsWith('fusion')) {
+    const [first, middle, size] = numbers;
+    const taken = { ag: 0, ad: 0 };
+    const copied = { ag: 0, ad: 0 };
+    let written = 0;
+    for (let m = 0; m <= n; m++) {
+      const words = m > 0 ? step.operations[m - 1].words : '';
+      const count = Number(/\((\d+) elements?\)$/.exec(words)?.[1] ?? 1);
+      const move = /^move (A|ag|ad)\[[\d .]+\](?:=-?\d+)? -> (A|ag|ad)\[/.exec(words);
+      if (move && move[2] !== 'A') copied[move[2]] += count;
+      if (move && move[1] !== 'A') {
+        taken[move[1]] += count;
+        written += count;
+      }
+      const heads = [];
+      if (copied.ag === middle - first && taken.ag < middle - first) heads.push(`g ${first + taken.ag}`);
+      if (copied.ad === size - middle && taken.ad < size - middle) heads.push(`d ${middle + taken.ad}`);
+      shown.push({ pointers: m < n && first + written < size ? [`out ${first + written}`] : [], heads });
+    }
+  } else {
+    let hole = null;
+    for (let m = 0; m <= n; m++) {
+      const words = m > 0 ? step.operations[m - 1].words : '';
+      let key = hole;
+      if (/-> key$/.test(words)) hole = key = at(words)[0][1];
+      else if (/^move key /.test(words)) [hole, key] = [null, at(words)[0][1]];
+      else if (/^move A\[/.test(words)) hole = key = at(words)[0][1];
+      else if (!words.startsWith('compare')) key = hole;
+      shown.push({ key: key === null ? [] : [key], pointers: key === null ? [] : [`j ${key}`] });
+    }
+  }
+  return shown;
+}
+
 // Everything the page shows of an operation step, read from the picture and the words.
 function readOperation() {
   const outlined = (e) => {
@@ -79,6 +147,17 @@ function readOperation() {
   document.querySelectorAll('#bars rect.bar').forEach((r, k) => outlined(r) && marked.push(`A ${k}`));
   document.querySelectorAll('#bars rect.cell').forEach((r) => outlined(r) && marked.push(`${r.dataset.block} ${r.dataset.index}`));
   document.querySelectorAll('#bars rect.lifted').forEach((r) => outlined(r) && marked.push('key'));
+  // Where a pointer, a zone or the key stands: the bar under it.
+  const slot = document.getElementById('bars').viewBox.baseVal.width / document.querySelectorAll('#bars rect.bar').length;
+  const barAt = (x) => Math.floor(x / slot);
+  const shown = (e) => getComputedStyle(e).display !== 'none' && e.textContent !== '';
+  const pointers = [...document.querySelectorAll('#bars text.pointer:not(.head)')].filter(shown).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
+  const heads = [...document.querySelectorAll('#bars text.pointer.head')].filter(shown).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
+  const zones = [...document.querySelectorAll('#bars rect.zone')].filter((z) => getComputedStyle(z).display !== 'none').map((z) => {
+    const b = z.getBBox();
+    return `${z.getAttribute('class').replace('zone zone-', '')} ${barAt(b.x + 0.5)} ${barAt(b.x + b.width - 0.5) + 1}`;
+  });
+  const key = [...document.querySelectorAll('#bars rect.lifted')].filter((r) => getComputedStyle(r).display !== 'none').map((r) => barAt(r.getBBox().x));
   const current = document.querySelectorAll('#source .line.current');
   const listing = document.getElementById('listing');
   const box = listing.getBoundingClientRect();
@@ -91,6 +170,10 @@ function readOperation() {
     lines: [...current].map((l) => ({ number: Number(l.dataset.line), text: l.textContent.replace(/\n$/, ''), shownNumber: getComputedStyle(l, '::before').content })),
     inView: line !== null && line.top >= box.top - 1 && line.bottom <= box.bottom + 1,
     stack: [...document.querySelectorAll('#stack li')].map((li) => li.textContent),
+    pointers,
+    heads,
+    zones,
+    key,
     counts: document.getElementById('opCounts').textContent,
   };
 }
@@ -125,7 +208,7 @@ before(async () => {
 });
 after(() => browser.close());
 
-test('at every operation: the marked places, the line, the calls open and the counts are the native ones', async () => {
+test('at every operation: the marked places, the pointers, zones, heads and key, the line, the calls open and the counts are the native ones', async () => {
   const page = await openPage(browser);
   const base = page.url().split('?')[0];
   for (const [name, values] of inputs()) {
@@ -148,12 +231,18 @@ test('at every operation: the marked places, the line, the calls open and the co
       };
       steps.forEach((step, k) => {
         const n = step.operations.length;
+        const variables = variablesOf(step);
         const partition = /^partition\(A, \d+, (\d+)\)/.exec(step.call);
         const pivotSlot = partition ? Number(partition[1]) - 1 : null;
         for (let m = 0; m <= n; m++) {
           const s = shown[at++];
           const where = `${what}, step ${k + 1}, operation ${m}`;
           assert.equal(s.position, `Step ${k + 1} of ${rows.length - 1}, operation ${m} of ${n}`, where);
+          const v = variables[m];
+          assert.deepEqual(s.pointers, v.pointers, `${where}: the pointers`);
+          if (v.zones) assert.deepEqual(s.zones, v.zones, `${where}: Lomuto's zones`);
+          if (v.heads) assert.deepEqual(s.heads, v.heads, `${where}: the heads of the blocks`);
+          if (v.key) assert.deepEqual(s.key, v.key, `${where}: the key's column`);
           if (m === 0) {
             assert.deepEqual(s.marked, [], `${where}: nothing marked`);
             assert.deepEqual(s.stack, step.stack, `${where}: the calls open as the step begins`);
