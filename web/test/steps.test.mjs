@@ -1,11 +1,11 @@
 // steps.test.mjs - the page stepping by operation, against the native tris_trace --ops
 // and --counts on the same values: at every operation of every step, the bars, cells
-// and key marked in the picture are the operation's places, partition's i, j and zones,
-// fusion's heads and the place it writes and the lifted key stand where the native
-// operations put them, the listing's highlighted
-// line is the operation's line of src/tris.cpp and holds its code, the calls open are
-// the native ones, innermost last, and the counts so far and in all are the native
-// counts; at the end of each step the array is the native row.
+// and key marked in the picture are the operation's places; partition's i, j and zones,
+// fusion's heads and the place it writes, and the lifted key stand where the native
+// operations put them; the listing's highlighted line is the operation's line of
+// src/tris.cpp and holds its code; the calls open are the native ones, innermost last;
+// the counts so far and in all are the native counts; at the end of each step the array
+// is the native row.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
