@@ -81,9 +81,9 @@ function replay(rows, table, k, m) {
   const moved = (from, to, n) => {
     const values = memory[from.in].slice(from.index, from.index + n);
     const who = ids[from.in].slice(from.index, from.index + n);
-    for (let k = 0; k < n; k++) {
-      memory[to.in][to.index + k] = values[k];
-      ids[to.in][to.index + k] = who[k];
+    for (let x = 0; x < n; x++) {
+      memory[to.in][to.index + x] = values[x];
+      ids[to.in][to.index + x] = who[x];
     }
   };
   for (let o = row.firstOp + replayed.m; o < row.firstOp + m; o++) {

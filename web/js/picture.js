@@ -27,7 +27,7 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   const high = Math.max(0, ...values);
   const scale = (top, height) => (v) => top + ((high - v) / (high - low || 1)) * height;
 
-  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? 44 : 36 } : null;
+  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? 64 : 36 } : null;
   const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? 14 : 0);
   const plotTop = zonesY + 16; // room for a mark above
   const plotHeight = 160;
@@ -84,7 +84,6 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
       rect: svgElement('rect', { width: slot - gap, class: 'lifted' }, svg),
       words: svgElement('text', { class: 'mark' }, svg),
     };
-    picture.key.words.textContent = 'key';
   }
   if (blocks) {
     const yb = scale(blocksTop, blocksHeight);
@@ -206,7 +205,7 @@ function drawHeld(picture, scene, ids) {
   if (picture.key) {
     const key = scene.key;
     put(picture.key.rect, 'class', key ? `lifted${key.marked ? ' marked' : ''}` : 'lifted hidden');
-    put(picture.key.words, 'text', key ? 'key' : '');
+    put(picture.key.words, 'text', key ? `key ${key.value}` : '');
     if (key) {
       const x = key.at * slot + gap / 2;
       put(picture.key.rect, 'x', String(x));

@@ -359,4 +359,7 @@ test('colour by identity: an element keeps its colour through the moves, equal v
   assert.deepEqual(await colours(), [input[1], input[3], input[0], input[2]]);
   await page.getByLabel('Colour by identity').uncheck();
   assert.equal(new Set(await colours()).size, 1);
+  // The colours are set through the style object, which the page's policy allows.
+  assert.deepEqual(await page.evaluate(() => window.policyBreaches), []);
+  assert.deepEqual(page.errors, []);
 });
