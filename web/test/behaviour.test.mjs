@@ -365,7 +365,8 @@ test('served over HTTP it works the same, with the one request for the page', as
 });
 
 test('at 360 px the picture and the step controls come first, and the page does not scroll sideways', async () => {
-  for (const query of ['', '?sort=fusion&shape=random&count=256&seed=9&step=100']) {
+  const byOperation = ['?sort=fusion&shape=random&count=256&seed=9&step=200&op=300', '?sort=insertion&shape=random&count=40&seed=9&step=30&op=9', '?sort=rapide&shape=random&count=256&seed=9&step=1&op=100'];
+  for (const query of ['', '?sort=fusion&shape=random&count=256&seed=9&step=100', ...byOperation]) {
     const page = await openPage(browser, query, { width: 360 });
     const { scroll, client } = await page.evaluate(() => ({ scroll: document.documentElement.scrollWidth, client: document.documentElement.clientWidth }));
     assert.ok(scroll <= client, `${query}: ${scroll} > ${client}`);
