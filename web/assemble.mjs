@@ -1,6 +1,8 @@
 // assemble.mjs - writes the page as one self-contained file: page.html with the style,
 // the script (its parts joined in order), the WebAssembly module (base64), the routines'
-// source and a Content-Security-Policy put in their places.
+// source file and a Content-Security-Policy put in their places. The page is the same
+// bytes wherever and whenever it is built: nothing of the date, the paths or the
+// machine goes into it, and its parts come in a fixed order.
 //
 // Run:  node web/assemble.mjs build/web/tris.wasm src/tris.cpp build/web/tris.html
 //
@@ -12,7 +14,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 // The script's parts, in the order they are joined: each uses only those before it.
-export const scriptParts = ['bridge.js', 'inputs.js', 'address.js', 'views.js', 'picture.js', 'controls.js'];
+export const scriptParts = ['bridge.js', 'inputs.js', 'address.js', 'views.js', 'operations.js', 'picture.js', 'listing.js', 'controls.js'];
 
 const [wasmPath, sourcePath, outPath] = process.argv.slice(2);
 if (!outPath) {
@@ -26,34 +28,17 @@ const fail = (why) => {
   process.exit(1);
 };
 
-// Each function defined in the source, by name: the comment lines just above it, then
-// its definition from its first line (at the margin) to its closing brace (at the margin).
-function functions(source) {
-  const lines = source.split('\n');
-  const found = {};
-  for (let k = 0; k < lines.length; k++) {
-    const head = /^(?:\[\[[^\]]*\]\]\s*)?[A-Za-z_][\w:<>]*\**\s+\**(\w+)\(/.exec(lines[k]);
-    if (!head) continue;
-    let start = k;
-    while (start > 0 && lines[start - 1].startsWith('//')) start--;
-    let end = k;
-    while (end < lines.length && lines[end] !== '}') end++;
-    found[head[1]] = lines.slice(start, end + 1).join('\n');
-    k = end;
-  }
-  return found;
-}
-
 // Text inside a <script> element must not close it.
 const scriptSafe = (text) => text.replace(/<\/(script)/gi, '<\\/$1');
 const json = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
 
-const routines = functions(readFileSync(sourcePath, 'utf8'));
-if (Object.keys(routines).length === 0) fail(`no function found in ${sourcePath}`);
+const source = readFileSync(sourcePath, 'utf8');
+if (!source.includes('partition(')) fail(`${sourcePath} holds no routine of the library`);
 const parts = {
   '{{style}}': read('tris.css'),
   '{{module}}': readFileSync(wasmPath).toString('base64'),
-  '{{sources}}': json(routines),
+  // The whole file, for the listing whose lines are numbered as the compiler numbers them.
+  '{{file}}': json({ name: 'src/tris.cpp', lines: source.replace(/\n$/, '').split('\n') }),
   '{{script}}': scriptSafe(scriptParts.map((name) => read(join('js', name))).join('\n')),
 };
 let page = read('page.html');

@@ -104,6 +104,11 @@ const trace::Row& row(int r) {
     return current.rows[static_cast<std::size_t>(r)];
 }
 
+// An index that may be trace::none, as -1.
+int indexOrMinusOne(std::size_t k) {
+    return k == trace::none ? -1 : static_cast<int>(k);
+}
+
 } // namespace
 
 // The sorts of the trace module's table, by index: 0 .. tris_sort_count() - 1; a bad
@@ -227,6 +232,12 @@ TRIS_EXPORT(tris_row_call) const char* tris_row_call(int r) {
 TRIS_EXPORT(tris_row_ids) const std::size_t* tris_row_ids(int r) {
     return rowExists(r) ? row(r).ids.data() : nullptr;
 }
+// The call of row r's step (an insertion pass: triInsertion's), an index of the
+// tris_call_* functions; -1 for the input and sorted rows.
+TRIS_EXPORT(tris_row_call_index) int tris_row_call_index(int r) {
+    return rowExists(r) && row(r).kind == trace::Row::Kind::Step ? indexOrMinusOne(row(r).call)
+                                                                 : -1;
+}
 // A step's operations are those from tris_row_first_op(r) up to tris_row_end_op(r) - 1.
 TRIS_EXPORT(tris_row_first_op) int tris_row_first_op(int r) {
     return rowExists(r) ? static_cast<int>(row(r).firstOp) : -1;
@@ -251,11 +262,6 @@ bool callExists(int c) {
 
 const trace::Call& callAt(int c) {
     return current.calls[static_cast<std::size_t>(c)];
-}
-
-// An index that may be trace::none, as -1.
-int indexOrMinusOne(std::size_t k) {
-    return k == trace::none ? -1 : static_cast<int>(k);
 }
 
 } // namespace

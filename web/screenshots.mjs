@@ -2,7 +2,8 @@
 //
 // Run:  node web/screenshots.mjs build/web/tris.html docs
 // writes docs/web.png and docs/web-narrow.png: the quick sort on 24 random values, on
-// the step of its first partition. It drives Chromium with the tests' playwright-core,
+// the step of its first partition; and docs/web-operations*.png: steps by operation, a
+// partition and a merge half-way, at both widths, in the light and the dark scheme. It drives Chromium with the tests' playwright-core,
 // which `ctest --preset web` installs beside the page (build/web/web/tools).
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
@@ -22,9 +23,21 @@ try {
   process.exit(2);
 }
 const browser = await chromium.launch({ executablePath: process.env.TRIS_CHROMIUM ?? '/usr/bin/chromium' });
-const query = '?sort=rapide&shape=random&count=24&seed=2026&step=1';
-for (const [width, height, name] of [[1280, 1000, 'web.png'], [360, 1500, 'web-narrow.png']]) {
-  const tab = await browser.newPage({ viewport: { width, height } });
+const call = '?sort=rapide&shape=random&count=24&seed=2026&step=1';
+// Operation steps: the first partition half-way (i, j and the three zones), and the
+// last merge half-way (its blocks, their heads and the place being written).
+const partition = '?sort=rapide&shape=random&count=24&seed=2026&step=1&op=20';
+const merge = '?sort=fusion&shape=random&count=24&seed=2026&step=23&op=36';
+const pictures = [
+  [1280, 1000, 'light', call, 'web.png'],
+  [360, 1500, 'light', call, 'web-narrow.png'],
+  [1280, 1120, 'light', partition, 'web-operations.png'],
+  [1280, 1120, 'dark', merge, 'web-operations-merge.png'],
+  [360, 1900, 'light', merge, 'web-operations-narrow.png'],
+  [360, 1900, 'dark', partition, 'web-operations-narrow-partition.png'],
+];
+for (const [width, height, colorScheme, query, name] of pictures) {
+  const tab = await browser.newPage({ viewport: { width, height }, colorScheme });
   await tab.goto(pathToFileURL(page).href + query);
   await tab.locator('#array:not(:empty)').waitFor();
   await tab.screenshot({ path: join(outDir, name) });

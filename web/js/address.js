@@ -1,5 +1,5 @@
 // address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
-// and seed in place of the values.
+// and seed in place of the values; &op=m steps by operation, at operation m of the step.
 
 // The address's parameters, each taken as its field would take it: '+' is a plus sign
 // (not a blank, as in a form's encoding) and %20 a blank. The first of a name counts.
@@ -21,8 +21,9 @@ function parameters(search) {
   return found;
 }
 
-// The address of a step: the values as the module read them, or the shape that made them.
-function addressOf({ sort, source, rows, step }) {
+// The address of a step: the values as the module read them, or the shape that made
+// them; in operation steps, the operation within the step as well.
+function addressOf({ sort, source, rows, step, byOps, op }) {
   const parts = [['sort', sort.name]];
   if (source.shape) {
     parts.push(['shape', source.shape]);
@@ -32,6 +33,7 @@ function addressOf({ sort, source, rows, step }) {
     parts.push(['values', rows[0].values.join(',')]);
   }
   parts.push(['step', step]);
+  if (byOps) parts.push(['op', op]);
   return `?${parts.map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&')}`;
 }
 
@@ -66,7 +68,7 @@ function askedBy(search, tris) {
       refused.push(tris.refused(shape, `unknown shape (${Object.keys(shapes).join(', ')})`));
     }
   }
-  return { sort, source, step: p.has('step') ? p.get('step') : null, refused };
+  return { sort, source, step: p.has('step') ? p.get('step') : null, op: p.has('op') ? p.get('op') : null, refused };
 }
 
 // A count or a seed from its text: the number, or the message that refuses it.
@@ -85,4 +87,13 @@ function stepAsked(text, last, tris) {
   if (step !== null && step <= last) return { step };
   const why = tris.refused(text, `not a step of this trace (0 to ${last})`);
   return { step: step === null ? 0 : last, why };
+}
+
+// The operation an address asks for in a step of `last` operations: { op }, the nearest
+// with why the one asked for is refused where it is none.
+function operationAsked(text, last, tris) {
+  const op = wholeNumber(text, 0, Number.MAX_SAFE_INTEGER);
+  if (op !== null && op <= last) return { op };
+  const why = tris.refused(text, `not an operation of this step (0 to ${last})`);
+  return { op: op === null ? 0 : last, why };
 }

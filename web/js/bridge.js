@@ -68,9 +68,46 @@ async function openModule(base64) {
       const call = string(m.tris_row_call(r));
       const at = m.tris_row_values(r);
       const values = Array.from(new Int32Array(m.memory.buffer, at, n));
-      found.push({ values, first: m.tris_row_first(r), size: m.tris_row_size(r), numbers, call });
+      const ids = Array.from(new Uint32Array(m.memory.buffer, m.tris_row_ids(r), n));
+      found.push({
+        values,
+        ids,
+        first: m.tris_row_first(r),
+        size: m.tris_row_size(r),
+        numbers,
+        call,
+        callIndex: m.tris_row_call_index(r),
+        firstOp: m.tris_row_first_op(r),
+        endOp: m.tris_row_end_op(r),
+      });
     }
     return found;
+  };
+
+  // The trace's operations, as one table of opFields numbers each (see opField), copied
+  // out of the module's memory; its calls, each with the one it was made from; its
+  // counts; and what each sort would count on the same values.
+  const operations = () => {
+    const count = m.tris_op_count();
+    const at = m.tris_op_table(); // may grow the memory: the buffer is taken after it
+    const table = new Int32Array(m.memory.buffer, at, count * m.tris_op_fields()).slice();
+    const calls = Array.from({ length: m.tris_call_count() }, (_, c) => ({
+      words: string(m.tris_call_words(c)),
+      parent: m.tris_call_parent(c),
+      depth: m.tris_call_depth(c),
+      line: m.tris_call_line(c),
+    }));
+    const totals = sorts.map((s) => {
+      m.tris_totals(s.index);
+      return { comparisons: m.tris_total_comparisons(), moves: m.tris_total_moves() };
+    });
+    return {
+      table,
+      count,
+      calls,
+      counts: { comparisons: m.tris_count_comparisons(), moves: m.tris_count_moves() },
+      totals,
+    };
   };
 
   return {
@@ -81,13 +118,13 @@ async function openModule(base64) {
     longMax: m.tris_long_max(),
     unknownSort: string(m.tris_unknown_sort()),
 
-    // One call: the sort's trace of the entries, { rows }, or { message } that refuses
-    // the first bad entry, or says the memory ran out.
+    // One call: the sort's trace of the entries, { rows, operations }, or { message }
+    // that refuses the first bad entry, or says the memory ran out.
     run(sort, entries) {
       try {
         put(entries);
         const why = string(m.tris_run(sort.index));
-        return why === null ? { rows: rows(sort) } : { message: why };
+        return why === null ? { rows: rows(sort), operations: operations() } : { message: why };
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
@@ -108,3 +145,12 @@ async function openModule(base64) {
     },
   };
 }
+
+// The numbers of an operation in the module's table, in their order (web/module.cpp):
+// kind (Compare, Move, Exchange, Run), line, call, the places a and b (in: the array,
+// ag, ad, the key, the pivot; and an index), a run's length, orEqual, outcome, and the
+// values and identities at a and b before the operation.
+const opField = { kind: 0, line: 1, call: 2, aIn: 3, aIndex: 4, bIn: 5, bIndex: 6, length: 7, orEqual: 8, outcome: 9, aValue: 10, bValue: 11, aId: 12, bId: 13 };
+const opFieldCount = Object.keys(opField).length;
+const opKinds = ['compare', 'move', 'exchange', 'run'];
+const placeNames = ['A', 'ag', 'ad', 'key', 'pivot'];

@@ -1,9 +1,12 @@
 // controls.js - the page's one state, its render, and the controls that change the state:
-// the form, the stepping buttons, the keys, the speed.
+// the form, the stepping buttons, the keys, the speed, the choice of step.
 
 const $ = (id) => document.getElementById(id);
 
-function startPage(tris, routines) {
+// Operations a second in operation steps, by the speed slider's position.
+const operationSpeeds = [1, 2, 3, 5, 10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 600, 700, 850, 1000];
+
+function startPage(tris, file) {
   // Everything on show comes from here: the trace (a sort, the source of its values, the
   // module's rows), the step, playing or not, and the message with the field it is about.
   const state = {
@@ -13,11 +16,18 @@ function startPage(tris, routines) {
     rows: [],
     changed: [], // places whose value changed, per step and over the steps so far
     changedSoFar: [],
+    operations: null, // { table, count, calls, counts, totals } from the module
+    soFar: null, // comparisons and moves made before each operation
     step: 0,
+    byOps: false, // stepping by operation: op m of the step (m = 0: nothing done yet)
+    op: 0,
+    stopAtCall: true,
+    identity: false,
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
   };
   let picture = null; // the drawing of the trace at the page's width
+  const listing = makeListing($('source'), file);
   let timer = null;
   let addressTimer = null;
 
@@ -26,26 +36,56 @@ function startPage(tris, routines) {
   // The trace of a sort on a source: { trace }, or { message } that refuses it.
   function traced(sort, source) {
     const entries = source.values ?? shapeEntries(source, tris.sample);
-    const { rows, message } = tris.run(sort, entries);
+    const { rows, operations, message } = tris.run(sort, entries);
     if (message) return { message };
     const changed = rows.map((row, r) => (r === 0 ? 0 : row.values.filter((v, k) => v !== rows[r - 1].values[k]).length));
     let sum = 0;
     const changedSoFar = changed.map((c) => (sum += c));
-    return { trace: { sort, source, entries, rows, changed, changedSoFar } };
+    return { trace: { sort, source, entries, rows, changed, changedSoFar, operations, soFar: countsSoFar(operations) } };
+  }
+
+  // The comparisons and element moves made before each operation (an exchange is two
+  // moves, a run one per element), and after the last.
+  function countsSoFar({ table, count }) {
+    const comparisons = new Int32Array(count + 1);
+    const moves = new Int32Array(count + 1);
+    for (let o = 0; o < count; o++) {
+      const kind = opKinds[table[o * opFieldCount + opField.kind]];
+      comparisons[o + 1] = comparisons[o] + (kind === 'compare' ? 1 : 0);
+      moves[o + 1] = moves[o] + (kind === 'move' ? 1 : kind === 'exchange' ? 2 : kind === 'run' ? table[o * opFieldCount + opField.length] : 0);
+    }
+    return { comparisons, moves };
   }
 
   // Puts a trace on show at a step, and the fields in step with it.
-  function show(trace, step) {
-    Object.assign(state, trace, { step });
+  function show(trace, step, op = 0) {
+    Object.assign(state, trace, { step, op });
     picture = null;
     $('values').value = trace.entries.join(' ');
     if (trace.source.shape && trace.source.shape !== 'sample') {
       $('count').value = String(trace.source.count);
       $('seed').value = String(trace.source.seed);
     }
-    $('codeTitle').textContent = `${trace.sort.routine}, as it stands in src/tris.cpp`;
-    $('source').textContent = routines[trace.sort.routine];
-    $('legend').textContent = sceneOf(trace.sort, trace.rows, 0).legend;
+    $('codeTitle').textContent = `${listing.name}, as the library is built from it (${trace.sort.routine} makes the steps)`;
+    showTotals(trace);
+  }
+
+  // Each sort's comparisons and moves on the values on show, side by side.
+  function showTotals(trace) {
+    const head = $('totals').tHead.rows[0];
+    const [comparisons, moves] = $('totals').tBodies[0].rows;
+    for (const r of [head, comparisons, moves]) while (r.cells.length > 1) r.deleteCell(1);
+    tris.sorts.forEach((s, k) => {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = s.method;
+      head.append(th);
+      for (const [r, n] of [[comparisons, trace.operations.totals[k].comparisons], [moves, trace.operations.totals[k].moves]]) {
+        const td = r.insertCell();
+        td.textContent = String(n);
+      }
+      if (s === trace.sort) for (const r of [head, comparisons, moves]) r.cells[k + 1].classList.add('this');
+    });
   }
 
   // Traces a source by a control: a good trace clears the message, a refusal keeps the
@@ -60,28 +100,58 @@ function startPage(tris, routines) {
 
   // ---- render: the state, on the page
 
+  // The picture's layout: in operation steps, room for what the sort's routine holds
+  // apart from the array.
+  const layoutOf = (sort, byOps) => (byOps
+    ? { key: sort.name === 'insertion', zones: sort.name === 'rapide', pointers: true, blocks: sort.name === 'fusion' }
+    : { showsRuns: sceneOf(sort, state.rows, 0).showsRuns });
+
   function render() {
-    const { rows, step, sort } = state;
+    const { rows, step, sort, op, byOps, operations } = state;
     const last = rows.length - 1;
     const row = rows[step];
-    const scene = sceneOf(sort, rows, step);
-    picture ??= makePicture($('bars'), rows[0].values, scene.showsRuns);
-    drawScene(picture, scene);
+    const scene = byOps ? operationSceneOf(sort, rows, operations.table, step, op) : sceneOf(sort, rows, step);
+    picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
+    drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
     $('step').textContent = row.call;
-    $('array').textContent = row.values.join(' ');
-    $('position').textContent = `Step ${step} of ${last}`;
+    $('operation').textContent = byOps ? scene.words : '';
+    $('array').textContent = scene.values.join(' ');
+    const ops = operationsOf(row);
+    $('position').textContent = byOps ? `Step ${step} of ${last}, operation ${op} of ${ops}` : `Step ${step} of ${last}`;
     $('detail').textContent = scene.detail;
-    $('counts').textContent =
-      `Places whose value changed: ${state.changed[step]} in this step, ${state.changedSoFar[step]} ` +
-      `in the steps so far; steps in all: ${last}. These count places, not the work done: a ` +
-      'routine may exchange or copy many more elements, and an exchange of equal values changes no place.';
+    $('legend').textContent = byOps && scene.legend ? scene.legend : sceneOf(sort, rows, 0).legend;
+    $('counts').textContent = byOps ? ''
+      : `Places whose value changed: ${state.changed[step]} in this step, ${state.changedSoFar[step]} ` +
+        `in the steps so far; steps in all: ${last}. These count places, not the work done: a ` +
+        'routine may exchange or copy many more elements, and an exchange of equal values changes no place.';
+
+    // The work done: the operations made up to here, of those of the whole run.
+    const done = step === last ? operations.count : byOps ? row.firstOp + op : step === 0 ? 0 : row.endOp;
+    $('opCounts').textContent =
+      `Comparisons: ${state.soFar.comparisons[done]} so far, ${operations.counts.comparisons} in all; ` +
+      `element moves: ${state.soFar.moves[done]} so far, ${operations.counts.moves} in all (an exchange is two).`;
+    const open = step > 0 && step < last ? openCalls(operations.calls, rows, operations.table, step, byOps ? op : 0) : [];
+    $('stack').replaceChildren(...open.map((words) => {
+      const li = document.createElement('li');
+      li.textContent = words;
+      return li;
+    }));
+    const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
+    listing.show((byOps ? scene.line : null) ?? callLine);
 
     const focused = document.activeElement;
-    $('first').disabled = $('back').disabled = step === 0;
-    $('forward').disabled = $('last').disabled = step === last;
+    const atStart = step === 0 && (!byOps || op === 0);
+    const atEnd = step === last;
+    $('first').disabled = $('back').disabled = atStart;
+    $('forward').disabled = $('last').disabled = atEnd;
+    $('prevCall').disabled = step === 0;
+    $('nextCall').disabled = step === last;
     // A focused button that no longer works hands the focus to the nearest that does.
     if (focused instanceof HTMLButtonElement && focused.disabled) nearestWorking(focused).focus();
     $('play').textContent = state.playing ? 'Pause' : 'Play';
+    showSpeed();
+    $('byOps').checked = byOps;
+    $('byCalls').checked = !byOps;
     for (const radio of document.querySelectorAll('input[name=sort]')) radio.checked = radio.value === sort.name;
 
     const message = state.message;
@@ -123,29 +193,68 @@ function startPage(tris, routines) {
   // ---- stepping
 
   const lastStep = () => state.rows.length - 1;
+  const opsIn = (step) => operationsOf(state.rows[step]);
 
+  // In operation steps, the position after (step, op): the next operation, or the
+  // beginning of the next step; before it, the one before or the end of the step before.
+  const after = ({ step, op }) => (op < opsIn(step) ? { step, op: op + 1 } : step < lastStep() ? { step: step + 1, op: 0 } : { step, op });
+  const beforeOf = ({ step, op }) => (op > 0 ? { step, op: op - 1 } : step > 0 ? { step: step - 1, op: opsIn(step - 1) } : { step, op });
+  const perSecond = () => (state.byOps ? operationSpeeds[Number($('speed').value) - 1] : Number($('speed').value));
+
+  // Play moves one step (or operation) a tick; at many operations a second a tick makes
+  // several, since a browser runs timers no closer than some milliseconds apart.
   function setPlaying(on) {
     clearTimeout(timer);
-    timer = on ? setTimeout(tick, 1000 / Number($('speed').value)) : null;
+    const interval = Math.max(1000 / perSecond(), 20);
+    timer = on ? setTimeout(() => tick(Math.max(1, Math.round((perSecond() * interval) / 1000))), interval) : null;
     state.playing = on;
   }
 
-  function tick() {
-    state.step = Math.min(state.step + 1, lastStep());
-    setPlaying(state.step < lastStep());
+  function tick(count) {
+    let more = true;
+    for (let k = 0; k < count && more; k++) {
+      if (state.byOps) {
+        // Playing counts operations: a step's beginning, where none is made yet, is passed.
+        Object.assign(state, after(state));
+        if (state.op === 0 && opsIn(state.step) > 0) Object.assign(state, after(state));
+        // The end of a call that made operations: play stops there when asked to.
+        const ended = state.op === opsIn(state.step) && state.op > 0 && state.stopAtCall;
+        more = state.step < lastStep() && !ended;
+      } else {
+        state.step = Math.min(state.step + 1, lastStep());
+        more = state.step < lastStep();
+      }
+    }
+    setPlaying(more);
     render();
   }
 
   function togglePlay() {
-    if (!state.playing && state.step === lastStep()) state.step = 0;
+    if (!state.playing && state.step === lastStep()) Object.assign(state, { step: 0, op: 0 });
     setPlaying(!state.playing);
     render();
   }
 
-  // Stepping by hand pauses.
-  function byHand(step) {
+  // Stepping by hand pauses. Going to a step shows it whole (in operation steps, its
+  // beginning) unless an operation is named.
+  function byHand(step, op = 0) {
     setPlaying(false);
     state.step = Math.max(0, Math.min(step, lastStep()));
+    state.op = state.byOps ? Math.max(0, Math.min(op, opsIn(state.step))) : 0;
+    render();
+  }
+  const forward = () => (state.byOps ? byHand(after(state).step, after(state).op) : byHand(state.step + 1));
+  const back = () => (state.byOps ? byHand(beforeOf(state).step, beforeOf(state).op) : byHand(state.step - 1));
+  const nextCall = () => byHand(state.step + 1);
+  const previousCall = () => byHand(state.step - 1);
+
+  // Calls or operations: a step stays on show, whole (its last operation made).
+  function stepBy(byOps) {
+    setPlaying(false);
+    state.byOps = byOps;
+    state.op = byOps ? opsIn(state.step) : 0;
+    picture = null;
+    showSpeed();
     render();
   }
 
@@ -173,6 +282,9 @@ function startPage(tris, routines) {
       }
     }
     retrace(chosenSort(), { shape, count, seed }, null);
+  }
+  function showSpeed() {
+    $('speedShown').textContent = state.byOps ? `${perSecond()} operations/s` : `${$('speed').value} steps/s`;
   }
 
   // Enter in Count or Seed fills with the shape on show (random for the sample or typed values).
@@ -224,13 +336,21 @@ function startPage(tris, routines) {
     }));
   }
   $('first').addEventListener('click', guarded(() => byHand(0)));
-  $('back').addEventListener('click', guarded(() => byHand(state.step - 1)));
-  $('forward').addEventListener('click', guarded(() => byHand(state.step + 1)));
+  $('back').addEventListener('click', guarded(back));
+  $('forward').addEventListener('click', guarded(forward));
   $('last').addEventListener('click', guarded(() => byHand(lastStep())));
+  $('prevCall').addEventListener('click', guarded(previousCall));
+  $('nextCall').addEventListener('click', guarded(nextCall));
   $('play').addEventListener('click', guarded(togglePlay));
-  const showSpeed = () => {
-    $('speedShown').textContent = `${$('speed').value} steps/s`;
-  };
+  $('byCalls').addEventListener('change', guarded(() => stepBy(false)));
+  $('byOps').addEventListener('change', guarded(() => stepBy(true)));
+  $('stopAtCall').addEventListener('change', guarded(() => {
+    state.stopAtCall = $('stopAtCall').checked;
+  }));
+  $('identity').addEventListener('change', guarded(() => {
+    state.identity = $('identity').checked;
+    render();
+  }));
   // A new speed acts at once, also while playing.
   $('speed').addEventListener('input', guarded(() => {
     showSpeed();
@@ -241,13 +361,17 @@ function startPage(tris, routines) {
     render();
   }));
 
-  // Space, Left, Right, Home and End step the trace, but not where the focus has a use
-  // of its own for the key: a field edits with them, the speed and the sorts move with
-  // the arrows, the source listing scrolls, and a button or a link is pressed by Space.
+  // Space, Left, Right, Page Up, Page Down, Home and End step the trace, but not where
+  // the focus has a use of its own for the key: a field edits with them, the speed and
+  // the sorts move with the arrows, the source listing scrolls, and a button or a link
+  // is pressed by Space. Left and Right move one step, or one operation in operation
+  // steps; Page Up and Page Down one call.
   const steppingKeys = {
     ' ': togglePlay,
-    ArrowLeft: () => byHand(state.step - 1),
-    ArrowRight: () => byHand(state.step + 1),
+    ArrowLeft: back,
+    ArrowRight: forward,
+    PageUp: previousCall,
+    PageDown: nextCall,
     Home: () => byHand(0),
     End: () => byHand(lastStep()),
   };
@@ -273,7 +397,14 @@ function startPage(tris, routines) {
   }
   const { step, why } = stepAsked(asked.step, trace.rows.length - 1, tris);
   if (why) refused.push(why);
-  show(trace, step);
+  let op = 0;
+  if (asked.op !== null) {
+    state.byOps = true;
+    const opAsked = operationAsked(asked.op, operationsOf(trace.rows[step]), tris);
+    if (opAsked.why) refused.push(opAsked.why);
+    op = opAsked.op;
+  }
+  show(trace, step, op);
   state.message = refused.length ? { text: refused.join('\n'), field: null } : null;
   render();
 }
@@ -282,7 +413,7 @@ function startPage(tris, routines) {
 openModule(TRIS_MODULE)
   .then((tris) => {
     checkViews(tris.sorts);
-    startPage(tris, JSON.parse($('sources').textContent));
+    startPage(tris, JSON.parse($('file').textContent));
   })
   .catch((e) => {
     $('message').textContent = `The page could not start: ${e.message ?? e}`;

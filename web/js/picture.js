@@ -12,9 +12,13 @@ function svgElement(name, attributes, parent) {
   return e;
 }
 
-// The drawing of one trace at one width. Made anew for each trace and width; a step
-// only sets its elements' geometry and words, which keeps stepping quick.
-function makePicture(svg, values, showsRuns) {
+// The drawing of one trace at one width, for calls or for operations. Made anew for
+// each trace, width and choice of step; a step only sets its elements' geometry and
+// words, which keeps stepping quick. In operation steps the layout adds what the sort's
+// routine holds apart from the array: the lifted key (above), Lomuto's zones (behind
+// the bars) with i and j, the merge's blocks ag and ad (a row under the array, each
+// block under the run it holds).
+function makePicture(svg, values, { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {}) {
   const n = values.length;
   const width = Math.max(svg.clientWidth, 100);
   const slot = width / n;
@@ -23,12 +27,16 @@ function makePicture(svg, values, showsRuns) {
   const high = Math.max(0, ...values);
   const scale = (top, height) => (v) => top + ((high - v) / (high - low || 1)) * height;
 
-  const strip = showsRuns ? { top: 4, height: 36 } : null;
-  const plotTop = (strip ? strip.top + strip.height + 6 : 0) + 16; // room for a mark above
+  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? 64 : 36 } : null;
+  const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? 14 : 0);
+  const plotTop = zonesY + 16; // room for a mark above
   const plotHeight = 160;
   const labelsY = plotTop + plotHeight + 16 + 12; // room for a mark below, then the values
-  const bracketsY = labelsY + 8;
-  const height = bracketsY + (showsRuns ? 24 : 0) + 2;
+  const pointersY = labelsY + (pointers ? 16 : 0);
+  const bracketsY = pointersY + 8;
+  const blocksTop = bracketsY + (showsRuns ? 24 : 0) + 18;
+  const blocksHeight = 60;
+  const height = blocks ? blocksTop + blocksHeight + 34 : bracketsY + (showsRuns ? 24 : 0) + 2;
 
   svg.replaceChildren();
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -46,6 +54,13 @@ function makePicture(svg, values, showsRuns) {
 
   const y = scale(plotTop, plotHeight);
   const x = (k) => k * slot + gap / 2;
+  // Lomuto's zones, behind the bars, and their names above them.
+  const zoneBands = zones
+    ? [0, 1, 2].map(() => ({
+      band: svgElement('rect', { y: plotTop - 14, height: plotHeight + 28, class: 'zone' }, svg),
+      words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
+    }))
+    : [];
   const picture = {
     values,
     slot,
@@ -60,7 +75,27 @@ function makePicture(svg, values, showsRuns) {
     bracketsY,
     brackets: [],
   };
-  if (strip) {
+  picture.zones = zoneBands;
+  picture.pointers = pointers ? [0, 1].map(() => svgElement('text', { y: pointersY, class: 'pointer' }, svg)) : [];
+  if (key) {
+    const ys = scale(strip.top, strip.height);
+    picture.key = {
+      y: ys,
+      rect: svgElement('rect', { width: slot - gap, class: 'lifted' }, svg),
+      words: svgElement('text', { class: 'mark' }, svg),
+    };
+  }
+  if (blocks) {
+    const yb = scale(blocksTop, blocksHeight);
+    picture.blocks = {
+      y: yb,
+      zero: svgElement('line', { x1: 0, y1: yb(0), x2: width, y2: yb(0), class: 'zero block' }, svg),
+      cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
+      names: [0, 1].map(() => svgElement('text', { y: blocksTop - 6, class: 'block-name' }, svg)),
+      heads: [0, 1].map(() => svgElement('text', { y: blocksTop + blocksHeight + 16, class: 'pointer head' }, svg)),
+    };
+  }
+  if (showsRuns) {
     const ys = scale(strip.top, strip.height);
     picture.strip = {
       y: ys,
@@ -75,46 +110,142 @@ function makePicture(svg, values, showsRuns) {
   return picture;
 }
 
+// Sets an attribute, the text or the fill of an element only when it changes: a step
+// changes few of the picture's elements, and the browser restyles only those.
+function put(e, name, value) {
+  const text = String(value);
+  const last = (e.shown ??= {});
+  if (last[name] === text) return;
+  last[name] = text;
+  if (name === 'text') e.textContent = text;
+  else if (name === 'fill') e.style.fill = text;
+  else e.setAttribute(name, text);
+}
+
 // A bar from the zero line to its value; at least 1.5 px, so that a 0 shows.
 function setBar(rect, y, v) {
   const height = Math.max(Math.abs(y(v) - y(0)), 1.5);
-  rect.setAttribute('y', String(v >= 0 ? y(0) - height : y(0)));
-  rect.setAttribute('height', String(height));
+  put(rect, 'y', String(v >= 0 ? y(0) - height : y(0)));
+  put(rect, 'height', String(height));
 }
 
-// Draws a scene (views.js) on the picture of its trace.
-function drawScene(picture, scene) {
+// A colour for each identity (an element's index in the input), around the colour
+// wheel; its lightness, from the scheme, keeps 3:1 against the background.
+const identityColour = (id, n) => `hsl(${Math.round((id * 330) / Math.max(n, 1))} 70% var(--identity-lightness))`;
+function setFill(e, id, n) {
+  put(e, 'fill', id === null || id === undefined ? '' : identityColour(id, n));
+}
+
+// Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
+// bars take the colour of their element's identity.
+function drawScene(picture, scene, ids = null) {
   const { slot, gap, y } = picture;
+  const n = scene.values.length;
+  const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'A').map((p) => p.index));
+  // A comparison with the pivot marks the pivot's slot, A[size-1], where it waits.
+  if ((scene.marked ?? []).some((p) => p.in === 'pivot')) marked.add(scene.roles.lastIndexOf('pivotSlot'));
   scene.values.forEach((v, k) => {
     const bar = picture.bars[k];
     setBar(bar, y, v);
-    bar.setAttribute('class', `bar ${scene.roles[k]}`);
-    bar.dataset.role = scene.roles[k];
+    put(bar, 'class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
+    put(bar, 'data-role', scene.roles[k]);
+    setFill(bar, ids && scene.roles[k] !== 'hole' ? ids[k] : null, n);
     const words = String(v);
-    picture.labels[k].textContent = words.length * picture.digit <= slot - 1 ? words : '';
+    put(picture.labels[k], 'text', words.length * picture.digit <= slot - 1 ? words : '');
   });
 
   // The marked bar's letter at its end: above a bar that rises, below one that falls.
   const mark = scene.mark;
-  picture.mark.textContent = mark ? mark.letter : '';
+  put(picture.mark, 'text', mark ? mark.letter : '');
   if (mark) {
     const v = scene.values[mark.index];
-    picture.mark.setAttribute('x', String(mark.index * slot + slot / 2));
-    picture.mark.setAttribute('y', String(v >= 0 ? y(v) - 4 : y(v) + 13));
+    put(picture.mark, 'x', String(mark.index * slot + slot / 2));
+    put(picture.mark, 'y', String(v >= 0 ? y(v) - 4 : y(v) + 13));
   }
 
+  drawHeld(picture, scene, ids);
   if (!picture.strip) return;
   // A merge: its runs as they were before, in the thin row, and bracketed below.
   const inRun = (k) => scene.runs.some((r) => k >= r.from && k < r.to);
   picture.strip.bars.forEach((rect, k) => {
     const shown = scene.before !== null && inRun(k);
-    rect.setAttribute('class', shown ? 'before' : 'before hidden');
+    put(rect, 'class', shown ? 'before' : 'before hidden');
     if (shown) setBar(rect, picture.strip.y, scene.before[k]);
   });
   picture.brackets.forEach((bracket, k) => {
     const run = scene.runs[k];
-    bracket.path.setAttribute('d', run ? `M${run.from * slot + gap},${picture.bracketsY}v6H${run.to * slot - gap}v-6` : '');
-    bracket.words.textContent = run && (run.to - run.from) * slot >= 60 ? run.words : '';
-    if (run) bracket.words.setAttribute('x', String(((run.from + run.to) / 2) * slot));
+    put(bracket.path, 'd', run ? `M${run.from * slot + gap},${picture.bracketsY}v6H${run.to * slot - gap}v-6` : '');
+    put(bracket.words, 'text', run && (run.to - run.from) * slot >= 60 ? run.words : '');
+    if (run) put(bracket.words, 'x', String(((run.from + run.to) / 2) * slot));
   });
+}
+
+// A pointer's letter under bar k, or none.
+function setPointer(text, slot, pointer) {
+  put(text, 'text', pointer ? pointer.letter : '');
+  if (pointer) put(text, 'x', String(pointer.index * slot + slot / 2));
+}
+
+// What an operation step holds apart from the array: the zones and pointers, the lifted
+// key, the merge's blocks with their heads.
+function drawHeld(picture, scene, ids) {
+  const { slot, gap } = picture;
+  const n = scene.values.length;
+  picture.zones.forEach((zone, k) => {
+    const z = scene.zones?.[k];
+    put(zone.band, 'class', z ? `zone zone-${z.kind}` : 'zone hidden');
+    put(zone.words, 'text', z && (z.to - z.from) * slot >= z.words.length * 6.5 ? z.words : '');
+    if (!z) return;
+    put(zone.band, 'x', String(z.from * slot));
+    put(zone.band, 'width', String((z.to - z.from) * slot));
+    put(zone.words, 'x', String(((z.from + z.to) / 2) * slot));
+  });
+  picture.pointers.forEach((text, k) => setPointer(text, slot, scene.pointers?.[k]));
+
+  if (picture.key) {
+    const key = scene.key;
+    put(picture.key.rect, 'class', key ? `lifted${key.marked ? ' marked' : ''}` : 'lifted hidden');
+    put(picture.key.words, 'text', key ? `key ${key.value}` : '');
+    if (key) {
+      const x = key.at * slot + gap / 2;
+      put(picture.key.rect, 'x', String(x));
+      setBar(picture.key.rect, picture.key.y, key.value);
+      setFill(picture.key.rect, ids ? key.id : null, n);
+      put(picture.key.words, 'x', String(key.at * slot + slot / 2));
+      put(picture.key.words, 'y', String(Math.min(picture.key.y(key.value), picture.key.y(0)) - 4));
+    }
+  }
+
+  if (picture.blocks) {
+    const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'ag' || p.in === 'ad').map((p) => `${p.in} ${p.index}`));
+    const { cells, names, heads, y } = picture.blocks;
+    const owner = new Array(n).fill(null);
+    for (const block of scene.blocks ?? []) for (let k = 0; k < block.size; k++) owner[block.from + k] = [block, k];
+    cells.forEach((cell, x) => {
+      const at = owner[x];
+      const shown = at !== null && at[1] < at[0].copied;
+      if (!shown) {
+        put(cell, 'class', 'cell hidden');
+        return;
+      }
+      const [block, k] = at;
+      const state = k < block.head ? 'taken' : k === block.head ? 'head' : 'waiting';
+      put(cell, 'class', `cell ${state}${marked.has(`${block.name} ${k}`) ? ' marked' : ''}`);
+      put(cell, 'data-block', block.name);
+      put(cell, 'data-index', k);
+      setBar(cell, y, block.values[k]);
+      setFill(cell, ids && state !== 'taken' ? block.ids[k] : null, n);
+    });
+    [0, 1].forEach((b) => {
+      const block = scene.blocks?.[b];
+      put(names[b], 'text', block && block.size > 0 ? block.name : '');
+      put(heads[b], 'text', '');
+      if (!block || block.size === 0) return;
+      put(names[b], 'x', String(block.from * slot + 2));
+      if (block.head < block.size && block.copied === block.size) {
+        put(heads[b], 'text', block.name === 'ag' ? 'g' : 'd');
+        put(heads[b], 'x', String((block.from + block.head) * slot + slot / 2));
+      }
+    });
+  }
 }

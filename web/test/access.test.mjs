@@ -17,6 +17,9 @@ const states = [
   ['at load', '', null],
   ['mid-trace, quick sort', '?sort=rapide&shape=random&count=24&seed=2026&step=3', null],
   ['mid-trace, merge sort', '?sort=fusion&shape=random&count=24&seed=5&step=9', null],
+  ['a partition half-way, by operation', '?sort=rapide&shape=random&count=24&seed=2026&step=1&op=20', null],
+  ['a merge half-way, by operation, coloured by identity', '?sort=fusion&shape=random&count=24&seed=5&step=20&op=30', (page) => page.getByLabel('Colour by identity').check()],
+  ['an insertion pass, the key lifted', '?sort=insertion&shape=random&count=24&seed=5&step=9&op=4', null],
   ['with a message', '?sort=insertion&step=2', async (page) => {
     await page.getByLabel('Values').fill('1 two 3');
     await page.getByLabel('Values').press('Enter');
@@ -85,7 +88,21 @@ for (const scheme of ['light', 'dark']) {
     const background = rgb(colours.background);
     assert.equal(scheme === 'dark', contrast(background, [0, 0, 0]) < contrast(background, [255, 255, 255]), 'the scheme asked for');
     assert.deepEqual(Object.keys(colours.roles).sort(), ['high', 'low', 'pivot']);
+    // By operation, coloured by identity: every element's colour, the blocks' and the
+    // key's, and the fills of the roles that only operation steps have.
+    await page.goto(page.url().replace(/\?.*/, '?sort=fusion&shape=random&count=64&seed=5&step=63&op=90'));
+    await page.locator('#array:not(:empty)').waitFor();
+    await page.getByLabel('Colour by identity').check();
+    const identities = await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar, #bars rect.cell:not(.hidden)')].map((b) => getComputedStyle(b).fill));
+    assert.ok(new Set(identities).size >= 64, `one colour an element: ${new Set(identities).size}`);
+    await page.getByLabel('Colour by identity').uncheck();
+    const operationFills = await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar.todo, #bars rect.cell.head, #bars rect.cell.taken')].map((b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`));
+    assert.ok(operationFills.some((f) => f.includes('todo')) && operationFills.some((f) => f.includes('taken')), operationFills.join(' '));
     const fills = { focus: colours.focus, ...colours.roles, stripes: colours.stripes[0], stripeLines: colours.stripes[1], merged: merge.out, before: merge.before };
+    identities.forEach((fill, k) => {
+      fills[`identity ${k}`] = fill;
+    });
+    for (const f of operationFills) fills[f.split('=')[0]] = f.split('=')[1];
     assert.equal(colours.roles.high, 'url("#stripes")');
     delete fills.high;
     for (const [what, css] of Object.entries(fills)) {

@@ -365,7 +365,8 @@ test('served over HTTP it works the same, with the one request for the page', as
 });
 
 test('at 360 px the picture and the step controls come first, and the page does not scroll sideways', async () => {
-  for (const query of ['', '?sort=fusion&shape=random&count=256&seed=9&step=100']) {
+  const byOperation = ['?sort=fusion&shape=random&count=256&seed=9&step=200&op=300', '?sort=insertion&shape=random&count=40&seed=9&step=30&op=9', '?sort=rapide&shape=random&count=256&seed=9&step=1&op=100'];
+  for (const query of ['', '?sort=fusion&shape=random&count=256&seed=9&step=100', ...byOperation]) {
     const page = await openPage(browser, query, { width: 360 });
     const { scroll, client } = await page.evaluate(() => ({ scroll: document.documentElement.scrollWidth, client: document.documentElement.clientWidth }));
     assert.ok(scroll <= client, `${query}: ${scroll} > ${client}`);
@@ -388,8 +389,9 @@ test('at 360 px the picture and the step controls come first, and the page does 
 
 test('every control is reachable by Tab and shows its focus', async () => {
   const page = await openPage(browser, '?step=3'); // no stepping button disabled
+  const expected = ['first', 'back', 'play', 'forward', 'last', 'prevCall', 'nextCall', 'speed', 'byCalls', 'stopAtCall', 'identity', 'listing', 'link', 'values', 'trace', 'insertion', 'sample', 'random', 'fourKeys', 'count', 'seed'];
   const reached = [];
-  for (let k = 0; k < 40 && !reached.includes('listing'); k++) {
+  for (let k = 0; k < 50 && !expected.every((id) => reached.includes(id)); k++) {
     await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => {
       const e = document.activeElement;
@@ -399,7 +401,7 @@ test('every control is reachable by Tab and shows its focus', async () => {
     assert.ok(focused.outline, `no visible focus on ${focused.id}`);
     reached.push(focused.id);
   }
-  for (const id of ['first', 'back', 'play', 'forward', 'last', 'speed', 'link', 'values', 'trace', 'insertion', 'sample', 'random', 'fourKeys', 'count', 'seed', 'listing']) {
+  for (const id of expected) {
     assert.ok(reached.includes(id), `${id} not reached by Tab: ${reached}`);
   }
 });

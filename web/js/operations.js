@@ -1,0 +1,234 @@
+// operations.js - what a step shows operation by operation. Step k's operations are
+// those the module recorded from rows[k].firstOp to rows[k].endOp - 1; "operation m of
+// step k" is the state once the first m of them are made (m = 0: the call has begun,
+// nothing done yet), replayed from the row before. Replaying the library's recorded
+// moves is all the page does with them: it never compares a value itself.
+
+// Operation o of the module's table, by name.
+function operationAt(table, o) {
+  const at = o * opFieldCount;
+  const f = (name) => table[at + opField[name]];
+  return {
+    kind: opKinds[f('kind')],
+    line: f('line'),
+    call: f('call'),
+    a: { in: placeNames[f('aIn')], index: f('aIndex'), value: f('aValue'), id: f('aId') },
+    b: { in: placeNames[f('bIn')], index: f('bIndex'), value: f('bValue'), id: f('bId') },
+    length: f('length'),
+    orEqual: f('orEqual') === 1,
+    outcome: f('outcome') === 1,
+  };
+}
+
+// How many operations step k has: none for the input and the sorted rows.
+const operationsOf = (row) => Math.max(0, row.endOp - row.firstOp);
+
+// A place as the words name it: "A[5] = 7", "ag[0] = 3", "key 1", "pivot 5".
+function placeWords(p, value = p.value) {
+  if (p.in === 'key' || p.in === 'pivot') return `${p.in} ${value}`;
+  return `${p.in}[${p.index}] = ${value}`;
+}
+const slotWords = (p) => (p.in === 'key' || p.in === 'pivot' ? `the ${p.in}` : `${p.in}[${p.index}]`);
+const runWords = (p, n) => (n === 1 ? `${p.in}[${p.index}]` : `${p.in}[${p.index} .. ${p.index + n - 1}]`);
+
+// An operation in the page's words: "A[5] = 7 <= pivot 5? no".
+function operationWords(op) {
+  switch (op.kind) {
+    case 'compare':
+      return `${placeWords(op.a)} ${op.orEqual ? '<=' : '<'} ${placeWords(op.b)}? ${op.outcome ? 'yes' : 'no'}`;
+    case 'move':
+      return `${placeWords(op.a)} moved to ${slotWords(op.b)}`;
+    case 'exchange':
+      return `${placeWords(op.a)} and ${placeWords(op.b)} exchanged`;
+    default:
+      return `${runWords(op.a, op.length)} moved to ${runWords(op.b, op.length)} ` +
+        `(${op.length} ${op.length === 1 ? 'element' : 'elements'})`;
+  }
+}
+
+// The places an operation touches: a comparison's two, a move's source and
+// destination, an exchange's two, every element of a run at both ends.
+function touched(op) {
+  const places = [];
+  const n = op.kind === 'run' ? op.length : 1;
+  for (const p of [op.a, op.b]) for (let k = 0; k < n; k++) places.push({ in: p.in, index: p.index + k });
+  return places;
+}
+
+// The last replay, which the next one goes on from when it is of the same step and
+// further on: playing or stepping forward then replays one operation, not the whole step.
+let replayed = null;
+
+// The memory of step k after its first m operations: the array, the blocks ag and ad,
+// the key and the pivot, each element with its identity; and what the routine's own
+// variables are then, as its operations show them. What it returns is valid until the
+// next replay.
+function replay(rows, table, k, m) {
+  const row = rows[k];
+  if (!(replayed && replayed.rows === rows && replayed.table === table && replayed.k === k && replayed.m <= m)) {
+    const start = rows[k - 1];
+    replayed = {
+      rows,
+      table,
+      k,
+      m: 0,
+      memory: { A: start.values.slice(), ag: [], ad: [], key: [], pivot: [] },
+      ids: { A: start.ids.slice(), ag: [], ad: [], key: [], pivot: [] },
+      state: { exchanges: 0, compared: null, pending: false, pivotPlaced: false, taken: { ag: 0, ad: 0 }, copied: { ag: 0, ad: 0 }, written: 0, hole: null, last: null },
+    };
+  }
+  const { memory, ids, state } = replayed;
+  const moved = (from, to, n) => {
+    const values = memory[from.in].slice(from.index, from.index + n);
+    const who = ids[from.in].slice(from.index, from.index + n);
+    for (let x = 0; x < n; x++) {
+      memory[to.in][to.index + x] = values[x];
+      ids[to.in][to.index + x] = who[x];
+    }
+  };
+  for (let o = row.firstOp + replayed.m; o < row.firstOp + m; o++) {
+    const op = operationAt(table, o);
+    state.last = op;
+    state.pending = false;
+    if (op.kind === 'compare') {
+      for (const p of [op.a, op.b]) {
+        if (p.in === 'pivot') {
+          memory.pivot[0] = p.value;
+          ids.pivot[0] = p.id;
+        }
+      }
+      if (op.a.in === 'A') state.compared = op.a.index;
+      state.pending = op.outcome;
+    } else if (op.kind === 'exchange') {
+      const [a, b] = [op.a, op.b];
+      const [va, ia] = [memory[a.in][a.index], ids[a.in][a.index]];
+      memory[a.in][a.index] = memory[b.in][b.index];
+      ids[a.in][a.index] = ids[b.in][b.index];
+      memory[b.in][b.index] = va;
+      ids[b.in][b.index] = ia;
+      if (b.index === row.size - 1) state.pivotPlaced = true;
+      else state.exchanges++;
+    } else {
+      const n = op.kind === 'run' ? op.length : 1;
+      moved(op.a, op.b, n);
+      if (op.b.in === 'ag' || op.b.in === 'ad') state.copied[op.b.in] += n;
+      if (op.a.in === 'ag' || op.a.in === 'ad') state.taken[op.a.in] += n;
+      if (op.b.in === 'A' && (op.a.in === 'ag' || op.a.in === 'ad')) state.written += n;
+      // An insertion pass: the key leaves a hole where it was, each shift moves the
+      // hole down, and the key fills it.
+      if (op.b.in === 'key') state.hole = op.a.index;
+      else if (op.a.in === 'key') state.hole = null;
+      else if (op.a.in === 'A' && op.b.in === 'A') state.hole = op.a.index;
+    }
+  }
+  replayed.m = m;
+  return { memory, ids, state };
+}
+
+// Lomuto's zones, as its invariant names them, in partition(A, first, size) once `state`
+// is reached: A[first .. i-1] <= pivot, A[i .. j-1] > pivot, the rest not yet examined,
+// the pivot at A[size-1] until its exchange puts it at i.
+function partitionZones(row, state) {
+  const { first, size } = row.numbers;
+  const i = first + state.exchanges;
+  if (state.pivotPlaced) {
+    return { i, j: null, zones: [[first, i, 'low', '<= pivot'], [i, i + 1, 'pivotSlot', 'pivot'], [i + 1, size, 'high', '> pivot']] };
+  }
+  // The element just compared belongs to the zone > pivot, unless it is <= pivot and
+  // its exchange is still to come.
+  const j = state.compared ?? first;
+  const examined = state.compared === null ? first : state.pending ? state.compared : state.compared + 1;
+  return {
+    i,
+    j,
+    zones: [[first, i, 'low', '<= pivot'], [i, examined, 'high', '> pivot'], [examined, size - 1, 'todo', 'not yet examined'], [size - 1, size, 'pivotSlot', 'pivot']],
+  };
+}
+
+// What operation m of step k shows: the scene the picture draws and the words.
+function operationSceneOf(sort, rows, table, k, m) {
+  const row = rows[k];
+  if (operationsOf(row) === 0) return { ...sceneOf(sort, rows, k), ids: row.ids, marked: [], pointers: [], zones: [], blocks: [], key: null, words: '', line: null };
+  const { memory, ids, state } = replay(rows, table, k, m);
+  const values = memory.A;
+  const op = state.last;
+  const marked = op ? touched(op) : [];
+  const scene = {
+    values,
+    ids: ids.A,
+    roles: values.map((_, x) => (x >= row.first && x < row.size ? 'in' : 'out')),
+    mark: null,
+    runs: [],
+    before: null,
+    showsRuns: false,
+    legend: '',
+    marked,
+    pointers: [],
+    zones: [],
+    blocks: [],
+    key: null,
+    words: op ? operationWords(op) : `${row.call.replace(/ -> .*|: .*/, '')} begins.`,
+    line: op ? op.line : null,
+    detail: '',
+  };
+  if (sort.name === 'rapide') {
+    const { i, j, zones } = partitionZones(row, state);
+    for (const [from, to, role] of zones) for (let x = from; x < to; x++) scene.roles[x] = role;
+    scene.zones = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot').map(([from, to, kind, words]) => ({ from, to, kind, words }));
+    scene.pointers = j === null ? [{ index: i, letter: 'i' }] : j === i ? [{ index: i, letter: 'i j' }] : [{ index: i, letter: 'i' }, { index: j, letter: 'j' }];
+    const span = (a, b, what) => (b > a ? `${a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`} ${what}` : null);
+    const { first, size } = row.numbers;
+    scene.detail = state.pivotPlaced
+      ? `The pivot is in its final place, A[${i}]; A[${first} .. ${i - 1}] <= pivot, A[${i + 1} .. ${size - 1}] > pivot.`
+      : `i = ${i}, j = ${j}: ` +
+        [span(first, i, '<= pivot'), span(i, zones[1][1], '> pivot'), span(zones[2][0], size - 1, 'not yet examined')].filter(Boolean).join(', ') +
+        `; the pivot ${memory.A[size - 1]} waits at A[${size - 1}].`;
+    scene.legend = 'Plain: <= pivot; striped: > pivot; pale: not yet examined or outside the range. Outlined: the places of this operation.';
+  } else if (sort.name === 'fusion') {
+    const { first, middle, size } = row.numbers;
+    // Once the last operation is made the rest of the right run is in place, unwritten.
+    const out = m === operationsOf(row) ? size : first + state.written;
+    for (let x = first; x < size; x++) scene.roles[x] = x < out ? 'in' : 'todo';
+    scene.blocks = [
+      { name: 'ag', from: first, size: middle - first, copied: state.copied.ag, head: state.taken.ag, values: memory.ag, ids: ids.ag },
+      { name: 'ad', from: middle, size: size - middle, copied: state.copied.ad, head: state.taken.ad, values: memory.ad, ids: ids.ad },
+    ];
+    if (out < size) scene.pointers = [{ index: out, letter: 'out' }];
+    const capital = (text) => text[0].toUpperCase() + text.slice(1);
+    const head = (name, taken, n) => (taken < n ? `the head of ${name} is ${name}[${taken}]` : `${name} is used up`);
+    const copying = state.copied.ag < middle - first || state.copied.ad < size - middle;
+    scene.detail = copying
+      ? `Copying the runs into their blocks: ag holds ${state.copied.ag} of ${middle - first}, ad ${state.copied.ad} of ${size - middle}.`
+      : `${capital(head('ag', state.taken.ag, middle - first))}, ${head('ad', state.taken.ad, size - middle)}; A[${first} .. ${out - 1}] is merged` +
+        (out < size ? `, A[${out}] is written next.` : '.');
+    scene.legend = 'The rows under the array: the blocks ag and ad, each under the run it holds; a head is marked g or d, taken elements are pale. Outlined: the places of this operation.';
+  } else {
+    const { i } = row.numbers;
+    for (let x = 0; x < values.length; x++) scene.roles[x] = x <= i ? 'in' : 'out';
+    // The key is shown lifted until it lands, and over its place as it lands.
+    const landing = op !== null && op.a.in === 'key';
+    const lifted = memory.key.length > 0 && state.hole !== null;
+    if (lifted) scene.roles[state.hole] = 'hole';
+    if (lifted || landing) {
+      const at = lifted ? state.hole : op.b.index;
+      scene.key = { value: memory.key[0], id: ids.key[0], at, marked: marked.some((p) => p.in === 'key') };
+      scene.pointers = [{ index: at, letter: 'j' }];
+    }
+    scene.detail = lifted
+      ? `Pass ${i}: the key ${memory.key[0]}, lifted from A[${i}], waits above the hole at A[${state.hole}]; the elements > key move up one place.`
+      : m === 0 ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
+      : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
+    scene.legend = 'Above the array: the key, lifted out, over the hole (dashed) where it would land. Outlined: the places of this operation.';
+  }
+  return scene;
+}
+
+// The calls open at operation m of step k, outermost first, each without its result
+// (it has not returned yet).
+function openCalls(calls, rows, table, k, m) {
+  const row = rows[k];
+  let c = m > 0 ? operationAt(table, row.firstOp + m - 1).call : row.callIndex;
+  const open = [];
+  for (; c >= 0; c = calls[c].parent) open.unshift(calls[c].words.replace(/ -> \d+$/, ''));
+  return open;
+}

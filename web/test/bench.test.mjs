@@ -1,0 +1,89 @@
+// bench.test.mjs - how long the page takes, in Chromium, on the largest traces it takes:
+// the quick sort of 256 ascending values (every partition leaves one part empty: about
+// 66,000 operations) and the insertion sort of 256 random values. It prints the medians
+// and the slowest of many runs, and writes them to web-timings.txt beside the page; it
+// asserts nothing of the times, which depend on the machine and its load.
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, openPage, pagePath } from './helpers.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+const ascending = Array.from({ length: 256 }, (_, k) => k + 1).join(',');
+
+// In the page: the bridge's trace (the module's run and the reading of its rows,
+// operations, calls and totals), then a trace by the form (the same, and the page's
+// own work and first drawing), each timed `runs` times.
+function timeTraces(sortName, values, runs) {
+  const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  return openModule(TRIS_MODULE).then((tris) => {
+    const sort = tris.sorts.find((s) => s.name === sortName);
+    const entries = values.split(',');
+    const bridge = [];
+    let operations = 0;
+    for (let k = 0; k < runs; k++) {
+      const start = performance.now();
+      const { operations: ops } = tris.run(sort, entries);
+      bridge.push(performance.now() - start);
+      operations = ops.count;
+    }
+    const form = [];
+    for (let k = 0; k < runs; k++) {
+      document.getElementById('values').value = k % 2 ? values : values.split(',').reverse().join(',');
+      const start = performance.now();
+      document.getElementById('input').requestSubmit();
+      document.getElementById('bars').getBoundingClientRect(); // the layout, forced
+      form.push(performance.now() - start);
+    }
+    return { operations, bridge: [median(bridge), Math.max(...bridge)], form: [median(form), Math.max(...form)] };
+  });
+}
+
+// Steps drawn one after another by Step forward, each timed with the layout it causes.
+function timeSteps(count) {
+  const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const forward = document.getElementById('forward');
+  const times = [];
+  for (let k = 0; k < count && !forward.disabled; k++) {
+    const start = performance.now();
+    forward.click();
+    document.getElementById('bars').getBoundingClientRect();
+    times.push(performance.now() - start);
+  }
+  return { steps: times.length, median: median(times), slowest: Math.max(...times) };
+}
+
+test('timings of the largest traces and of a step, printed', async () => {
+  const lines = [];
+  const say = (line) => {
+    lines.push(line);
+    console.log(line);
+  };
+  const page = await openPage(browser, `?sort=rapide&values=${ascending}&step=1&op=0`);
+  const quick = await page.evaluate(`(${timeTraces})('rapide', '${ascending}', 11)`);
+  assert.ok(quick.operations > 60000, `the worst case has ${quick.operations} operations`);
+  say(`quick sort of 256 ascending values (${quick.operations} operations): traced by the bridge in ` +
+    `${quick.bridge[0].toFixed(1)} ms (median of 11; slowest ${quick.bridge[1].toFixed(1)} ms), by the form ` +
+    `with its first drawing in ${quick.form[0].toFixed(1)} ms (slowest ${quick.form[1].toFixed(1)} ms)`);
+
+  for (const [name, query] of [
+    ['quick sort of 256 ascending values, by operation', `?sort=rapide&values=${ascending}&step=1&op=0`],
+    ['quick sort of 256 ascending values, by call', `?sort=rapide&values=${ascending}&step=0`],
+    ['insertion sort of 256 random values, by operation', '?sort=insertion&shape=random&count=256&seed=7&step=128&op=0'],
+    ['merge sort of 256 random values, by operation', '?sort=fusion&shape=random&count=256&seed=7&step=200&op=0'],
+  ]) {
+    await page.goto(`${page.url().split('?')[0]}${query}`);
+    await page.locator('#array:not(:empty)').waitFor();
+    const steps = await page.evaluate(`(${timeSteps})(600)`);
+    assert.ok(steps.steps > 100, `${name}: ${steps.steps} steps`);
+    say(`${name}: a step drawn in ${steps.median.toFixed(2)} ms (median of ${steps.steps}; slowest ${steps.slowest.toFixed(2)} ms)`);
+  }
+  writeFileSync(join(dirname(pagePath), 'web-timings.txt'), `${lines.join('\n')}\n`);
+  assert.deepEqual(page.errors, []);
+});

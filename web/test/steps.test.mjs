@@ -1,0 +1,365 @@
+// steps.test.mjs - the page stepping by operation, against the native tris_trace --ops
+// and --counts on the same values: at every operation of every step, the bars, cells
+// and key marked in the picture are the operation's places; partition's i, j and zones,
+// fusion's heads and the place it writes, and the lifted key stand where the native
+// operations put them; the listing's highlighted line is the operation's line of
+// src/tris.cpp and holds its code; the calls open are the native ones, innermost last;
+// the counts so far and in all are the native counts; at the end of each step the array
+// is the native row.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { drawn, launch, openPage, oracle } from './helpers.mjs';
+
+const sorts = ['insertion', 'rapide', 'fusion'];
+const sourceLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
+
+function native(args) {
+  const run = spawnSync(process.env.TRIS_TRACE, args, { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+// The native operations form as steps: each step (an insertion pass, a partition, a
+// fusion) with its operations, each with its line, words and the calls open at it.
+function nativeSteps(sort, values) {
+  const lines = native(['--ops', sort, ...values.map(String)]).split('\n').slice(3, -1);
+  const stepCall = { insertion: /^pass /, rapide: /^partition\(/, fusion: /^fusion\(/ }[sort];
+  const steps = [];
+  let open = []; // [level, words] of the calls open
+  for (const text of lines) {
+    const [, number, indent, what] = /^( *\d*)  ( *)(.*)$/.exec(text);
+    const level = indent.length / 2;
+    const isOperation = /^(compare|move|exchange) /.test(what);
+    if (!isOperation) {
+      if (!what.startsWith('pass ')) open = [...open.filter(([l]) => l < level), [level, what.replace(/ -> \d+$/, '')]];
+      if (stepCall.test(what)) steps.push({ call: what, stack: open.map(([, w]) => w), operations: [] });
+      continue;
+    }
+    steps.at(-1).operations.push({ line: Number(number), words: what, stack: open.filter(([l]) => l < level).map(([, w]) => w) });
+  }
+  return steps;
+}
+
+// The places an operation's words name, as the picture marks them: array bars by index,
+// a block's cells as 'ag 0', the key as 'key'; the pivot is marked at its slot.
+function placesOf(words, pivotSlot) {
+  const places = new Set();
+  for (const [, name, from, to] of words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. (\d+))?\]/g)) {
+    for (let k = Number(from); k <= Number(to ?? from); k++) places.add(name === 'A' ? `A ${k}` : `${name} ${k}`);
+  }
+  if (/\bkey\b/.test(words)) places.add('key');
+  if (/\bpivot\b/.test(words)) places.add(`A ${pivotSlot}`);
+  return [...places].sort();
+}
+
+// The comparisons and moves an operation counts: an exchange is two moves, a run one
+// per element.
+function counted(words) {
+  if (words.startsWith('compare')) return [1, 0];
+  if (words.startsWith('exchange')) return [0, 2];
+  const run = /\((\d+) elements?\)$/.exec(words);
+  return [0, run ? Number(run[1]) : 1];
+}
+
+// The code a line must hold for its operation: a comparison its test, a move or an
+// exchange the probe's call that makes it.
+function codeOf(words) {
+  if (words.startsWith('compare')) return words.includes('<=') ? /probe\.lessOrEqual\(.*<=/ : /probe\.less\([^,]* < /;
+  if (words.startsWith('exchange')) return /probe\.(swap|exchangeIf)\(/;
+  return /probe\.(lift|move|move_backward|copy)\(/;
+}
+
+// What the routine's own variables are after each operation of a step, worked out from
+// the native operations alone: partition's i and j and Lomuto's zones, fusion's heads
+// and the place it writes, the insertion key's column while it is lifted. Each is what
+// the picture must show, as readOperation reads it.
+function variablesOf(step) {
+  const at = (words) => [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
+  const numbers = (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
+  const n = step.operations.length;
+  const shown = [];
+  if (step.call.startsWith('partition')) {
+    const [first, size] = numbers;
+    let exchanges = 0;
+    let compared = null;
+    let pending = false;
+    let placed = false;
+    for (let m = 0; m <= n; m++) {
+      const words = m > 0 ? step.operations[m - 1].words : '';
+      if (words.startsWith('compare')) [compared, pending] = [at(words)[0][1], words.endsWith('yes')];
+      if (words.startsWith('exchange')) {
+        pending = false;
+        if (at(words)[1][1] === size - 1) placed = true;
+        else exchanges++;
+      }
+      const i = first + exchanges;
+      const j = compared ?? first;
+      const examined = compared === null ? first : pending ? compared : compared + 1;
+      const zones = placed ? [['low', first, i], ['high', i + 1, size]] : [['low', first, i], ['high', i, examined], ['todo', examined, size - 1]];
+      shown.push({
+        pointers: placed ? [`i ${i}`] : i === j ? [`i j ${i}`] : [`i ${i}`, `j ${j}`],
+        zones: zones.filter(([, a, b]) => b > a).map((z) => z.join(' ')),
+      });
+    }
+  } else if (step.call.startsWith('fusion')) {
+    const [first, middle, size] = numbers;
+    const taken = { ag: 0, ad: 0 };
+    const copied = { ag: 0, ad: 0 };
+    let written = 0;
+    for (let m = 0; m <= n; m++) {
+      const words = m > 0 ? step.operations[m - 1].words : '';
+      const count = Number(/\((\d+) elements?\)$/.exec(words)?.[1] ?? 1);
+      const move = /^move (A|ag|ad)\[[\d .]+\](?:=-?\d+)? -> (A|ag|ad)\[/.exec(words);
+      if (move && move[2] !== 'A') copied[move[2]] += count;
+      if (move && move[1] !== 'A') {
+        taken[move[1]] += count;
+        written += count;
+      }
+      const heads = [];
+      if (copied.ag === middle - first && taken.ag < middle - first) heads.push(`g ${first + taken.ag}`);
+      if (copied.ad === size - middle && taken.ad < size - middle) heads.push(`d ${middle + taken.ad}`);
+      shown.push({ pointers: m < n && first + written < size ? [`out ${first + written}`] : [], heads });
+    }
+  } else {
+    let hole = null;
+    for (let m = 0; m <= n; m++) {
+      const words = m > 0 ? step.operations[m - 1].words : '';
+      let key = hole;
+      if (/-> key$/.test(words)) hole = key = at(words)[0][1];
+      else if (/^move key /.test(words)) [hole, key] = [null, at(words)[0][1]];
+      else if (/^move A\[/.test(words)) hole = key = at(words)[0][1];
+      else if (!words.startsWith('compare')) key = hole;
+      shown.push({ key: key === null ? [] : [key], pointers: key === null ? [] : [`j ${key}`] });
+    }
+  }
+  return shown;
+}
+
+// Everything the page shows of an operation step, read from the picture and the words.
+function readOperation() {
+  const outlined = (e) => {
+    const style = getComputedStyle(e);
+    return style.display !== 'none' && style.stroke !== 'none' && parseFloat(style.strokeWidth) >= 2;
+  };
+  const marked = [];
+  document.querySelectorAll('#bars rect.bar').forEach((r, k) => outlined(r) && marked.push(`A ${k}`));
+  document.querySelectorAll('#bars rect.cell').forEach((r) => outlined(r) && marked.push(`${r.dataset.block} ${r.dataset.index}`));
+  document.querySelectorAll('#bars rect.lifted').forEach((r) => outlined(r) && marked.push('key'));
+  // Where a pointer, a zone or the key stands: the bar under it.
+  const slot = document.getElementById('bars').viewBox.baseVal.width / document.querySelectorAll('#bars rect.bar').length;
+  const barAt = (x) => Math.floor(x / slot);
+  const shown = (e) => getComputedStyle(e).display !== 'none' && e.textContent !== '';
+  const pointers = [...document.querySelectorAll('#bars text.pointer:not(.head)')].filter(shown).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
+  const heads = [...document.querySelectorAll('#bars text.pointer.head')].filter(shown).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
+  const zones = [...document.querySelectorAll('#bars rect.zone')].filter((z) => getComputedStyle(z).display !== 'none').map((z) => {
+    const b = z.getBBox();
+    return `${z.getAttribute('class').replace('zone zone-', '')} ${barAt(b.x + 0.5)} ${barAt(b.x + b.width - 0.5) + 1}`;
+  });
+  const key = [...document.querySelectorAll('#bars rect.lifted')].filter((r) => getComputedStyle(r).display !== 'none').map((r) => barAt(r.getBBox().x));
+  const current = document.querySelectorAll('#source .line.current');
+  const listing = document.getElementById('listing');
+  const box = listing.getBoundingClientRect();
+  const line = current.length === 1 ? current[0].getBoundingClientRect() : null;
+  return {
+    position: document.getElementById('position').textContent,
+    words: document.getElementById('operation').textContent,
+    array: document.querySelector('[aria-label=Array]').textContent,
+    marked: marked.sort(),
+    lines: [...current].map((l) => ({ number: Number(l.dataset.line), text: l.textContent.replace(/\n$/, ''), shownNumber: getComputedStyle(l, '::before').content })),
+    inView: line !== null && line.top >= box.top - 1 && line.bottom <= box.bottom + 1,
+    stack: [...document.querySelectorAll('#stack li')].map((li) => li.textContent),
+    pointers,
+    heads,
+    zones,
+    key,
+    counts: document.getElementById('opCounts').textContent,
+  };
+}
+
+// Every position from step 1, operation 0, to the last step, by the Step forward button.
+function everyOperation(read) {
+  const forward = document.getElementById('forward');
+  const shown = [read()];
+  while (!forward.disabled) {
+    forward.click();
+    shown.push(read());
+  }
+  return shown;
+}
+
+function inputs() {
+  const next = drawn(18);
+  const random = (n, size) => Array.from({ length: n }, () => (next() % (2 * size + 1)) - size);
+  return [
+    ['sample', [3, 2, 8, 4, 1, 6, 7, 5]],
+    ['one value', [7]],
+    ['random 9 of both signs', random(9, 40)],
+    ['random 16 with repeats', random(16, 4)],
+    ['descending 12', Array.from({ length: 12 }, (_, k) => 12 - k)],
+    ['all equal 10', Array(10).fill(3)],
+  ];
+}
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+test('at every operation: the marked places, the pointers, zones, heads and key, the line, the calls open and the counts are the native ones', async () => {
+  const page = await openPage(browser);
+  const base = page.url().split('?')[0];
+  for (const [name, values] of inputs()) {
+    for (const sort of sorts) {
+      const what = `${sort} on ${name}`;
+      const rows = oracle(sort, values);
+      const steps = nativeSteps(sort, values);
+      const text = native(['--counts', sort, ...values.map(String)]);
+      const all = [Number(/^comparisons +(\d+)$/m.exec(text)[1]), Number(/^element moves +(\d+) /m.exec(text)[1])];
+      assert.equal(steps.length, rows.length - 2, `${what}: steps`);
+
+      await page.goto(`${base}?sort=${sort}&values=${values.join(',')}&step=1&op=0`);
+      await page.locator('#array:not(:empty)').waitFor();
+      const shown = await page.evaluate(`(${everyOperation})(${readOperation})`);
+
+      let at = 0;
+      const done = [0, 0];
+      const countsAre = (s, where) => {
+        assert.equal(s.counts, `Comparisons: ${done[0]} so far, ${all[0]} in all; element moves: ${done[1]} so far, ${all[1]} in all (an exchange is two).`, where);
+      };
+      steps.forEach((step, k) => {
+        const n = step.operations.length;
+        const variables = variablesOf(step);
+        const partition = /^partition\(A, \d+, (\d+)\)/.exec(step.call);
+        const pivotSlot = partition ? Number(partition[1]) - 1 : null;
+        for (let m = 0; m <= n; m++) {
+          const s = shown[at++];
+          const where = `${what}, step ${k + 1}, operation ${m}`;
+          assert.equal(s.position, `Step ${k + 1} of ${rows.length - 1}, operation ${m} of ${n}`, where);
+          const v = variables[m];
+          assert.deepEqual(s.pointers, v.pointers, `${where}: the pointers`);
+          if (v.zones) assert.deepEqual(s.zones, v.zones, `${where}: Lomuto's zones`);
+          if (v.heads) assert.deepEqual(s.heads, v.heads, `${where}: the heads of the blocks`);
+          if (v.key) assert.deepEqual(s.key, v.key, `${where}: the key's column`);
+          if (m === 0) {
+            assert.deepEqual(s.marked, [], `${where}: nothing marked`);
+            assert.deepEqual(s.stack, step.stack, `${where}: the calls open as the step begins`);
+            assert.equal(s.array, rows[k].values.join(' '), `${where}: the array before the step`);
+            countsAre(s, where);
+            continue;
+          }
+          const op = step.operations[m - 1];
+          const [c, mv] = counted(op.words);
+          done[0] += c;
+          done[1] += mv;
+          assert.deepEqual(s.marked, placesOf(op.words, pivotSlot), `${where}: ${op.words}: marked`);
+          assert.equal(s.lines.length, 1, `${where}: one line highlighted`);
+          const [line] = s.lines;
+          assert.equal(line.number, op.line, `${where}: ${op.words}: the line`);
+          assert.equal(line.shownNumber, `"${op.line}"`, `${where}: the line's number as shown`);
+          assert.equal(line.text, sourceLines[op.line - 1], `${where}: the line's text`);
+          assert.match(line.text, codeOf(op.words), `${where}: ${op.words}: line ${op.line} holds its code`);
+          assert.ok(s.inView, `${where}: line ${op.line} scrolled into view`);
+          assert.deepEqual(s.stack, op.stack, `${where}: the calls open`);
+          countsAre(s, where);
+          // A comparison said in words, with the values the library compared; they
+          // are the picture's too, since a comparison changes nothing.
+          const compare = /^compare (\S+?)(?:=| )(-?\d+) (<=?) (\S+?)(?:=| )(-?\d+): (yes|no)$/.exec(op.words);
+          if (compare) {
+            const [, a, va, test, b, vb, outcome] = compare;
+            const side = (p, v) => (p === 'key' || p === 'pivot' ? `${p} ${v}` : `${p} = ${v}`);
+            assert.equal(s.words, `${side(a, va)} ${test} ${side(b, vb)}? ${outcome}`, where);
+            const array = s.array.split(' ');
+            for (const [p, v] of [[a, va], [b, vb]]) {
+              const index = /^A\[(\d+)\]$/.exec(p);
+              if (index) assert.equal(array[Number(index[1])], v, `${where}: ${p} in the picture`);
+            }
+          }
+        }
+        assert.equal(shown[at - 1].array, rows[k + 1].values.join(' '), `${what}: the array at the end of step ${k + 1}`);
+      });
+      assert.equal(shown.length, at + 1, `${what}: the sorted row last`);
+      assert.deepEqual(done, all, `${what}: the counts of every operation`);
+    }
+  }
+  assert.deepEqual(page.errors, []);
+});
+
+test("the three sorts' totals on the values on show are the native counts", async () => {
+  const values = [5, -3, 9, 1, 7, 2, 2, 8, 0, 4, 6, 3];
+  const page = await openPage(browser, `?sort=fusion&values=${values.join(',')}&step=3&op=2`);
+  const table = await page.locator('#totals tr').evaluateAll((rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(table[0], ['', 'insertion sort', 'quick sort', 'merge sort']);
+  sorts.forEach((sort, k) => {
+    const text = native(['--counts', sort, ...values.map(String)]);
+    assert.equal(table[1][k + 1], /^comparisons +(\d+)$/m.exec(text)[1], `${sort}: comparisons`);
+    assert.equal(table[2][k + 1], /^element moves +(\d+) /m.exec(text)[1], `${sort}: moves`);
+  });
+});
+
+test('the arrows move one operation, Page Up and Page Down one call, and the address carries both', async () => {
+  const page = await openPage(browser, '?sort=rapide&step=1&op=3');
+  const position = () => page.locator('#position').textContent();
+  assert.equal(await position(), 'Step 1 of 6, operation 3 of 12');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await position(), 'Step 1 of 6, operation 4 of 12');
+  await page.waitForURL(/\?sort=rapide&shape=sample&step=1&op=4$/);
+  await page.keyboard.press('PageDown');
+  assert.equal(await position(), 'Step 2 of 6, operation 0 of 5');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await position(), 'Step 1 of 6, operation 12 of 12');
+  await page.getByRole('button', { name: 'Next call' }).click();
+  await page.getByRole('button', { name: 'Next call' }).click();
+  assert.equal(await position(), 'Step 3 of 6, operation 0 of 3');
+  await page.keyboard.press('PageUp');
+  assert.equal(await position(), 'Step 2 of 6, operation 0 of 5');
+  // Back to steps by call: the step stays, whole; and the address drops the operation.
+  await page.getByLabel('call', { exact: true }).check();
+  assert.equal(await position(), 'Step 2 of 6');
+  await page.waitForURL(/&step=2$/);
+  await page.getByLabel('operation', { exact: true }).check();
+  assert.equal(await position(), 'Step 2 of 6, operation 5 of 5');
+  // An operation that the step does not have: the nearest, and why.
+  const far = await openPage(browser, '?sort=rapide&step=1&op=99');
+  assert.equal(await far.locator('#position').textContent(), 'Step 1 of 6, operation 12 of 12');
+  assert.equal(await far.getByRole('alert').textContent(), "'99': not an operation of this step (0 to 12)");
+  assert.deepEqual(page.errors, []);
+});
+
+test('play runs operation by operation at 200 a second and stops at the end of each call', async () => {
+  const page = await openPage(browser, '?sort=insertion&shape=descending&count=100&step=1&op=0', { clock: true });
+  const speed = page.getByLabel('Speed');
+  await speed.focus();
+  for (let k = 0; k < 9; k++) await page.keyboard.press('ArrowRight'); // 3 -> 12 on the slider
+  assert.equal(await page.locator('#speedShown').textContent(), '200 operations/s');
+  // Pass 1 of descending values: lift, compare, the run moved, the key put: 4 operations.
+  await page.getByRole('button', { name: 'Play' }).click();
+  await page.clock.runFor(1000);
+  assert.equal(await page.locator('#position').textContent(), 'Step 1 of 100, operation 4 of 4');
+  assert.equal(await page.getByRole('button', { name: 'Play' }).count(), 1, 'paused at the end of the call');
+  // Without the stop, 200 operations a second run on through the calls.
+  await page.getByLabel('Play stops at the end of each call').uncheck();
+  await page.getByRole('button', { name: 'Play' }).click();
+  await page.clock.runFor(1000);
+  const [, step, op] = /^Step (\d+) of 100, operation (\d+) of 4$/.exec(await page.locator('#position').textContent()).map(Number);
+  assert.equal((step - 1) * 4 + op, 4 + 200, 'two hundred operations in a second');
+  assert.deepEqual(page.errors, []);
+});
+
+test('colour by identity: an element keeps its colour through the moves, equal values differ', async () => {
+  const page = await openPage(browser, '?sort=insertion&values=2,1,2,1&step=0');
+  await page.getByLabel('Colour by identity').check();
+  const colours = () => page.locator('#bars rect.bar').evaluateAll((bars) => bars.map((b) => getComputedStyle(b).fill));
+  const input = await colours();
+  assert.equal(new Set(input).size, 4, `one colour per element: ${input}`);
+  await page.getByRole('button', { name: 'Last step' }).click();
+  // Sorted 1 1 2 2, stably: the input's elements 1, 3, 0, 2.
+  assert.deepEqual(await colours(), [input[1], input[3], input[0], input[2]]);
+  await page.getByLabel('Colour by identity').uncheck();
+  assert.equal(new Set(await colours()).size, 1);
+  // The colours are set through the style object, which the page's policy allows.
+  assert.deepEqual(await page.evaluate(() => window.policyBreaches), []);
+  assert.deepEqual(page.errors, []);
+});
