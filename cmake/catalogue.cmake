@@ -159,6 +159,14 @@ string(APPEND out "};
 
 namespace catalogue {
 
+// Each entry's name, its msgctxt: what the page's module hands the page its words by.
+inline constexpr std::string_view names[] = {
+")
+foreach(key IN LISTS keys)
+  string(APPEND out "    \"${key}\",\n")
+endforeach()
+string(APPEND out "};
+
 inline constexpr std::size_t entries = ${entries};
 inline constexpr std::size_t forms   = ${forms}; // the most plural forms of any language
 

@@ -1,5 +1,8 @@
 // module.cpp - the C interface of the page's WebAssembly module, over the trace module.
 //
+// Every word it hands back is in the language that tris_set_language chose (English at
+// first), from the same catalogue as tris_trace's; tris_word gives the page its own words.
+//
 // The page writes its entries into the room that tris_input makes, then one call,
 // tris_run, either traces them or gives the message that refuses the first bad one, in
 // tris_trace's words with the entry's place said ("The third value, ..."). The rows are
@@ -44,6 +47,7 @@ trace::Trace current;
 std::vector<char> input;    // the entries' lengths, 4 bytes each, then their texts
 std::size_t inputCount = 0; // how many entries input holds
 std::string answer;         // the last string handed back
+trace::Language language;   // the language of every word handed back
 
 const char* handBack(std::string s) {
     answer = std::move(s);
@@ -66,26 +70,32 @@ std::vector<std::string_view> entries() {
     return found;
 }
 
-// "first" to "tenth" in words, then "11th", "22nd", "257th".
+// "first" to "tenth" in words, then "11th", "22nd", "257th": the entry's ending
+// chosen by the last digits as English chooses it.
 std::string ordinal(std::size_t n) {
-    constexpr std::string_view words[] = {"first", "second",  "third",  "fourth", "fifth",
-                                          "sixth", "seventh", "eighth", "ninth",  "tenth"};
-    if (n >= 1 && n <= std::size(words)) {
-        return std::string(words[n - 1]);
+    std::string_view words = language.text(trace::Msg::pageOrdinals);
+    for (std::size_t k = 1; k < n && !words.empty(); ++k) {
+        const std::size_t blank = words.find(' ');
+        words.remove_prefix(blank == std::string_view::npos ? words.size() : blank + 1);
+    }
+    if (n >= 1 && n <= 10 && !words.empty()) {
+        return std::string(words.substr(0, words.find(' ')));
     }
     const std::size_t tens = n % 100;
     const std::size_t ones = n % 10;
-    const char* suffix     = (tens >= 11 && tens <= 13) ? "th"
-                             : ones == 1                ? "st"
-                             : ones == 2                ? "nd"
-                             : ones == 3                ? "rd"
-                                                        : "th";
-    return std::to_string(n) + suffix;
+    using enum trace::Msg;
+    const trace::Msg ending = (tens >= 11 && tens <= 13) ? pageOrdinalTh
+                              : ones == 1                ? pageOrdinalSt
+                              : ones == 2                ? pageOrdinalNd
+                              : ones == 3                ? pageOrdinalRd
+                                                         : pageOrdinalTh;
+    return language.format(ending, {std::to_string(n)});
 }
 
 // Value number `place` (from 1) refused: "The third value, '': empty, where ...".
 std::string valueRefused(std::size_t place, std::string_view entry, std::string_view why) {
-    return "The " + ordinal(place) + " value, " + trace::refused(entry, why);
+    return language.format(trace::Msg::pageValueRefused,
+                           {ordinal(place), trace::refused(entry, why, language)});
 }
 
 bool sortExists(int s) {
@@ -123,7 +133,7 @@ TRIS_EXPORT(tris_sort_title) const char* tris_sort_title(int s) {
     return sortExists(s) ? handBack(std::string(sortAt(s).title)) : nullptr;
 }
 TRIS_EXPORT(tris_sort_method) const char* tris_sort_method(int s) {
-    return sortExists(s) ? handBack(std::string(sortAt(s).method)) : nullptr;
+    return sortExists(s) ? handBack(std::string(language.text(sortAt(s).method.msg))) : nullptr;
 }
 TRIS_EXPORT(tris_sort_routine) const char* tris_sort_routine(int s) {
     return sortExists(s) ? handBack(std::string(sortAt(s).routine)) : nullptr;
@@ -156,6 +166,42 @@ TRIS_EXPORT(tris_sample_value) long tris_sample_value(int k) {
     return k >= 0 && k < tris_sample_count() ? trace::sample[k] : 0;
 }
 
+// The catalogue's languages, by index: 0 (English) .. tris_language_count() - 1, each by
+// its code ("fr"); tris_set_language chooses the language of every word handed back from
+// then on, and a bad index leaves it as it is.
+TRIS_EXPORT(tris_language_count) int tris_language_count() {
+    return static_cast<int>(std::size(trace::catalogue::languages));
+}
+TRIS_EXPORT(tris_language_code) const char* tris_language_code(int k) {
+    return k >= 0 && k < tris_language_count()
+               ? handBack(std::string(trace::catalogue::languages[k].code))
+               : nullptr;
+}
+TRIS_EXPORT(tris_set_language) void tris_set_language(int k) {
+    if (k >= 0 && k < tris_language_count()) {
+        language = trace::Language::named(trace::catalogue::languages[k].code).value();
+    }
+}
+
+// The catalogue's entries, by index: 0 .. tris_word_count() - 1, each by its name (its
+// msgctxt, "pageTitle"); tris_word gives its text in the language chosen, where n < 0,
+// or its plural form for the count n. English where the language lacks it.
+TRIS_EXPORT(tris_word_count) int tris_word_count() {
+    return static_cast<int>(trace::catalogue::entries);
+}
+TRIS_EXPORT(tris_word_name) const char* tris_word_name(int e) {
+    return e >= 0 && e < tris_word_count() ? handBack(std::string(trace::catalogue::names[e]))
+                                           : nullptr;
+}
+TRIS_EXPORT(tris_word) const char* tris_word(int e, long n) {
+    if (e < 0 || e >= tris_word_count()) {
+        return nullptr;
+    }
+    const auto msg = static_cast<trace::Msg>(e);
+    return handBack(std::string(n < 0 ? language.text(msg)
+                                      : language.text(msg, static_cast<unsigned long>(n))));
+}
+
 // Room for `count` entries of `bytes` bytes in all: the page writes each entry's length
 // as 4 bytes, little-endian, then the entries' texts one after another.
 TRIS_EXPORT(tris_input) char* tris_input(int count, int bytes) {
@@ -175,16 +221,16 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
     for (const std::string_view text : texts) {
         if (values.size() == trace::maxDataValues) {
             return handBack(
-                valueRefused(values.size() + 1, text, trace::tooManyValues(values.size())));
+                valueRefused(values.size() + 1, text, trace::tooManyValues(values.size(), language)));
         }
         long v = 0;
-        if (const char* why = trace::parseValue(text, v)) {
+        if (const char* why = trace::parseValue(text, v, language)) {
             return handBack(valueRefused(values.size() + 1, text, why));
         }
         values.push_back(v);
     }
     if (values.empty()) {
-        return handBack("no value to trace");
+        return handBack(std::string(language.text(trace::Msg::pageNoValue)));
     }
     current = trace::traceOf(sortAt(s).sort, values);
     return nullptr;
@@ -194,10 +240,10 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
 // an argument; and why a name is no sort, in its words.
 TRIS_EXPORT(tris_refuse) const char* tris_refuse() {
     const std::vector<std::string_view> texts = entries();
-    return texts.size() == 2 ? handBack(trace::refused(texts[0], texts[1])) : nullptr;
+    return texts.size() == 2 ? handBack(trace::refused(texts[0], texts[1], language)) : nullptr;
 }
 TRIS_EXPORT(tris_unknown_sort) const char* tris_unknown_sort() {
-    return handBack(trace::unknownSort());
+    return handBack(trace::unknownSort(language));
 }
 
 // Row r of the last trace: its values (as many as were traced), the range
@@ -225,7 +271,7 @@ TRIS_EXPORT(tris_row_number) int tris_row_number(int r, int k) {
     return static_cast<int>(row(r).numbers[static_cast<std::size_t>(k)]);
 }
 TRIS_EXPORT(tris_row_call) const char* tris_row_call(int r) {
-    return rowExists(r) ? handBack(trace::call(current.sort, row(r))) : nullptr;
+    return rowExists(r) ? handBack(trace::call(current.sort, row(r), language)) : nullptr;
 }
 
 // The last trace's identities: each row's element k came from the input's index ids[k].
@@ -305,7 +351,7 @@ TRIS_EXPORT(tris_op_outcome) int tris_op_outcome(int o) {
     return opExists(o) ? static_cast<int>(op(o).outcome) : -1;
 }
 TRIS_EXPORT(tris_op_words) const char* tris_op_words(int o) {
-    return opExists(o) ? handBack(trace::operationWords(op(o))) : nullptr;
+    return opExists(o) ? handBack(trace::operationWords(op(o), language)) : nullptr;
 }
 
 // The last trace's calls, 0 .. tris_call_count() - 1, in the order they began; the

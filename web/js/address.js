@@ -1,5 +1,6 @@
 // address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
-// and seed in place of the values; &op=m steps by operation, at operation m of the step.
+// and seed in place of the values; &op=m steps by operation, at operation m of the step;
+// lang=fr, before the rest, the page's language.
 
 // The address's parameters, each taken as its field would take it: '+' is a plus sign
 // (not a blank, as in a form's encoding) and %20 a blank. The first of a name counts.
@@ -23,8 +24,9 @@ function parameters(search) {
 
 // The address of a step: the values as the module read them, or the shape that made
 // them; in operation steps, the operation within the step as well.
-function addressOf({ sort, source, rows, step, byOps, op }) {
-  const parts = [['sort', sort.name]];
+// The language is kept once it was asked for, or when it is not the first (English).
+function addressOf({ sort, source, rows, step, byOps, op, language }) {
+  const parts = language.kept ? [['lang', language.code], ['sort', sort.name]] : [['sort', sort.name]];
   if (source.shape) {
     parts.push(['shape', source.shape]);
     if (source.shape !== 'sample') parts.push(['count', source.count]);
@@ -65,18 +67,37 @@ function askedBy(search, tris) {
         seed: typeof seed === 'number' ? seed : defaults.seed,
       };
     } else {
-      refused.push(tris.refused(shape, `unknown shape (${Object.keys(shapes).join(', ')})`));
+      refused.push(tris.refused(shape, words.text('pageUnknownShape', Object.keys(shapes).join(', '))));
     }
   }
   return { sort, source, step: p.has('step') ? p.get('step') : null, op: p.has('op') ? p.get('op') : null, refused };
 }
 
+// The language a tag names ("fr", "fr-FR", "pt_BR") among the catalogue's codes: the
+// code with its country, else the language alone; or undefined.
+function languageOfTag(tag, codes) {
+  const code = tag.replace('-', '_');
+  return codes.find((c) => c.toLowerCase() === code.toLowerCase()) ?? codes.find((c) => c === code.split('_')[0].toLowerCase());
+}
+
+// The page's language: the address's lang, else the first of the browser's languages
+// that the catalogue has, else English; { code, kept, why } with why the address's lang
+// was refused (said in the page's language once it is chosen).
+function languageAsked(search, browserTags, codes) {
+  const p = parameters(search);
+  const asked = p.has('lang') ? languageOfTag(p.get('lang'), codes) : undefined;
+  if (asked) return { code: asked, kept: true };
+  const browser = browserTags.map((tag) => languageOfTag(tag, codes)).find(Boolean);
+  const code = browser ?? codes[0];
+  return { code, kept: code !== codes[0], refusedTag: p.has('lang') ? p.get('lang') : null };
+}
+
 // A count or a seed from its text: the number, or the message that refuses it.
 function countOrWhy(text, tris) {
-  return wholeNumber(text, 1, tris.maxValues) ?? tris.refused(text, `not a count from 1 to ${tris.maxValues}`);
+  return wholeNumber(text, 1, tris.maxValues) ?? tris.refused(text, words.text('pageNotACount', tris.maxValues));
 }
 function seedOrWhy(text, tris) {
-  return wholeNumber(text, 0, maxSeed) ?? tris.refused(text, `not a seed from 0 to ${maxSeed}`);
+  return wholeNumber(text, 0, maxSeed) ?? tris.refused(text, words.text('pageNotASeed', maxSeed));
 }
 
 // The step an address asks for, on a trace of `last` + 1 rows: { step }, the nearest
@@ -85,7 +106,7 @@ function stepAsked(text, last, tris) {
   if (text === null) return { step: 0 };
   const step = wholeNumber(text, 0, Number.MAX_SAFE_INTEGER);
   if (step !== null && step <= last) return { step };
-  const why = tris.refused(text, `not a step of this trace (0 to ${last})`);
+  const why = tris.refused(text, words.text('pageNotAStep', last));
   return { step: step === null ? 0 : last, why };
 }
 
@@ -94,6 +115,6 @@ function stepAsked(text, last, tris) {
 function operationAsked(text, last, tris) {
   const op = wholeNumber(text, 0, Number.MAX_SAFE_INTEGER);
   if (op !== null && op <= last) return { op };
-  const why = tris.refused(text, `not an operation of this step (0 to ${last})`);
+  const why = tris.refused(text, words.text('pageNotAnOperation', last));
   return { op: op === null ? 0 : last, why };
 }

@@ -2,6 +2,9 @@
 // interface (web/module.cpp). The page reads rows from it; it never orders anything itself.
 'use strict';
 
+// The catalogue's words in the page's language ({ text, plural }), once the module is open.
+let words = null;
+
 // Strings come back NUL-terminated in the module's memory; long is 32 bits on wasm32, so
 // a row's values are an Int32Array. Any call may grow the memory, which detaches every
 // view of the old buffer: a view is made from memory.buffer after the call that gave its
@@ -13,9 +16,12 @@ async function openModule(base64) {
 
   let m = null;
   // A trap (out of memory) may leave the instance half updated: a new one takes its place.
+  // A new instance speaks the language chosen (set below, once there is one).
+  let language = 0;
   const fresh = () => {
     m = new WebAssembly.Instance(compiled, {}).exports;
     m._initialize();
+    m.tris_set_language(language);
   };
   fresh();
 
@@ -40,7 +46,25 @@ async function openModule(base64) {
     });
   };
 
-  const outOfMemory = 'out of memory: the module could not take this, and has been started afresh';
+  // The catalogue's languages and entries; every word the module hands back is in the
+  // language chosen last. An entry's text is kept once read, its plural forms are not.
+  const languages = Array.from({ length: m.tris_language_count() }, (_, k) => string(m.tris_language_code(k)));
+  const entry = new Map(Array.from({ length: m.tris_word_count() }, (_, e) => [string(m.tris_word_name(e)), e]));
+  let known = new Map();
+  const word = (name, n = -1) => {
+    const e = entry.get(name);
+    if (e === undefined) throw new Error(`the catalogue has no entry '${name}'`);
+    if (n >= 0) return string(m.tris_word(e, n));
+    if (!known.has(name)) known.set(name, string(m.tris_word(e, -1)));
+    return known.get(name);
+  };
+  // An entry's text with {0}, {1}... filled in turn by args; plural takes the form that
+  // suits `count`, which args name where the text says it.
+  const fill = (text, args) => text.replace(/\{(\d)\}/g, (all, k) => (k < args.length ? String(args[k]) : all));
+  const words = {
+    text: (name, ...args) => fill(word(name), args),
+    plural: (name, count, ...args) => fill(word(name, count), args),
+  };
 
   const sorts = [];
   for (let s = 0; s < m.tris_sort_count(); s++) {
@@ -55,6 +79,10 @@ async function openModule(base64) {
       columns,
     });
   }
+  // The words of the sorts' table that depend on the language.
+  const wordSorts = () => {
+    for (const s of sorts) s.method = string(m.tris_sort_method(s.index));
+  };
   const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
 
   // The rows of the trace just made: values, range, numbers by column name, call. The
@@ -117,6 +145,22 @@ async function openModule(base64) {
     longMin: m.tris_long_min(),
     longMax: m.tris_long_max(),
     unknownSort: string(m.tris_unknown_sort()),
+    languages,
+    words,
+    get language() {
+      return languages[language];
+    },
+
+    // From now on every word, the module's and the page's, in the language of this code.
+    setLanguage(code) {
+      const k = languages.indexOf(code);
+      if (k < 0 || k === language) return;
+      language = k;
+      m.tris_set_language(k);
+      known = new Map();
+      wordSorts();
+      this.unknownSort = string(m.tris_unknown_sort());
+    },
 
     // One call: the sort's trace of the entries, { rows, operations }, or { message }
     // that refuses the first bad entry, or says the memory ran out.
@@ -128,7 +172,7 @@ async function openModule(base64) {
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
-        return { message: outOfMemory };
+        return { message: words.text('pageOutOfMemory') };
       }
     },
 
@@ -140,7 +184,7 @@ async function openModule(base64) {
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
-        return outOfMemory;
+        return words.text('pageOutOfMemory');
       }
     },
   };

@@ -25,6 +25,7 @@ function startPage(tris, file) {
     identity: false,
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
+    language: null, // { code, kept }: kept in the address once asked for, or when not English
   };
   let picture = null; // the drawing of the trace at the page's width
   const listing = makeListing($('source'), file);
@@ -66,7 +67,7 @@ function startPage(tris, file) {
       $('count').value = String(trace.source.count);
       $('seed').value = String(trace.source.seed);
     }
-    $('codeTitle').textContent = `${listing.name}, as the library is built from it (${trace.sort.routine} makes the steps)`;
+    $('codeTitle').textContent = words.text('pageCodeTitle', listing.name, trace.sort.routine);
     showTotals(trace);
   }
 
@@ -117,19 +118,15 @@ function startPage(tris, file) {
     $('operation').textContent = byOps ? scene.words : '';
     $('array').textContent = scene.values.join(' ');
     const ops = operationsOf(row);
-    $('position').textContent = byOps ? `Step ${step} of ${last}, operation ${op} of ${ops}` : `Step ${step} of ${last}`;
+    $('position').textContent = byOps ? words.text('pagePositionOperation', step, last, op, ops) : words.text('pagePosition', step, last);
     $('detail').textContent = scene.detail;
     $('legend').textContent = byOps && scene.legend ? scene.legend : sceneOf(sort, rows, 0).legend;
-    $('counts').textContent = byOps ? ''
-      : `Places whose value changed: ${state.changed[step]} in this step, ${state.changedSoFar[step]} ` +
-        `in the steps so far; steps in all: ${last}. These count places, not the work done: a ` +
-        'routine may exchange or copy many more elements, and an exchange of equal values changes no place.';
+    $('counts').textContent = byOps ? '' : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
 
     // The work done: the operations made up to here, of those of the whole run.
     const done = step === last ? operations.count : byOps ? row.firstOp + op : step === 0 ? 0 : row.endOp;
-    $('opCounts').textContent =
-      `Comparisons: ${state.soFar.comparisons[done]} so far, ${operations.counts.comparisons} in all; ` +
-      `element moves: ${state.soFar.moves[done]} so far, ${operations.counts.moves} in all (an exchange is two).`;
+    $('opCounts').textContent = words.text('pageOperationCounts', state.soFar.comparisons[done], operations.counts.comparisons,
+      state.soFar.moves[done], operations.counts.moves);
     const open = step > 0 && step < last ? openCalls(operations.calls, rows, operations.table, step, byOps ? op : 0) : [];
     $('stack').replaceChildren(...open.map((words) => {
       const li = document.createElement('li');
@@ -148,7 +145,7 @@ function startPage(tris, file) {
     $('nextCall').disabled = step === last;
     // A focused button that no longer works hands the focus to the nearest that does.
     if (focused instanceof HTMLButtonElement && focused.disabled) nearestWorking(focused).focus();
-    $('play').textContent = state.playing ? 'Pause' : 'Play';
+    $('play').textContent = words.text(state.playing ? 'pagePause' : 'pagePlay');
     showSpeed();
     $('byOps').checked = byOps;
     $('byCalls').checked = !byOps;
@@ -284,7 +281,7 @@ function startPage(tris, file) {
     retrace(chosenSort(), { shape, count, seed }, null);
   }
   function showSpeed() {
-    $('speedShown').textContent = state.byOps ? `${perSecond()} operations/s` : `${$('speed').value} steps/s`;
+    $('speedShown').textContent = state.byOps ? words.text('pageOperationsPerSecond', perSecond()) : words.text('pageStepsPerSecond', $('speed').value);
   }
 
   // Enter in Count or Seed fills with the shape on show (random for the sample or typed values).
@@ -300,9 +297,51 @@ function startPage(tris, file) {
     }
   };
 
-  $('range').textContent =
-    `Integers from ${tris.longMin} to ${tris.longMax} (the range of long in this ` +
-    `WebAssembly build), at most ${tris.maxValues} of them.`;
+  // ---- the language
+
+  // The page's own words in its language: those page.html names by data-words (the
+  // text) and data-label (the accessible name), the title, the sorts' and the shapes'
+  // labels; <html lang> follows, so that a screen reader speaks the language.
+  function wordPage() {
+    document.documentElement.lang = tris.language.replace('_', '-');
+    document.title = words.text('pageTitle');
+    for (const e of document.querySelectorAll('[data-words]')) e.textContent = words.text(e.dataset.words);
+    for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', words.text(e.dataset.label));
+    for (const label of $('sorts').querySelectorAll('label')) {
+      const s = tris.sorts.find((x) => x.name === label.querySelector('input').value);
+      label.lastChild.textContent = ` ${s.title} (${s.method}, ${s.name})`;
+    }
+    for (const button of $('shapeButtons').querySelectorAll('button')) button.textContent = words.text(shapes[button.dataset.shape].words);
+    $('range').textContent = words.text('pageRange', tris.longMin, tris.longMax, tris.maxValues);
+  }
+
+  // Another language: the same trace at the same step (and operation), every word anew.
+  // A message on show was in the language before, and goes.
+  function switchLanguage(code) {
+    setPlaying(false);
+    tris.setLanguage(code);
+    words = tris.words;
+    state.language = { code, kept: true };
+    const { trace } = traced(state.sort, state.source);
+    const { step, op, byOps } = state;
+    show(trace, step, op);
+    state.byOps = byOps;
+    state.message = null;
+    wordPage();
+    render();
+  }
+
+  // Each language by its own name, in its own language.
+  for (const code of tris.languages) {
+    const option = document.createElement('option');
+    option.value = code;
+    option.lang = code.replace('_', '-');
+    tris.setLanguage(code);
+    option.textContent = tris.words.text('pageLanguageName');
+    $('language').append(option);
+  }
+  $('language').addEventListener('change', guarded(() => switchLanguage($('language').value)));
+
   $('count').value = String(defaults.count);
   $('seed').value = String(defaults.seed);
   for (const s of tris.sorts) {
@@ -311,7 +350,7 @@ function startPage(tris, file) {
     radio.type = 'radio';
     radio.name = 'sort';
     radio.value = s.name;
-    label.append(radio, ` ${s.title} (${s.method}, ${s.name})`);
+    label.append(radio, '');
     $('sorts').append(label);
     radio.addEventListener('change', guarded(() => retrace(s, fieldSource(), 'values')));
   }
@@ -319,7 +358,6 @@ function startPage(tris, file) {
     const button = document.createElement('button');
     button.type = 'button';
     button.dataset.shape = name;
-    button.textContent = shape.words;
     $('shapeButtons').append(button);
     button.addEventListener('click', guarded(() => fill(name, name === 'random')));
   }
@@ -386,10 +424,18 @@ function startPage(tris, file) {
     steppingKeys[e.key]();
   }));
 
+  state.language = languageAsked(location.search, [...navigator.languages], tris.languages);
+  tris.setLanguage(state.language.code);
+  words = tris.words;
+  $('language').value = state.language.code;
+  wordPage();
   showSpeed();
   const asked = askedBy(location.search, tris);
   let { trace, message } = traced(asked.sort, asked.source);
   const refused = [...asked.refused];
+  if (state.language.refusedTag !== undefined && state.language.refusedTag !== null) {
+    refused.unshift(tris.refused(state.language.refusedTag, words.text('pageUnknownLanguage', tris.languages.join(', '))));
+  }
   if (message) {
     // Values that cannot be traced give way to the sample, under the sort asked for.
     refused.push(message);

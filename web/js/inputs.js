@@ -19,16 +19,17 @@ function generator(seed) {
 
 const ascending = (n) => Array.from({ length: n }, (_, k) => k + 1);
 
-// The shapes that fill the Values field, in the order of their buttons. `seeded` ones
-// draw from the seed; the sample is the module's own, whatever the count.
+// The shapes that fill the Values field, in the order of their buttons, each with the
+// catalogue's entry that names it. `seeded` ones draw from the seed; the sample is the
+// module's own, whatever the count.
 const shapes = {
-  sample: { words: 'the sample', make: (n, next, sample) => sample.slice() },
-  random: { words: 'random', seeded: true, make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 99)) },
-  ascending: { words: 'ascending', make: ascending },
-  descending: { words: 'descending', make: (n) => ascending(n).reverse() },
-  fourKeys: { words: 'four keys (1 to 4)', seeded: true, make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 4)) },
+  sample: { words: 'pageShapeSample', make: (n, next, sample) => sample.slice() },
+  random: { words: 'pageShapeRandom', seeded: true, make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 99)) },
+  ascending: { words: 'pageShapeAscending', make: ascending },
+  descending: { words: 'pageShapeDescending', make: (n) => ascending(n).reverse() },
+  fourKeys: { words: 'pageShapeFourKeys', seeded: true, make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 4)) },
   tenthExchanged: {
-    words: 'nearly sorted (a pair in ten exchanged)',
+    words: 'pageShapeTenthExchanged',
     seeded: true,
     make: (n, next) => {
       const A = ascending(n);

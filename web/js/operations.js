@@ -25,24 +25,24 @@ const operationsOf = (row) => Math.max(0, row.endOp - row.firstOp);
 
 // A place as the words name it: "A[5] = 7", "ag[0] = 3", "key 1", "pivot 5".
 function placeWords(p, value = p.value) {
-  if (p.in === 'key' || p.in === 'pivot') return `${p.in} ${value}`;
+  if (p.in === 'key') return words.text('pageKeyValue', value);
+  if (p.in === 'pivot') return words.text('pagePivotValue', value);
   return `${p.in}[${p.index}] = ${value}`;
 }
-const slotWords = (p) => (p.in === 'key' || p.in === 'pivot' ? `the ${p.in}` : `${p.in}[${p.index}]`);
+const slotWords = (p) => (p.in === 'key' ? words.text('pageTheKey') : p.in === 'pivot' ? words.text('pageThePivot') : `${p.in}[${p.index}]`);
 const runWords = (p, n) => (n === 1 ? `${p.in}[${p.index}]` : `${p.in}[${p.index} .. ${p.index + n - 1}]`);
 
 // An operation in the page's words: "A[5] = 7 <= pivot 5? no".
 function operationWords(op) {
   switch (op.kind) {
     case 'compare':
-      return `${placeWords(op.a)} ${op.orEqual ? '<=' : '<'} ${placeWords(op.b)}? ${op.outcome ? 'yes' : 'no'}`;
+      return words.text('pageCompare', placeWords(op.a), op.orEqual ? '<=' : '<', placeWords(op.b), words.text(op.outcome ? 'pageYes' : 'pageNo'));
     case 'move':
-      return `${placeWords(op.a)} moved to ${slotWords(op.b)}`;
+      return words.text('pageMove', placeWords(op.a), slotWords(op.b));
     case 'exchange':
-      return `${placeWords(op.a)} and ${placeWords(op.b)} exchanged`;
+      return words.text('pageExchange', placeWords(op.a), placeWords(op.b));
     default:
-      return `${runWords(op.a, op.length)} moved to ${runWords(op.b, op.length)} ` +
-        `(${op.length} ${op.length === 1 ? 'element' : 'elements'})`;
+      return words.plural('pageRun', op.length, runWords(op.a, op.length), runWords(op.b, op.length), op.length);
   }
 }
 
@@ -141,7 +141,7 @@ function partitionZones(row, state) {
   return {
     i,
     j,
-    zones: [[first, i, 'low', '<= pivot'], [i, examined, 'high', '> pivot'], [examined, size - 1, 'todo', 'not yet examined'], [size - 1, size, 'pivotSlot', 'pivot']],
+    zones: [[first, i, 'low', '<= pivot'], [i, examined, 'high', '> pivot'], [examined, size - 1, 'todo', words.text('pageNotExamined')], [size - 1, size, 'pivotSlot', 'pivot']],
   };
 }
 
@@ -167,7 +167,7 @@ function operationSceneOf(sort, rows, table, k, m) {
     zones: [],
     blocks: [],
     key: null,
-    words: op ? operationWords(op) : `${row.call.replace(/ -> .*|: .*/, '')} begins.`,
+    words: op ? operationWords(op) : words.text('pageBegins', row.call.replace(/ -> .*| ?: .*/, '')),
     line: op ? op.line : null,
     detail: '',
   };
@@ -179,11 +179,11 @@ function operationSceneOf(sort, rows, table, k, m) {
     const span = (a, b, what) => (b > a ? `${a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`} ${what}` : null);
     const { first, size } = row.numbers;
     scene.detail = state.pivotPlaced
-      ? `The pivot is in its final place, A[${i}]; A[${first} .. ${i - 1}] <= pivot, A[${i + 1} .. ${size - 1}] > pivot.`
-      : `i = ${i}, j = ${j}: ` +
-        [span(first, i, '<= pivot'), span(i, zones[1][1], '> pivot'), span(zones[2][0], size - 1, 'not yet examined')].filter(Boolean).join(', ') +
-        `; the pivot ${memory.A[size - 1]} waits at A[${size - 1}].`;
-    scene.legend = 'Plain: <= pivot; striped: > pivot; pale: not yet examined or outside the range. Outlined: the places of this operation.';
+      ? words.text('pagePivotPlaced', i, first, i - 1, i + 1, size - 1)
+      : words.text('pagePartitioning', i, j,
+        [span(first, i, '<= pivot'), span(i, zones[1][1], '> pivot'), span(zones[2][0], size - 1, words.text('pageNotExamined'))].filter(Boolean).join(', '),
+        memory.A[size - 1], size - 1);
+    scene.legend = words.text('pageOperationLegendRapide');
   } else if (sort.name === 'fusion') {
     const { first, middle, size } = row.numbers;
     // Once the last operation is made the rest of the right run is in place, unwritten.
@@ -195,13 +195,14 @@ function operationSceneOf(sort, rows, table, k, m) {
     ];
     if (out < size) scene.pointers = [{ index: out, letter: 'out' }];
     const capital = (text) => text[0].toUpperCase() + text.slice(1);
-    const head = (name, taken, n) => (taken < n ? `the head of ${name} is ${name}[${taken}]` : `${name} is used up`);
+    const head = (name, taken, n) => (taken < n ? words.text('pageHead', name, taken) : words.text('pageUsedUp', name));
     const copying = state.copied.ag < middle - first || state.copied.ad < size - middle;
+    const heads = [capital(head('ag', state.taken.ag, middle - first)), head('ad', state.taken.ad, size - middle)];
     scene.detail = copying
-      ? `Copying the runs into their blocks: ag holds ${state.copied.ag} of ${middle - first}, ad ${state.copied.ad} of ${size - middle}.`
-      : `${capital(head('ag', state.taken.ag, middle - first))}, ${head('ad', state.taken.ad, size - middle)}; A[${first} .. ${out - 1}] is merged` +
-        (out < size ? `, A[${out}] is written next.` : '.');
-    scene.legend = 'The rows under the array: the blocks ag and ad, each under the run it holds; a head is marked g or d, taken elements are pale. Outlined: the places of this operation.';
+      ? words.text('pageCopying', state.copied.ag, middle - first, state.copied.ad, size - middle)
+      : out < size ? words.text('pageMergedNext', ...heads, first, out - 1, out)
+      : words.text('pageMerged', ...heads, first, out - 1);
+    scene.legend = words.text('pageOperationLegendFusion');
   } else {
     const { i } = row.numbers;
     for (let x = 0; x < values.length; x++) scene.roles[x] = x <= i ? 'in' : 'out';
@@ -215,10 +216,10 @@ function operationSceneOf(sort, rows, table, k, m) {
       scene.pointers = [{ index: at, letter: 'j' }];
     }
     scene.detail = lifted
-      ? `Pass ${i}: the key ${memory.key[0]}, lifted from A[${i}], waits above the hole at A[${state.hole}]; the elements > key move up one place.`
-      : m === 0 ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
-      : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
-    scene.legend = 'Above the array: the key, lifted out, over the hole (dashed) where it would land. Outlined: the places of this operation.';
+      ? words.text('pageKeyLifted', i, memory.key[0], state.hole)
+      : m === 0 ? words.text('pageKeyTaken', i, i - 1)
+      : words.text('pageKeyLanded', i);
+    scene.legend = words.text('pageOperationLegendInsertion');
   }
   return scene;
 }

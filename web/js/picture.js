@@ -205,7 +205,7 @@ function drawHeld(picture, scene, ids) {
   if (picture.key) {
     const key = scene.key;
     put(picture.key.rect, 'class', key ? `lifted${key.marked ? ' marked' : ''}` : 'lifted hidden');
-    put(picture.key.words, 'text', key ? `key ${key.value}` : '');
+    put(picture.key.words, 'text', key ? words.text('pageKeyValue', key.value) : '');
     if (key) {
       const x = key.at * slot + gap / 2;
       put(picture.key.rect, 'x', String(x));

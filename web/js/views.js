@@ -5,47 +5,44 @@
 
 const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 const inRange = (row, k) => k >= row.first && k < row.size;
-const dark = 'Dark: the range the step worked on; pale: the rest.';
+// Their words are the catalogue's (words, bridge.js), in the page's language.
 
 const views = {
   insertion: {
     columns: ['i', 'j'],
-    legend: `${dark} Outlined and marked K: the key, where it landed; the range is the sorted A[0 .. i].`,
+    legend: () => words.text('pageLegendInsertion', words.text('pageDark')),
     roles: (row) => row.values.map((_, k) => (k === row.numbers.j ? 'key' : inRange(row, k) ? 'in' : 'out')),
     mark: (row) => ({ index: row.numbers.j, letter: 'K' }),
     runs: () => [],
-    detail: ({ i, j }, row) =>
-      `Pass ${i}: the key ${row.values[j]}, A[${i}] before the pass, landed at index ${j}; A[0 .. ${i}] is sorted.`,
+    detail: ({ i, j }, row) => words.text('pageDetailInsertion', i, row.values[j], j),
   },
   rapide: {
     columns: ['first', 'size', 'p'],
-    legend: `${dark} Outlined and marked P: the pivot in its final place; plain: <= pivot; striped: > pivot.`,
+    legend: () => words.text('pageLegendRapide', words.text('pageDark')),
     roles: ({ values, numbers: { p }, ...row }) =>
       values.map((_, k) => (!inRange(row, k) ? 'out' : k < p ? 'low' : k === p ? 'pivot' : 'high')),
     mark: (row) => ({ index: row.numbers.p, letter: 'P' }),
     runs: () => [],
     detail: ({ first, size, p }, row) => {
       const v = row.values[p];
-      const part = (a, b) => (a > b ? 'empty' : span(a, b));
-      return `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
-        `left part ${part(first, p - 1)} (<= ${v}), right part ${part(p + 1, size - 1)} (> ${v}).`;
+      const part = (a, b) => (a > b ? words.text('pageEmpty') : span(a, b));
+      return words.text('pageDetailRapide', v, size - 1, p, part(first, p - 1), part(p + 1, size - 1));
     },
   },
   fusion: {
     columns: ['first', 'middle', 'size'],
-    legend: `${dark} The thin row above: the two runs as they were before the merge; ` +
-      'the brackets below: where the left run and the right run were.',
+    legend: () => words.text('pageLegendFusion', words.text('pageDark')),
     roles: (row) => row.values.map((_, k) => (inRange(row, k) ? 'in' : 'out')),
     mark: () => null,
     showsRuns: true,
     runs: ({ first, middle, size }) => [
-      { from: first, to: middle, words: 'left run' },
-      { from: middle, to: size, words: 'right run' },
+      { from: first, to: middle, words: words.text('pageLeftRun') },
+      { from: middle, to: size, words: words.text('pageRightRun') },
     ],
     detail: ({ first, middle, size }, row, before) => {
       const run = (a, b) => before.slice(a, b).join(' ');
-      return `The runs ${run(first, middle)} (${span(first, middle - 1)}) and ${run(middle, size)} ` +
-        `(${span(middle, size - 1)}) became ${row.values.slice(first, size).join(' ')}.`;
+      return words.text('pageDetailFusion', run(first, middle), span(first, middle - 1), run(middle, size),
+        span(middle, size - 1), row.values.slice(first, size).join(' '));
     },
   },
 };
@@ -76,9 +73,9 @@ function sceneOf(sort, rows, step) {
     runs,
     before: runs.length ? before : null,
     showsRuns: view.showsRuns === true,
-    legend: view.legend,
-    detail: step === 0 ? `The input: ${row.values.length} values.`
-      : !isStep ? 'The sorted array.'
+    legend: view.legend(),
+    detail: step === 0 ? words.plural('pageInput', row.values.length, row.values.length)
+      : !isStep ? words.text('pageSorted')
       : view.detail(row.numbers, row, before),
   };
 }

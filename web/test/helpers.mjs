@@ -222,7 +222,7 @@ export function expectedPicture(sort, rows, k) {
     mark: null,
     runs: [],
     before: null,
-    detail: k === 0 ? `The input: ${values.length} values.` : 'The sorted array.',
+    detail: k === 0 ? `The input: ${values.length} ${values.length === 1 ? 'value' : 'values'}.` : 'The sorted array.',
     counts: [changed(k), soFar, rows.length - 1],
   };
   if (!numbers) return e;
