@@ -29,8 +29,8 @@ export function launch() {
 
 // A page that records every request, every error it logs and every breach of its
 // policy. With `clock`, its timers run on Playwright's clock, moved on by the test.
-export async function openPage(browser, query = '', { width = 1280, url = pageUrl, clock = false, scheme = 'light' } = {}) {
-  const page = await browser.newPage({ viewport: { width, height: 900 }, colorScheme: scheme });
+export async function openPage(browser, query = '', { width = 1280, url = pageUrl, clock = false, scheme = 'light', locale = 'en-US' } = {}) {
+  const page = await browser.newPage({ viewport: { width, height: 900 }, colorScheme: scheme, locale });
   page.errors = [];
   page.requests = [];
   page.on('console', (m) => m.type() === 'error' && page.errors.push(m.text()));
@@ -354,4 +354,41 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
   const counts = /^Places whose value changed: (\d+) in this step, (\d+) in the steps so far; steps in all: (\d+)\./.exec(p.counts);
   assert.ok(counts, `${what}: counts ${p.counts}`);
   assert.deepEqual(counts.slice(1).map(Number), e.counts, `${what}: counts`);
+}
+
+// A language's catalogue, read here from po/ as the files write it (not through the
+// module, whose words it checks): each entry's name (its msgctxt) to its texts, the
+// English of po/tris.pot for 'en', a language's msgstr forms for its code.
+export function catalogue(code) {
+  const file = new URL(`../../po/${code === 'en' ? 'tris.pot' : `${code}.po`}`, import.meta.url);
+  const entries = new Map();
+  let entry = null;
+  let field = null;
+  const unquote = (text) => JSON.parse(text);
+  for (const line of readFileSync(file, 'utf8').split('\n')) {
+    const keyword = /^(msgctxt|msgid|msgid_plural|msgstr(?:\[\d\])?) (".*")$/.exec(line);
+    if (keyword) {
+      if (keyword[1] === 'msgctxt') entries.set(unquote(keyword[2]), (entry = {}));
+      field = keyword[1].replace(/\[(\d)\]/, '$1');
+      if (entry) entry[field] = unquote(keyword[2]);
+    } else if (/^".*"$/.test(line) && entry) {
+      entry[field] += unquote(line);
+    } else if (line === '' || line.startsWith('#')) {
+      if (line === '' && entry && field.startsWith('msgstr')) entry = null;
+    }
+  }
+  const texts = new Map();
+  for (const [name, e] of entries) {
+    const english = [e.msgid, e.msgid_plural].filter((t) => t !== undefined);
+    const translated = e.msgid_plural === undefined ? [e.msgstr] : Object.keys(e).filter((k) => /^msgstr\d$/.test(k)).sort().map((k) => e[k]);
+    texts.set(name, code === 'en' ? english : translated);
+  }
+  return texts;
+}
+
+// An entry's text with {0}, {1}... filled in turn; form k of a plural entry.
+export function said(texts, name, args = [], form = 0) {
+  const forms = texts.get(name);
+  if (!forms) throw new Error(`no entry '${name}' in the catalogue`);
+  return forms[form].replace(/\{(\d)\}/g, (all, k) => (k < args.length ? String(args[k]) : all));
 }

@@ -1,0 +1,160 @@
+// language.test.mjs - the page in French: asked for by the address or by the browser,
+// it says no word of the English catalogue, its <html lang> is fr, its refusals are
+// French, and a switch of language keeps the step. The words expected are read from
+// po/tris.pot and po/fr.po, not written here.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { catalogue, launch, openPage, said } from './helpers.mjs';
+
+const en = catalogue('en');
+const fr = catalogue('fr');
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+// The English that must not show in French: every piece of every English text between
+// its placeholders and line ends that holds two words or more ("Step back", " in all;
+// element moves: "). A piece that some French text holds as well (a formula such as
+// "i = ") says nothing of the language, and is left out.
+const words = (text) => text.match(/\p{L}+/gu) ?? [];
+const frenchTexts = [...fr.values()].flat();
+const englishPieces = [...new Set([...en.values()].flat().flatMap((text) => text.split(/\{\d\}|\n/)))]
+  .map((piece) => piece.trim())
+  .filter((piece) => words(piece).length >= 2 && !frenchTexts.some((t) => t.includes(piece)));
+
+// What a learner meets, by sight or by ear: the body's visible text, the picture's
+// words, the title and every accessible name the page gives; but not the listing of
+// src/tris.cpp, which is the library's code as it is written, comments and all.
+const shownText = (page) => page.evaluate(() => [
+  document.body.innerText.replace(document.getElementById('listing').innerText, ''),
+  document.getElementById('bars').textContent,
+  document.title,
+  ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label')),
+].join('\n'));
+
+// Each sort at a step by call and in the middle of its operations, and a refusal.
+const states = [
+  ['at load', ''],
+  ['insertion by call', '&sort=insertion&step=3'],
+  ['insertion, the key lifted', '&sort=insertion&shape=random&count=12&seed=5&step=5&op=3'],
+  ['insertion, the key landed', '&sort=insertion&step=4&op=99'],
+  ['quick sort by call', '&sort=rapide&step=2'],
+  ['a partition half-way', '&sort=rapide&shape=random&count=24&seed=2026&step=1&op=20'],
+  ['a partition done', '&sort=rapide&shape=random&count=24&seed=2026&step=1&op=999'],
+  ['merge sort by call', '&sort=fusion&step=3'],
+  ['a merge copying', '&sort=fusion&shape=random&count=24&seed=5&step=20&op=2'],
+  ['a merge half-way', '&sort=fusion&shape=random&count=24&seed=5&step=20&op=30'],
+  ['the sorted array', '&sort=fusion&step=7'],
+  ['refusals', '&sort=bulle&shape=random&count=0&seed=x&step=99'],
+];
+
+test('English pieces checked are many, and the English page shows them', async () => {
+  // The check below means something only if the pieces are on show in English.
+  assert.ok(englishPieces.length > 100, `${englishPieces.length} pieces`);
+  const page = await openPage(browser, '?sort=rapide&step=2');
+  const text = await shownText(page);
+  for (const name of ['pageStackTitle', 'pageLink', 'pageFirst', 'pageTotalsCaption']) assert.ok(text.includes(en.get(name)[0]), name);
+  await page.close();
+});
+
+for (const [how, query, options] of [
+  ['lang=fr in the address', '?lang=fr', {}],
+  ['a French browser', '?', { locale: 'fr-FR' }],
+]) {
+  test(`with ${how}: <html lang="fr">, and no English catalogue text on show`, async () => {
+    for (const [name, more] of states) {
+      const page = await openPage(browser, query + more, options);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr', name);
+      assert.equal(await page.title(), said(fr, 'pageTitle'), name);
+      const text = await shownText(page);
+      const english = englishPieces.filter((piece) => text.includes(piece));
+      assert.deepEqual(english, [], `${name}: English on show`);
+      // And French is: the Values field by its French label, the step's position.
+      await page.getByLabel(said(fr, 'pageValues'), { exact: true }).waitFor();
+      assert.match(text, new RegExp(said(fr, 'pagePosition', ['\\d+', '\\d+']).replace(/[()]/g, '\\$&')), name);
+      assert.deepEqual(page.errors, [], name);
+      await page.close();
+    }
+  });
+}
+
+test('the address chooses before the browser; an unknown language is English, and refused', async () => {
+  for (const [query, locale, lang] of [
+    ['?lang=en', 'fr-FR', 'en'],
+    ['?lang=fr', 'en-US', 'fr'],
+    ['?lang=fr-CA', 'en-US', 'fr'],
+    ['?', 'fr-CA', 'fr'],
+    ['?', 'de-DE', 'en'],
+  ]) {
+    const page = await openPage(browser, query, { locale });
+    assert.equal(await page.evaluate(() => document.documentElement.lang), lang, `${query} ${locale}`);
+    await page.close();
+  }
+  const page = await openPage(browser, '?lang=xx', { locale: 'de-DE' });
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+  await page.getByRole('alert').filter({ hasText: said(en, 'refused', ["'xx'", said(en, 'pageUnknownLanguage', ['en, fr'])]) }).waitFor();
+  await page.close();
+});
+
+test('a refusal in French: of a typed value, of the address, of a count', async () => {
+  const page = await openPage(browser, '?lang=fr&sort=rapide&step=99');
+  const alert = page.getByRole('alert');
+  const quoted = (text) => `'${text}'`;
+  assert.equal(await alert.textContent(), said(fr, 'refused', [quoted('99'), said(fr, 'pageNotAStep', [6])]));
+  const values = page.getByLabel(said(fr, 'pageValues'), { exact: true });
+  await values.fill('1 2 deux 3');
+  await values.press('Enter');
+  const third = said(fr, 'pageOrdinals').split(' ')[2];
+  assert.equal(await alert.textContent(), said(fr, 'pageValueRefused', [third, said(fr, 'refused', [quoted('deux'), said(fr, 'notDigits')])]));
+  assert.equal(await values.getAttribute('aria-invalid'), 'true');
+  await page.getByLabel(said(fr, 'pageCount'), { exact: true }).fill('0');
+  await page.getByRole('button', { name: said(fr, 'pageShapeAscending'), exact: true }).click();
+  assert.equal(await alert.textContent(), said(fr, 'refused', [quoted('0'), said(fr, 'pageNotACount', [256])]));
+  await page.close();
+});
+
+test('switching languages keeps the step and the operation, and the link keeps the language', async () => {
+  const page = await openPage(browser, '?sort=fusion&shape=random&count=12&seed=3&step=4&op=5');
+  const read = () => page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    array: document.getElementById('array').textContent,
+    position: document.getElementById('position').textContent,
+    step: document.getElementById('step').textContent,
+    link: document.getElementById('link').getAttribute('href'),
+  }));
+  const english = await read();
+  assert.equal(english.position, said(en, 'pagePositionOperation', [4, 12, 5, english.position.split(' ').at(-1)]));
+  await page.getByLabel(said(en, 'pageLanguage'), { exact: true }).selectOption('fr');
+  const french = await read();
+  assert.equal(french.lang, 'fr');
+  assert.equal(french.array, english.array);
+  assert.equal(french.position, said(fr, 'pagePositionOperation', [4, 12, 5, english.position.split(' ').at(-1)]));
+  assert.equal(french.step, english.step, 'a merge step is its call, alike in both');
+  assert.equal(french.link, `?lang=fr&${english.link.slice(1)}`);
+  // Its accessible names are French now: the step's call, the array, the stepping buttons.
+  assert.equal(await page.getByRole('status', { name: said(fr, 'pageStep') }).textContent(), english.step);
+  assert.equal(await page.getByLabel(said(fr, 'pageArray'), { exact: true }).textContent(), english.array);
+  await page.getByRole('button', { name: said(fr, 'pageForward'), exact: true }).click();
+  assert.match((await read()).position, new RegExp(`^${said(fr, 'pagePositionOperation', [4, 12, 6, '\\d+'])}$`));
+  await page.getByLabel(said(fr, 'pageLanguage'), { exact: true }).selectOption('en');
+  const back = await read();
+  assert.equal(back.lang, 'en');
+  assert.equal(back.position, said(en, 'pagePositionOperation', [4, 12, 6, english.position.split(' ').at(-1)]));
+  assert.match(back.link, /^\?lang=en&/);
+  // The link opens the page in the language it keeps.
+  await page.goto(page.url().replace(/\?.*/, french.link));
+  await page.locator('#array:not(:empty)').waitFor();
+  assert.deepEqual(await read(), french);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("an insertion pass's call is French, as tris_trace says it in French", async () => {
+  const page = await openPage(browser, '?lang=fr&sort=insertion&values=3,1,2&step=1');
+  const step = await page.getByRole('status', { name: said(fr, 'pageStep') }).textContent();
+  assert.equal(step, said(fr, 'insertionCall', ['triInsertion(A, 2)', 0]));
+  await page.close();
+});
