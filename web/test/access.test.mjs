@@ -3,7 +3,7 @@
 // the focus ring and every bar fill keep 3:1 against the background, computed here.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, launch, openPage } from './helpers.mjs';
+import { axeSource, catalogue, launch, openPage, said } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -27,10 +27,24 @@ const states = [
   }],
 ];
 
+// The same in French, its controls found by their French names.
+const fr = catalogue('fr');
+const frenchStates = [
+  ['at load, in French', '?lang=fr', null],
+  ['a partition half-way, in French', '?lang=fr&sort=rapide&shape=random&count=24&seed=2026&step=1&op=20', null],
+  ['a merge half-way, in French, coloured by identity', '?lang=fr&sort=fusion&shape=random&count=24&seed=5&step=20&op=30', (page) => page.getByLabel(said(fr, 'pageIdentity')).check()],
+  ['an insertion pass, the key lifted, in French', '?lang=fr&sort=insertion&shape=random&count=24&seed=5&step=9&op=4', null],
+  ['with a message, in French', '?lang=fr&sort=insertion&step=2', async (page) => {
+    await page.getByLabel(said(fr, 'pageValues'), { exact: true }).fill('1 deux 3');
+    await page.getByLabel(said(fr, 'pageValues'), { exact: true }).press('Enter');
+    await page.getByRole('alert').filter({ hasText: 'deux' }).waitFor();
+  }],
+];
+
 for (const scheme of ['light', 'dark']) {
   for (const width of [1280, 360]) {
     test(`axe-core finds no violation, ${scheme} scheme, ${width} px`, async () => {
-      for (const [name, query, act] of states) {
+      for (const [name, query, act] of [...states, ...frenchStates]) {
         const page = await openPage(browser, query, { width, scheme });
         if (act) await act(page);
         await page.evaluate(axeSource);
