@@ -3,8 +3,11 @@
 // Run:  node web/screenshots.mjs build/web/tris.html docs
 // writes docs/web.png and docs/web-narrow.png: the quick sort on 24 random values, on
 // the step of its first partition; and docs/web-operations*.png: steps by operation, a
-// partition and a merge half-way, at both widths, in the light and the dark scheme. It drives Chromium with the tests' playwright-core,
-// which `ctest --preset web` installs beside the page (build/web/web/tools).
+// partition and a merge half-way, at both widths, in the light and the dark scheme; and
+// docs/web-fr.png, the page in French on the partition half-way. The others are in
+// English, whatever the machine's languages. It drives Chromium with the tests'
+// playwright-core, which `ctest --preset web` installs beside the page
+// (build/web/web/tools).
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -35,9 +38,10 @@ const pictures = [
   [1280, 1120, 'dark', merge, 'web-operations-merge.png'],
   [360, 1900, 'light', merge, 'web-operations-narrow.png'],
   [360, 1900, 'dark', partition, 'web-operations-narrow-partition.png'],
+  [1280, 1120, 'light', `?lang=fr&${partition.slice(1)}`, 'web-fr.png'],
 ];
 for (const [width, height, colorScheme, query, name] of pictures) {
-  const tab = await browser.newPage({ viewport: { width, height }, colorScheme });
+  const tab = await browser.newPage({ viewport: { width, height }, colorScheme, locale: 'en-US' });
   await tab.goto(pathToFileURL(page).href + query);
   await tab.locator('#array:not(:empty)').waitFor();
   await tab.screenshot({ path: join(outDir, name) });
