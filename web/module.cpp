@@ -220,8 +220,8 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
     std::vector<long> values;
     for (const std::string_view text : texts) {
         if (values.size() == trace::maxDataValues) {
-            return handBack(
-                valueRefused(values.size() + 1, text, trace::tooManyValues(values.size(), language)));
+            return handBack(valueRefused(values.size() + 1, text,
+                                         trace::tooManyValues(values.size(), language)));
         }
         long v = 0;
         if (const char* why = trace::parseValue(text, v, language)) {
