@@ -1,11 +1,11 @@
 // views.js - what the page shows of each sort's steps: the roles of the bars, the marked
 // bar, the runs of a merge, the words of the detail and the legend. One view per sort of
 // the trace module's table, by name, over the columns of its rows; the page refuses to
-// start for a sort it has no view for.
+// start for a sort it has no view for. Their words are the catalogue's (words, in
+// bridge.js), in the page's language.
 
 const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 const inRange = (row, k) => k >= row.first && k < row.size;
-// Their words are the catalogue's (words, bridge.js), in the page's language.
 
 const views = {
   insertion: {

@@ -1,8 +1,10 @@
 // module.test.mjs - the WebAssembly module on its own, in Node.js: what it imports and
-// exports, its one call that takes the entries, and what it does when its memory runs out.
+// exports, its one call that takes the entries, and what it does when its memory runs out;
+// the words it hands the page, in each language.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
+import { catalogue } from './catalogue.mjs';
 
 const bytes = readFileSync(process.env.TRIS_WASM);
 
@@ -67,4 +69,40 @@ test('running out of memory traps instead of writing through a null block', asyn
   const page = 65536;
   m.memory.grow((63 << 20) / page - m.memory.buffer.byteLength / page);
   assert.throws(() => m.tris_input(1, 2 << 20), WebAssembly.RuntimeError);
+});
+
+const string = (m, p) => {
+  const memory = new Uint8Array(m.memory.buffer);
+  return p === 0 ? null : new TextDecoder().decode(memory.subarray(p, memory.indexOf(0, p)));
+};
+
+test("the module's words are the catalogue's, in each of its languages", async () => {
+  const m = await open();
+  const codes = Array.from({ length: m.tris_language_count() }, (_, k) => string(m, m.tris_language_code(k)));
+  assert.deepEqual(codes, ['en', 'fr']);
+  codes.forEach((code, k) => {
+    const texts = catalogue(code);
+    m.tris_set_language(k);
+    const names = Array.from({ length: m.tris_word_count() }, (_, e) => string(m, m.tris_word_name(e)));
+    assert.deepEqual(names, [...catalogue('en').keys()]);
+    names.forEach((name, e) => {
+      const forms = texts.get(name);
+      // English and French take form 0 for a count of 1 and form 1 for 2.
+      const got = forms.length === 1 ? [string(m, m.tris_word(e, -1))] : [1, 2].map((n) => string(m, m.tris_word(e, n)));
+      assert.deepEqual(got, forms, `${code} ${name}`);
+    });
+  });
+});
+
+test('a refused value in the language chosen, its place in its words', async () => {
+  const m = await open();
+  const entries = (bad, at) => Array.from({ length: at }, (_, k) => (k === at - 1 ? bad : String(k)));
+  assert.equal(run(m, 0, entries('x', 2)), "The second value, 'x': not a base-10 integer (an optional sign, then digits only)");
+  assert.equal(run(m, 0, entries('x', 22)).slice(0, 14), 'The 22nd value');
+  m.tris_set_language(1);
+  assert.equal(run(m, 0, entries('x', 2)), "La deuxième valeur, 'x' : pas un entier en base 10 (un signe facultatif, puis uniquement des chiffres)");
+  assert.equal(run(m, 0, entries('x', 22)).slice(0, 15), 'La 22e valeur, ');
+  assert.equal(run(m, 0, []), 'aucune valeur à tracer');
+  m.tris_set_language(7); // no such language: it stays French
+  assert.equal(run(m, 0, []), 'aucune valeur à tracer');
 });
