@@ -98,7 +98,9 @@ test('a refused value in the language chosen, its place in its words', async () 
   const m = await open();
   const entries = (bad, at) => Array.from({ length: at }, (_, k) => (k === at - 1 ? bad : String(k)));
   assert.equal(run(m, 0, entries('x', 2)), "The second value, 'x': not a base-10 integer (an optional sign, then digits only)");
-  assert.equal(run(m, 0, entries('x', 22)).slice(0, 14), 'The 22nd value');
+  for (const [at, place] of [[10, 'tenth'], [11, '11th'], [13, '13th'], [21, '21st'], [22, '22nd'], [23, '23rd'], [112, '112th']]) {
+    assert.ok(run(m, 0, entries('x', at)).startsWith(`The ${place} value, 'x': `), place);
+  }
   m.tris_set_language(1);
   assert.equal(run(m, 0, entries('x', 2)), "La deuxième valeur, 'x' : pas un entier en base 10 (un signe facultatif, puis uniquement des chiffres)");
   assert.equal(run(m, 0, entries('x', 22)).slice(0, 15), 'La 22e valeur, ');
