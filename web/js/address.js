@@ -81,8 +81,9 @@ function languageOfTag(tag, codes) {
 }
 
 // The page's language: the address's lang, else the first of the browser's languages
-// that the catalogue has, else English; { code, kept, why } with why the address's lang
-// was refused (said in the page's language once it is chosen).
+// that the catalogue has, else English: { code, kept, refusedTag }, refusedTag the
+// address's lang where the catalogue has no such language (refused in the page's
+// language once it is chosen).
 function languageAsked(search, browserTags, codes) {
   const p = parameters(search);
   const asked = p.has('lang') ? languageOfTag(p.get('lang'), codes) : undefined;

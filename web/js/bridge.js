@@ -61,7 +61,7 @@ async function openModule(base64) {
   // An entry's text with {0}, {1}... filled in turn by args; plural takes the form that
   // suits `count`, which args name where the text says it.
   const fill = (text, args) => text.replace(/\{(\d)\}/g, (all, k) => (k < args.length ? String(args[k]) : all));
-  const words = {
+  const chosenWords = {
     text: (name, ...args) => fill(word(name), args),
     plural: (name, count, ...args) => fill(word(name, count), args),
   };
@@ -146,7 +146,7 @@ async function openModule(base64) {
     longMax: m.tris_long_max(),
     unknownSort: string(m.tris_unknown_sort()),
     languages,
-    words,
+    words: chosenWords,
     get language() {
       return languages[language];
     },
@@ -172,7 +172,7 @@ async function openModule(base64) {
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
-        return { message: words.text('pageOutOfMemory') };
+        return { message: chosenWords.text('pageOutOfMemory') };
       }
     },
 
@@ -184,7 +184,7 @@ async function openModule(base64) {
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
-        return words.text('pageOutOfMemory');
+        return chosenWords.text('pageOutOfMemory');
       }
     },
   };
