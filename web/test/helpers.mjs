@@ -118,8 +118,9 @@ function readPicture() {
   };
 }
 
-// Every step from the current one to the last, by the Step forward button.
-function allSteps(read) {
+// Every step (or operation) from the current one to the last, by the Step forward
+// button: what read() gives of each.
+export function allSteps(read) {
   const forward = document.getElementById('forward');
   const steps = [read()];
   while (!forward.disabled) {

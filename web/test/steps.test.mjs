@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { drawn, launch, openPage, oracle } from './helpers.mjs';
+import { allSteps, drawn, launch, openPage, oracle } from './helpers.mjs';
 
 const sorts = ['insertion', 'rapide', 'fusion'];
 const sourceLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
@@ -178,17 +178,6 @@ function readOperation() {
   };
 }
 
-// Every position from step 1, operation 0, to the last step, by the Step forward button.
-function everyOperation(read) {
-  const forward = document.getElementById('forward');
-  const shown = [read()];
-  while (!forward.disabled) {
-    forward.click();
-    shown.push(read());
-  }
-  return shown;
-}
-
 function inputs() {
   const next = drawn(18);
   const random = (n, size) => Array.from({ length: n }, () => (next() % (2 * size + 1)) - size);
@@ -222,7 +211,7 @@ test('at every operation: the marked places, the pointers, zones, heads and key,
 
       await page.goto(`${base}?sort=${sort}&values=${values.join(',')}&step=1&op=0`);
       await page.locator('#array:not(:empty)').waitFor();
-      const shown = await page.evaluate(`(${everyOperation})(${readOperation})`);
+      const shown = await page.evaluate(`(${allSteps})(${readOperation})`);
 
       let at = 0;
       const done = [0, 0];
