@@ -312,43 +312,10 @@ const trace::Call& callAt(int c) {
 
 } // namespace
 
-// The last trace's operations, 0 .. tris_op_count() - 1, in the order they were made.
-// kind: 0 compare, 1 move, 2 exchange, 3 run; a place (which 0 for a, 1 for b) is in
-// 0 the array, 1 the left block ag, 2 the right block ad, 3 the key, 4 the pivot, at
-// index; value and id are those there before the operation. A bad index gives -1.
+// The last trace's operations, 0 .. tris_op_count() - 1, in the order they were made:
+// their numbers in the table of tris_op_table, their words here.
 TRIS_EXPORT(tris_op_count) int tris_op_count() {
     return static_cast<int>(current.operations.size());
-}
-TRIS_EXPORT(tris_op_kind) int tris_op_kind(int o) {
-    return opExists(o) ? static_cast<int>(op(o).kind) : -1;
-}
-TRIS_EXPORT(tris_op_line) int tris_op_line(int o) {
-    return opExists(o) ? op(o).line : -1;
-}
-TRIS_EXPORT(tris_op_call) int tris_op_call(int o) {
-    return opExists(o) ? indexOrMinusOne(op(o).call) : -1;
-}
-TRIS_EXPORT(tris_op_place) int tris_op_place(int o, int which) {
-    return opExists(o) ? static_cast<int>(which == 0 ? op(o).a.in : op(o).b.in) : -1;
-}
-TRIS_EXPORT(tris_op_index) int tris_op_index(int o, int which) {
-    return opExists(o) ? static_cast<int>(which == 0 ? op(o).a.index : op(o).b.index) : -1;
-}
-TRIS_EXPORT(tris_op_value) long tris_op_value(int o, int which) {
-    return opExists(o) ? (which == 0 ? op(o).valueA : op(o).valueB) : -1;
-}
-TRIS_EXPORT(tris_op_id) int tris_op_id(int o, int which) {
-    return opExists(o) ? indexOrMinusOne(which == 0 ? op(o).idA : op(o).idB) : -1;
-}
-// A run's number of elements (1 for the other kinds); a comparison's test and outcome.
-TRIS_EXPORT(tris_op_length) int tris_op_length(int o) {
-    return opExists(o) ? static_cast<int>(op(o).count) : -1;
-}
-TRIS_EXPORT(tris_op_or_equal) int tris_op_or_equal(int o) {
-    return opExists(o) ? static_cast<int>(op(o).orEqual) : -1;
-}
-TRIS_EXPORT(tris_op_outcome) int tris_op_outcome(int o) {
-    return opExists(o) ? static_cast<int>(op(o).outcome) : -1;
 }
 TRIS_EXPORT(tris_op_words) const char* tris_op_words(int o) {
     return opExists(o) ? handBack(trace::operationWords(op(o), language)) : nullptr;
@@ -410,30 +377,26 @@ trace::Counts totals;
 } // namespace
 
 // The last trace's operations as one table of tris_op_fields() numbers an operation,
-// for a page that reads them all at once: kind, line, call, the place of a (in, index),
-// the place of b (in, index), length, orEqual, outcome, value at a, value at b, id at a,
-// id at b; as the tris_op_* functions give them. Valid until the next trace.
+// for a page that reads them all at once: kind (0 compare, 1 move, 2 exchange, 3 run),
+// line, call, the place of a (in, index), the place of b (in, index), length, orEqual,
+// outcome, value at a, value at b, id at a, id at b. A place is in 0 the array, 1 the
+// left block ag, 2 the right block ad, 3 the key, 4 the pivot; values and ids are those
+// there before the operation, an id the element's index in the input (-1 for none).
+// Valid until the next trace.
 TRIS_EXPORT(tris_op_fields) int tris_op_fields() {
     return opFields;
 }
 TRIS_EXPORT(tris_op_table) const int* tris_op_table() {
     opTable.clear();
     opTable.reserve(current.operations.size() * opFields);
-    for (int o = 0; o < tris_op_count(); ++o) {
-        const int fields[opFields] = {tris_op_kind(o),
-                                      tris_op_line(o),
-                                      tris_op_call(o),
-                                      tris_op_place(o, 0),
-                                      tris_op_index(o, 0),
-                                      tris_op_place(o, 1),
-                                      tris_op_index(o, 1),
-                                      tris_op_length(o),
-                                      tris_op_or_equal(o),
-                                      tris_op_outcome(o),
-                                      static_cast<int>(tris_op_value(o, 0)),
-                                      static_cast<int>(tris_op_value(o, 1)),
-                                      tris_op_id(o, 0),
-                                      tris_op_id(o, 1)};
+    for (const trace::Operation& o : current.operations) {
+        const int fields[opFields] = {static_cast<int>(o.kind),    o.line,
+                                      indexOrMinusOne(o.call),     static_cast<int>(o.a.in),
+                                      indexOrMinusOne(o.a.index),  static_cast<int>(o.b.in),
+                                      indexOrMinusOne(o.b.index),  indexOrMinusOne(o.count),
+                                      static_cast<int>(o.orEqual), static_cast<int>(o.outcome),
+                                      static_cast<int>(o.valueA),  static_cast<int>(o.valueB),
+                                      indexOrMinusOne(o.idA),      indexOrMinusOne(o.idB)};
         opTable.insert(opTable.end(), fields, fields + opFields);
     }
     return opTable.data();

@@ -38,29 +38,34 @@ async function open() {
   return { m, string, trace };
 }
 
+// The module's table of operations, one object an operation, its fields named in the
+// order module.cpp gives them.
+const fields = ['kind', 'line', 'call', 'inA', 'indexA', 'inB', 'indexB', 'length', 'orEqual', 'outcome', 'valueA', 'valueB', 'idA', 'idB'];
+function operationsTable(m) {
+  assert.equal(m.tris_op_fields(), fields.length);
+  const at = m.tris_op_table(); // may grow the memory: its buffer is taken after
+  const table = new Int32Array(m.memory.buffer, at, m.tris_op_count() * fields.length);
+  return Array.from({ length: m.tris_op_count() }, (_, o) =>
+    Object.fromEntries(fields.map((f, k) => [f, table[o * fields.length + k]])));
+}
+
 // An operation in words, from the module's numbers alone, as the native form words it.
 const places = ['A', 'ag', 'ad', 'key', 'pivot'];
-function words(m, o) {
-  const place = (w) => {
-    const p = m.tris_op_place(o, w);
-    return p >= 3 ? places[p] : `${places[p]}[${m.tris_op_index(o, w)}]`;
-  };
-  const withValue = (w) => place(w) + (m.tris_op_place(o, w) >= 3 ? ' ' : '=') + m.tris_op_value(o, w);
-  const run = (w, n) => {
-    const i = m.tris_op_index(o, w);
-    return n > 1 ? `${places[m.tris_op_place(o, w)]}[${i} .. ${i + n - 1}]` : place(w);
-  };
-  switch (m.tris_op_kind(o)) {
+function words(op) {
+  const side = (w) => ({ in: op[`in${w}`], index: op[`index${w}`], value: op[`value${w}`] });
+  const place = (p) => (p.in >= 3 ? places[p.in] : `${places[p.in]}[${p.index}]`);
+  const withValue = (p) => place(p) + (p.in >= 3 ? ' ' : '=') + p.value;
+  const run = (p, n) => (n > 1 ? `${places[p.in]}[${p.index} .. ${p.index + n - 1}]` : place(p));
+  const [a, b] = [side('A'), side('B')];
+  switch (op.kind) {
     case 0:
-      return `compare ${withValue(0)} ${m.tris_op_or_equal(o) ? '<=' : '<'} ${withValue(1)}: ${m.tris_op_outcome(o) ? 'yes' : 'no'}`;
+      return `compare ${withValue(a)} ${op.orEqual ? '<=' : '<'} ${withValue(b)}: ${op.outcome ? 'yes' : 'no'}`;
     case 1:
-      return `move ${withValue(0)} -> ${place(1)}`;
+      return `move ${withValue(a)} -> ${place(b)}`;
     case 2:
-      return `exchange ${withValue(0)} ${withValue(1)}`;
-    default: {
-      const n = m.tris_op_length(o);
-      return `move ${run(0, n)} -> ${run(1, n)} (${n} ${n === 1 ? 'element' : 'elements'})`;
-    }
+      return `exchange ${withValue(a)} ${withValue(b)}`;
+    default:
+      return `move ${run(a, op.length)} -> ${run(b, op.length)} (${op.length} ${op.length === 1 ? 'element' : 'elements'})`;
   }
 }
 
@@ -75,14 +80,14 @@ function operationsForm({ m, string }, sort) {
   };
   const passes = sort === 0;
   let r = 0;
-  for (let o = 0; o < m.tris_op_count(); o++) {
-    callsUpTo(m.tris_op_call(o) + 1);
-    const depth = m.tris_call_depth(m.tris_op_call(o)) + 1;
+  operationsTable(m).forEach((op, o) => {
+    callsUpTo(op.call + 1);
+    const depth = m.tris_call_depth(op.call) + 1;
     while (passes && m.tris_row_end_op(r) <= o) r++;
     if (passes && m.tris_row_first_op(r) === o) line(0, depth, `pass ${m.tris_row_number(r, 0)}`);
-    assert.equal(string(m.tris_op_words(o)), words(m, o), `operation ${o}`);
-    line(m.tris_op_line(o), depth + (passes ? 1 : 0), words(m, o));
-  }
+    assert.equal(string(m.tris_op_words(o)), words(op), `operation ${o}`);
+    line(op.line, depth + (passes ? 1 : 0), words(op));
+  });
   callsUpTo(m.tris_call_count());
   return lines;
 }
@@ -133,23 +138,6 @@ test("the module's counts equal the native ones, and each row's identities place
       assert.deepEqual([...ids].map((id) => input[id]), [...row], `row ${r}`);
       assert.deepEqual([...ids].sort((a, b) => a - b), input.map((_, k) => k), `row ${r}`);
     }
-  }
-});
-
-test('the table of operations holds what the per-operation functions give', async () => {
-  const module = await open();
-  const { m } = module;
-  module.trace(1, values(40, 5));
-  const fields = m.tris_op_fields();
-  const at = m.tris_op_table(); // may grow the memory: its buffer is taken after
-  const table = new Int32Array(m.memory.buffer, at, m.tris_op_count() * fields);
-  for (let o = 0; o < m.tris_op_count(); o++) {
-    const expected = [
-      m.tris_op_kind(o), m.tris_op_line(o), m.tris_op_call(o), m.tris_op_place(o, 0), m.tris_op_index(o, 0),
-      m.tris_op_place(o, 1), m.tris_op_index(o, 1), m.tris_op_length(o), m.tris_op_or_equal(o),
-      m.tris_op_outcome(o), m.tris_op_value(o, 0), m.tris_op_value(o, 1), m.tris_op_id(o, 0), m.tris_op_id(o, 1),
-    ];
-    assert.deepEqual([...table.subarray(o * fields, (o + 1) * fields)], expected, `operation ${o}`);
   }
 });
 
