@@ -72,8 +72,7 @@ void Recorder::call(Routine routine, std::initializer_list<std::size_t> numbers,
         const std::size_t* v = numbers.begin();
         left_.assign(v[1] - v[0], {});
         right_.assign(v[2] - v[1], {});
-        leftBase_ = rightBase_ = nullptr;
-        blocksCopied_          = 0;
+        blocksCopied_ = 0; // the blocks' places: from their first copies
     }
     if (routine == Routine::copySousTable) {
         call.block = blocksCopied_++ == 0 ? "ag" : "ad";
@@ -104,7 +103,7 @@ void Recorder::leave() {
         break;
     case Routine::fusion:
         row({v[0], v[1], v[2]}, v[0], v[2]);
-        leftBase_ = rightBase_ = nullptr;
+        leftBase_ = rightBase_ = nullptr; // the blocks are gone
         break;
     default:
         break;
