@@ -10,8 +10,8 @@
 // two; each family ends with its fitted big-O. The families ratio/... time two sorts in
 // interleaved pairs on the same input and report the median of their time ratios,
 // with the speed target and whether it is met where there is one.
+#include "families.hpp"
 #include "reference.hpp"
-#include "shapes.hpp"
 
 #include <tris/tris.hpp>
 
@@ -29,10 +29,6 @@ namespace {
 using Array = std::vector<long>;
 using Sort  = void (*)(long*, std::size_t);
 
-Array makeInput(Shape shape, std::size_t n) {
-    return makeShape(shape, n, n);
-}
-
 void stdSort(long* A, std::size_t n) {
     std::sort(A, A + n);
 }
@@ -48,7 +44,7 @@ void stdStableSort(long* A, std::size_t n) {
 // out again once all are sorted.
 void sortBenchmark(benchmark::State& state, Sort sort, Shape shape) {
     const auto n         = static_cast<std::size_t>(state.range(0));
-    const Array input    = makeInput(shape, n);
+    const Array input    = benchInput(shape, n);
     const std::size_t cs = std::max<std::size_t>(1, (std::size_t{1} << 17) / n);
     Array copies(cs * n);
     std::size_t next = cs;
@@ -69,51 +65,24 @@ void sortBenchmark(benchmark::State& state, Sort sort, Shape shape) {
     state.SetItemsProcessed(static_cast<long>(state.iterations() * n));
 }
 
-// The largest size a routine is timed at on a shape, as log2: 2^20 where it stays near
-// n log n, less where it turns quadratic.
-struct Reach {
-    Shape shape;
-    int maxLog2;
-};
-
 struct Routine {
     const char* name;
     Sort sort;
-    std::vector<Reach> reach;
 };
 
-const Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
-                             Shape::Equal,  Shape::FewDistinct, Shape::NearlySorted};
-
-int reachOn(const Routine& r, Shape shape) {
-    const auto it = std::find_if(r.reach.begin(), r.reach.end(),
-                                 [&](const Reach& c) { return c.shape == shape; });
-    return it == r.reach.end() ? 20 : it->maxLog2;
-}
-
 const Routine routines[] = {
-    {"triInsertion",
-     triInsertion,
-     {{Shape::Random, 14},
-      {Shape::Descending, 14},
-      {Shape::FewDistinct, 14},
-      {Shape::NearlySorted, 14}}},
-    {"triRapide",
-     triRapide,
-     {{Shape::Ascending, 14},
-      {Shape::Descending, 14},
-      {Shape::Equal, 14},
-      {Shape::FewDistinct, 16}}},
-    {"triFusion", triFusion, {}},
-    {"std::sort", stdSort, {}},
-    {"std::stable_sort", stdStableSort, {}},
+    {"triInsertion", triInsertion},
+    {"triRapide", triRapide},
+    {"triFusion", triFusion},
+    {"std::sort", stdSort},
+    {"std::stable_sort", stdStableSort},
 };
 
 // Times `ours` and `theirs` in interleaved pairs on the same input, so that both
 // see the same machine load, and reports the median of the per-pair time ratios.
 void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t n, int pairs,
                     std::optional<double> target) {
-    const Array input = makeInput(Shape::Random, n);
+    const Array input = benchInput(Shape::Random, n);
     Array A(n);
     const auto timeOne = [&](Sort sort) {
         std::copy(input.begin(), input.end(), A.begin());
@@ -145,7 +114,7 @@ void registerAll() {
             const std::string name = std::string(r.name) + "/" + shapeName(shape);
             benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, r.sort, shape)
                 ->RangeMultiplier(2)
-                ->Range(1 << 8, 1 << reachOn(r, shape))
+                ->Range(1 << smallestLog2, 1 << reachOn(r.name, shape))
                 ->Complexity();
         }
     }

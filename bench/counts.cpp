@@ -12,13 +12,14 @@
 // counts come from trace::countsOf, the library's routine run once with a probe that
 // counts, and repeat exactly from run to run. Exit status 0, 1 when the output cannot be
 // written, 2 on a usage error.
-#include "shapes.hpp"
+#include "families.hpp"
 #include "trace.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <string>
@@ -27,44 +28,22 @@
 
 namespace {
 
-// Each sort on each shape that tris_bench times, in its order, from n = 2^8 up to the
-// largest n it times there, as log2: 2^20, less where the sort turns quadratic on the
-// shape. The same sizes as the benchmark's families, so that the two charts match.
-struct Family {
-    trace::Sort sort;
-    Shape shape;
-    int maxLog2;
-};
-
-using S = trace::Sort;
-
-const Family families[] = {
-    {S::Insertion, Shape::Random, 14},      {S::Insertion, Shape::Ascending, 20},
-    {S::Insertion, Shape::Descending, 14},  {S::Insertion, Shape::Equal, 20},
-    {S::Insertion, Shape::FewDistinct, 14}, {S::Insertion, Shape::NearlySorted, 14},
-    {S::Rapide, Shape::Random, 20},         {S::Rapide, Shape::Ascending, 14},
-    {S::Rapide, Shape::Descending, 14},     {S::Rapide, Shape::Equal, 14},
-    {S::Rapide, Shape::FewDistinct, 16},    {S::Rapide, Shape::NearlySorted, 20},
-    {S::Fusion, Shape::Random, 20},         {S::Fusion, Shape::Ascending, 20},
-    {S::Fusion, Shape::Descending, 20},     {S::Fusion, Shape::Equal, 20},
-    {S::Fusion, Shape::FewDistinct, 20},    {S::Fusion, Shape::NearlySorted, 20},
-};
-
 // The sort's name as the benchmark's families and charts spell it: "triRapide".
 std::string_view nameOf(const trace::SortInfo& info) {
     return trace::routineName(info.entry);
 }
 
 std::string lineOf(const trace::SortInfo& info, Shape shape, std::size_t n) {
-    const trace::Counts c = trace::countsOf(info.sort, makeShape(shape, n, n));
+    const trace::Counts c = trace::countsOf(info.sort, benchInput(shape, n));
     return std::string(nameOf(info)) + " " + shapeName(shape) + " " + std::to_string(n) + " " +
            std::to_string(c.comparisons) + " " + std::to_string(c.moves) + "\n";
 }
 
-std::string linesOf(const Family& f) {
+// Each sort on each shape that tris_bench times, over the sizes it times them at.
+std::string linesOf(const trace::SortInfo& info, Shape shape) {
     std::string lines;
-    for (int k = 8; k <= f.maxLog2; ++k) {
-        lines += lineOf(trace::infoOf(f.sort), f.shape, std::size_t{1} << k);
+    for (int k = smallestLog2; k <= reachOn(nameOf(info), shape); ++k) {
+        lines += lineOf(info, shape, std::size_t{1} << k);
     }
     return lines;
 }
@@ -98,9 +77,14 @@ int main(int argc, char** argv) {
     if (argc == 1) {
         // Each family is counted on a thread of its own, since the quadratic ones take
         // seconds; the lines are printed in order all the same.
-        std::vector<std::future<std::string>> parts(std::size(families));
-        std::transform(std::begin(families), std::end(families), parts.begin(),
-                       [](const Family& f) { return std::async(std::launch::async, linesOf, f); });
+        std::vector<std::future<std::string>> parts;
+        for (const trace::SortInfo& info : trace::sorts) {
+            std::transform(std::begin(benchShapes), std::end(benchShapes),
+                           std::back_inserter(parts), [&](Shape shape) {
+                               return std::async(std::launch::async, linesOf, std::cref(info),
+                                                 shape);
+                           });
+        }
         std::puts(heading);
         for (auto& part : parts) {
             std::fputs(part.get().c_str(), stdout);
