@@ -2,34 +2,9 @@
 // exports, its one call that takes the entries, and what it does when its memory runs out;
 // the words it hands the page, in each language.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { catalogue } from './catalogue.mjs';
-
-const bytes = readFileSync(process.env.TRIS_WASM);
-
-async function open() {
-  const { instance } = await WebAssembly.instantiate(bytes, {});
-  instance.exports._initialize();
-  return instance.exports;
-}
-
-// The entries written as the page writes them: each one's length, then the texts.
-function run(m, sort, entries) {
-  const texts = entries.map((e) => new TextEncoder().encode(e));
-  const room = m.tris_input(texts.length, texts.reduce((sum, t) => sum + t.length, 0));
-  const view = new DataView(m.memory.buffer);
-  let at = room + 4 * texts.length;
-  texts.forEach((t, k) => {
-    view.setUint32(room + 4 * k, t.length, true);
-    new Uint8Array(m.memory.buffer).set(t, at);
-    at += t.length;
-  });
-  const p = m.tris_run(sort);
-  if (p === 0) return null;
-  const memory = new Uint8Array(m.memory.buffer);
-  return new TextDecoder().decode(memory.subarray(p, memory.indexOf(0, p)));
-}
+import { bytes, open, run, string } from './module.mjs';
 
 test('the module imports nothing: no system interface, no glue', () => {
   const module = new WebAssembly.Module(bytes);
@@ -70,11 +45,6 @@ test('running out of memory traps instead of writing through a null block', asyn
   m.memory.grow((63 << 20) / page - m.memory.buffer.byteLength / page);
   assert.throws(() => m.tris_input(1, 2 << 20), WebAssembly.RuntimeError);
 });
-
-const string = (m, p) => {
-  const memory = new Uint8Array(m.memory.buffer);
-  return p === 0 ? null : new TextDecoder().decode(memory.subarray(p, memory.indexOf(0, p)));
-};
 
 test("the module's words are the catalogue's, in each of its languages", async () => {
   const m = await open();

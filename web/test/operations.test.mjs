@@ -3,39 +3,23 @@
 // 32 bits, must hear the library's run exactly as the native build does.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
+import { open, run, string } from './module.mjs';
 
-const bytes = readFileSync(process.env.TRIS_WASM);
 const native = (args) => {
   const r = spawnSync(process.env.TRIS_TRACE, args, { encoding: 'utf8' });
   assert.equal(r.status, 0, r.stderr);
   return r.stdout;
 };
 
-async function open() {
-  const { instance } = await WebAssembly.instantiate(bytes, {});
-  const m = instance.exports;
-  m._initialize();
-  const string = (p) => {
-    const b = new Uint8Array(m.memory.buffer, p);
-    return new TextDecoder().decode(b.subarray(0, b.indexOf(0)));
-  };
-  // The entries as the page hands them over: each one's length, then the texts.
+// A fresh module, its strings, and a trace of sort on the values: its row count.
+async function openModule() {
+  const m = await open();
   const trace = (sort, values) => {
-    const texts = values.map((v) => new TextEncoder().encode(String(v)));
-    const room = m.tris_input(texts.length, texts.reduce((sum, t) => sum + t.length, 0));
-    const lengths = new DataView(m.memory.buffer, room, 4 * texts.length);
-    let at = room + 4 * texts.length;
-    texts.forEach((t, k) => {
-      lengths.setUint32(4 * k, t.length, true);
-      new Uint8Array(m.memory.buffer).set(t, at);
-      at += t.length;
-    });
-    assert.equal(m.tris_run(sort), 0);
+    assert.equal(run(m, sort, values.map(String)), null);
     return m.tris_row_count();
   };
-  return { m, string, trace };
+  return { m, string: (p) => string(m, p), trace };
 }
 
 // The module's table of operations, one object an operation, its fields named in the
@@ -102,7 +86,7 @@ function values(n, seed) {
 }
 
 test('every operation and call of the module equals the native one, in order', async () => {
-  const module = await open();
+  const module = await openModule();
   const names = ['insertion', 'rapide', 'fusion'];
   for (let n = 1; n <= 16; n++) {
     for (let sort = 0; sort < 3; sort++) {
@@ -115,7 +99,7 @@ test('every operation and call of the module equals the native one, in order', a
 });
 
 test("the module's counts equal the native ones, and each row's identities place its values", async () => {
-  const module = await open();
+  const module = await openModule();
   const { m, string } = module;
   const names = ['insertion', 'rapide', 'fusion'];
   const input = [...values(200, 3), 2147483647, -2147483648];
@@ -142,7 +126,7 @@ test("the module's counts equal the native ones, and each row's identities place
 });
 
 test("each sort's totals on the trace's values equal the native counts", async () => {
-  const module = await open();
+  const module = await openModule();
   const { m } = module;
   const input = values(100, 9);
   module.trace(2, input);
