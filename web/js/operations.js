@@ -179,7 +179,7 @@ function operationSceneOf(sort, rows, table, k, m) {
     const span = (a, b, what) => (b > a ? `${a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`} ${what}` : null);
     const { first, size } = row.numbers;
     scene.detail = state.pivotPlaced
-      ? words.text('pagePivotPlaced', i, first, i - 1, i + 1, size - 1)
+      ? words.text('pagePivotPlaced', i, [span(first, i, '<= pivot'), span(i + 1, size, '> pivot')].filter(Boolean).join(', '))
       : words.text('pagePartitioning', i, j,
         [span(first, i, '<= pivot'), span(i, zones[1][1], '> pivot'), span(zones[2][0], size - 1, words.text('pageNotExamined'))].filter(Boolean).join(', '),
         memory.A[size - 1], size - 1);
@@ -200,6 +200,7 @@ function operationSceneOf(sort, rows, table, k, m) {
     const heads = [capital(head('ag', state.taken.ag, middle - first)), head('ad', state.taken.ad, size - middle)];
     scene.detail = copying
       ? words.text('pageCopying', state.copied.ag, middle - first, state.copied.ad, size - middle)
+      : out === first ? words.text('pageNothingMerged', ...heads, out)
       : out < size ? words.text('pageMergedNext', ...heads, first, out - 1, out)
       : words.text('pageMerged', ...heads, first, out - 1);
     scene.legend = words.text('pageOperationLegendFusion');

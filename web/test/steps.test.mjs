@@ -175,6 +175,7 @@ function readOperation() {
     zones,
     key,
     counts: document.getElementById('opCounts').textContent,
+    detail: document.getElementById('detail').textContent,
   };
 }
 
@@ -212,6 +213,12 @@ test('at every operation: the marked places, the pointers, zones, heads and key,
       await page.goto(`${base}?sort=${sort}&values=${values.join(',')}&step=1&op=0`);
       await page.locator('#array:not(:empty)').waitFor();
       const shown = await page.evaluate(`(${allSteps})(${readOperation})`);
+      // The detail's ranges are never empty: "A[4 .. 3]" names no element.
+      for (const s of shown) {
+        for (const [, from, to] of s.detail.matchAll(/\[(\d+) \.\. (\d+)\]/g)) {
+          assert.ok(Number(from) <= Number(to), `${name}: an empty range in "${s.detail}"`);
+        }
+      }
 
       let at = 0;
       const done = [0, 0];
