@@ -208,6 +208,33 @@ TEST_P(EachSort, AgreesWithStdSortOnALargeRandomArray) {
 INSTANTIATE_TEST_SUITE_P(Sorts, EachSort, testing::ValuesIn(sorts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A key less than everything before it moves that whole prefix up as one run of i
+// elements, by std::move_backward: on large input, runs of many thousands, which the
+// differential table below (4,099 values at most) never reaches. 20,000 values, some
+// 50 ms in Release (2 s under the sanitizers): each pass i of the descending ones moves
+// a run of i elements, and the random ones (seed 24) one of 18,699, besides their
+// one-by-one shifts.
+TEST(TriInsertion, AgreesWithStdSortWhereItMovesRunsOfThousands) {
+    for (const Shape shape : {Shape::Descending, Shape::Random}) {
+        const Array input = makeShape(shape, 20'000, 24);
+        // The longest run: the last index whose value is less than all before it.
+        std::size_t longestRun = 0;
+        long least             = input[0];
+        for (std::size_t i = 1; i < input.size(); ++i) {
+            if (input[i] < least) {
+                least      = input[i];
+                longestRun = i;
+            }
+        }
+        EXPECT_GT(longestRun, 15'000U) << shapeName(shape);
+        Array expected = input;
+        std::sort(expected.begin(), expected.end());
+        Array A = input;
+        triInsertion(A.data(), A.size());
+        EXPECT_EQ(A, expected) << shapeName(shape);
+    }
+}
+
 // The differential table: every sort against std::sort on arrays of many shapes
 // and sizes, each placed between two guard zones that must come out unchanged.
 using DifferentialParam = std::tuple<Sort, Shape, std::size_t>;

@@ -305,12 +305,21 @@ TEST(TrisTrace, PrintsWhatTheReadmeShows) {
     }
 }
 
-// Counting keeps no trace: a million values from standard input, any number a line.
+// Counting keeps no trace: a million values from standard input, any number a line. The
+// sanitizers and gcov make a run many times slower, and there 50,000 values prove the
+// same: a trace of them would keep a row of 50,000 values for each of tens of thousands
+// of steps, tens of gigabytes.
+#if defined(TRIS_INSTRUMENTED_BUILD)
+constexpr std::size_t manyValues = 50'000;
+#else
+constexpr std::size_t manyValues = 1'000'000;
+#endif
+
 TEST(TrisTrace, CountsAMillionValuesReadFromStandardInput) {
     const struct {
         Sort sort;
         std::size_t n;
-    } cases[] = {{Sort::Rapide, 1000000}, {Sort::Fusion, 1000000}, {Sort::Insertion, 3000}};
+    } cases[] = {{Sort::Rapide, manyValues}, {Sort::Fusion, manyValues}, {Sort::Insertion, 3000}};
     for (const auto& c : cases) {
         const Array values = makeShape(Shape::Random, c.n, 17);
         std::string text;
