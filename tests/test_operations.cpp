@@ -1,6 +1,7 @@
 // test_operations.cpp - the operations and counts that the recorded routines report, held
 // against what they must be: replayed on the input they give the library's own rows, and
 // their numbers equal truths worked out from the input alone.
+#include "reference.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -314,6 +316,78 @@ TEST(Counts, AreTheSameWithoutTheTraceAndAddUpItsOperations) {
             EXPECT_EQ(t.counts.comparisons, compares);
             EXPECT_EQ(t.counts.moves, moves);
             EXPECT_EQ(trace::countsOf(sort, input), t.counts);
+        }
+    }
+}
+
+// How many partitions the quick sort makes of A[first .. size-1]: one, then those of the
+// two parts it leaves, in either order since they are apart. Lomuto's partition as it is
+// taught (support/reference.hpp) arranges each range as the library's does, so the
+// parts are the library's.
+std::size_t partitionsOf(Array& A, std::size_t first, std::size_t size) {
+    if (size - first < 2) {
+        return 0;
+    }
+    const std::size_t p = textbookPartition(A, first, size);
+    return 1 + partitionsOf(A, first, p) + partitionsOf(A, p + 1, size);
+}
+
+// The calls of each routine, from the input alone.
+//   insertion  triInsertion once;
+//   rapide     each partition is followed by one nested sousTriRapide, on its smaller
+//              part (empty or not), while the calling loop takes up the larger: one
+//              sousTriRapide more than the partitions;
+//   fusion     every range of two elements or more is split in two, so the n >= 1
+//              values make 2n - 1 sousTriFusion calls, n - 1 of them on two elements or
+//              more, each with one merge that fills its two blocks by copySousTable.
+std::array<std::size_t, trace::routineCount> callsOf(Sort sort, const Array& input) {
+    const std::size_t n = input.size();
+    std::array<std::size_t, trace::routineCount> calls{};
+    const auto of = [&](Routine r) -> std::size_t& { return calls[static_cast<std::size_t>(r)]; };
+    switch (sort) {
+    case Sort::Insertion:
+        of(Routine::triInsertion) = 1;
+        break;
+    case Sort::Rapide: {
+        Array A                      = input;
+        const std::size_t partitions = partitionsOf(A, 0, n);
+        of(Routine::triRapide)       = 1;
+        of(Routine::sousTriRapide)   = 1 + partitions;
+        of(Routine::partition)       = partitions;
+        break;
+    }
+    case Sort::Fusion:
+        of(Routine::triFusion)     = 1;
+        of(Routine::sousTriFusion) = 2 * n - 1;
+        of(Routine::fusion)        = n - 1;
+        of(Routine::copySousTable) = 2 * (n - 1);
+        break;
+    }
+    return calls;
+}
+
+// The extra memory is the most elements that the merges' blocks hold at once. A merge's two
+// blocks live while it runs, and no merge runs inside another: the largest merge, that of
+// the whole array, holds all n. The other sorts have no blocks.
+TEST(Counts, CallsAndExtraMemoryAreThoseWorkedOutFromTheInput) {
+    for (const Shape shape : allShapes) {
+        for (const std::size_t n : {1, 2, 3, 4, 5, 8, 17, 100, 257}) {
+            const Array input = makeShape(shape, n, n + 5);
+            for (const Sort sort : allSorts) {
+                const auto calls        = callsOf(sort, input);
+                const std::size_t extra = sort == Sort::Fusion && n >= 2 ? n : 0;
+                // What --counts prints, and the counts of the full trace.
+                for (const trace::Counts& c :
+                     {trace::countsOf(sort, input), trace::traceOf(sort, input).counts}) {
+                    SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n << " "
+                                                    << trace::infoOf(sort).name);
+                    for (std::size_t r = 0; r < trace::routineCount; ++r) {
+                        EXPECT_EQ(c.calls[r], calls[r])
+                            << trace::routineName(static_cast<Routine>(r));
+                    }
+                    EXPECT_EQ(c.extra, extra);
+                }
+            }
         }
     }
 }
