@@ -13,10 +13,13 @@
 #include <array>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -411,9 +414,179 @@ TEST(Counts, NestingAndExtraMemoryAreThoseOfTheRecursion) {
 
 // ---------------------------------------------------------------- lines
 
-// Each operation's line of src/tris.cpp holds the probe call that reported it, with the
-// operation itself as its first argument: a comparison's line holds the comparison, a
-// move's the assignment. And every such probe call of tris.cpp is heard.
+// A probe call as it is written on a line of src/tris.cpp: its name, its arguments, and
+// the name its result is given, if any ("cle" for "const long cle = probe.lift(A[i]);").
+struct Written {
+    std::string name;
+    std::vector<std::string> args;
+    std::string result;
+};
+
+// The probe call on the line, its arguments split at the commas outside brackets.
+std::optional<Written> probeCallOn(const std::string& line) {
+    static const std::regex start(R"((?:(\w+) = )?probe\.(\w+)\()");
+    std::smatch m;
+    if (!std::regex_search(line, m, start)) {
+        return std::nullopt;
+    }
+    Written w{m.str(2), {""}, m.str(1)};
+    int open = 1;
+    for (auto c = m.suffix().first; c != line.end(); ++c) {
+        open += *c == '(' || *c == '[' ? 1 : *c == ')' || *c == ']' ? -1 : 0;
+        if (open == 0) {
+            break;
+        }
+        if (open == 1 && *c == ',') {
+            w.args.emplace_back();
+        } else if (!(w.args.back().empty() && *c == ' ')) {
+            w.args.back() += *c;
+        }
+    }
+    return w;
+}
+
+// What a name of tris.cpp points into, as its declarations say: the array parameters A and
+// mainT, partition's pointers i, j and last, and fusion's out point into the array;
+// copySousTable's underT is either block, fusion's g and gEnd the left block, d and dEnd
+// the right one; cle is the key and pivot the pivot. Only an array parameter's index is
+// an index into its place: A[j - 1], A + i, and A alone for A[0].
+struct Points {
+    std::vector<Place::In> into;
+    bool isArrayParameter = false;
+};
+const std::map<std::string, Points, std::less<>> pointsInto = {
+    {"A", {{Place::In::Array}, true}},
+    {"mainT", {{Place::In::Array}, true}},
+    {"underT", {{Place::In::Left, Place::In::Right}, true}},
+    {"i", {{Place::In::Array}}},
+    {"j", {{Place::In::Array}}},
+    {"last", {{Place::In::Array}}},
+    {"out", {{Place::In::Array}}},
+    {"g", {{Place::In::Left}}},
+    {"gEnd", {{Place::In::Left}}},
+    {"d", {{Place::In::Right}}},
+    {"dEnd", {{Place::In::Right}}},
+    {"cle", {{Place::In::Key}}},
+    {"pivot", {{Place::In::Pivot}}},
+};
+
+// A place as an expression of tris.cpp names it: where it may be, and its index when
+// written as a constant ("A[0]") or as a variable plus a constant ("A[j - 1]": j, -1).
+struct Named {
+    std::vector<Place::In> in; // empty: the expression names no place that the test knows
+    bool indexKnown = false;
+    std::string variable; // empty for a constant index
+    long offset = 0;
+};
+
+Named named(const std::string& expression) {
+    static const std::regex choice(R"(\w+ \? (.+) : (.+))");
+    static const std::regex place(R"(\*?(\w+)(?:\+\+)?(?:\[(.+)\]| \+ (.+))?)");
+    static const std::regex index(R"((\d+)|(\w+)(?: ([+-]) (\d+))?)");
+    std::smatch m;
+    if (std::regex_match(expression, m, choice)) { // either place, at an index not told
+        Named either       = named(m.str(1));
+        const Named second = named(m.str(2));
+        either.in.insert(either.in.end(), second.in.begin(), second.in.end());
+        either.indexKnown = false;
+        return either;
+    }
+    if (!std::regex_match(expression, m, place) || !pointsInto.contains(m.str(1))) {
+        return {};
+    }
+    const Points& points = pointsInto.find(m.str(1))->second;
+    Named n;
+    n.in = points.into;
+    if (!points.isArrayParameter) {
+        return n;
+    }
+    const std::string at = m.str(2) + m.str(3);
+    std::smatch k;
+    if (at.empty()) {
+        n.indexKnown = true; // the array parameter itself: its first element
+    } else if (std::regex_match(at, k, index)) {
+        n.indexKnown = true;
+        n.variable   = k.str(2);
+        n.offset     = k[1].matched   ? std::stol(k.str(1))
+                       : k[4].matched ? (k.str(3) == "-" ? -1 : 1) * std::stol(k.str(4))
+                                      : 0;
+    }
+    return n;
+}
+
+// An assignment's target and source: "A[j] = A[j - 1]".
+std::pair<std::string, std::string> assignment(const std::string& expression) {
+    const std::size_t at = expression.find(" = ");
+    return at == std::string::npos ? std::pair<std::string, std::string>{}
+                                   : std::pair{expression.substr(0, at), expression.substr(at + 3)};
+}
+
+using Places = std::pair<Named, Named>; // an operation's a and b
+
+// The places that the probe call names as the operation's a and b when the call is that
+// operation itself, or nothing: a comparison written as its first argument, of the two
+// places it then names; a move written as an assignment from the place it then names,
+// or a lift into the key; an exchange of its two places; a run from its first argument
+// to its destination. Inside copySousTable each element's move is a step of the block's
+// one run.
+std::optional<Places> placesOf(const Operation& op, const Written& w, Routine routine) {
+    const auto argument         = [&](std::size_t k) { return k < w.args.size() ? w.args[k] : ""; };
+    const auto [target, source] = assignment(argument(0));
+    const bool moveWritten      = w.name == "move" && !target.empty() && source == argument(1);
+    switch (op.kind) {
+    case Operation::Kind::Compare:
+        if (w.name == (op.orEqual ? "lessOrEqual" : "less") &&
+            argument(0).find(op.orEqual ? " <= " : " < ") != std::string::npos) {
+            return Places{named(argument(1)), named(argument(2))};
+        }
+        break;
+    case Operation::Kind::Move:
+        if (w.name == "lift") {
+            return Places{named(argument(0)), named(w.result)};
+        }
+        if (moveWritten && routine != Routine::copySousTable) {
+            return Places{named(source), named(target)};
+        }
+        break;
+    case Operation::Kind::Exchange:
+        if (w.name == "swap") {
+            return Places{named(argument(0)), named(argument(1))};
+        }
+        if (w.name == "exchangeIf" && !assignment(argument(2)).first.empty()) {
+            return Places{named(argument(1)), named(assignment(argument(2)).first)};
+        }
+        break;
+    case Operation::Kind::Run:
+        if (w.name == "copy" || w.name == "move_backward") {
+            Named to = named(argument(2));
+            // move_backward names the end of the destination, not where the run lands.
+            to.indexKnown = to.indexKnown && w.name == "copy";
+            return Places{named(argument(0)), to};
+        }
+        if (moveWritten && routine == Routine::copySousTable) {
+            return Places{named(source), named(target)};
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+// Whether the place can be the named one; and, when both are named by the same variable,
+// whether the two places lie as far apart as the offsets say.
+bool isNamed(const Place& p, const Named& n) {
+    return std::find(n.in.begin(), n.in.end(), p.in) != n.in.end() &&
+           (!n.indexKnown || !n.variable.empty() || static_cast<long>(p.index) == n.offset);
+}
+bool liesAsWritten(const Operation& op, const Named& a, const Named& b) {
+    return !(a.indexKnown && b.indexKnown && !a.variable.empty() && a.variable == b.variable) ||
+           static_cast<long>(op.a.index) - a.offset == static_cast<long>(op.b.index) - b.offset;
+}
+
+// Each operation's line of src/tris.cpp holds the probe call that reported it, and that
+// call is the operation itself, read from the text: a comparison's line compares the
+// places compared, a move's assigns the element's place to its destination, and where
+// the line says where those are ("A[j] = A[j - 1]": one place apart; "A[0] = cle": at
+// index 0), the operation's places are there. And every such probe call is heard.
 TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
     std::ifstream file(TRIS_SOURCE_PATH);
     ASSERT_TRUE(file) << TRIS_SOURCE_PATH;
@@ -421,12 +594,6 @@ TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
     for (std::string line; std::getline(file, line);) {
         lines.push_back(line);
     }
-    const std::regex compare(R"(probe\.less\([^,]* < )");
-    const std::regex compareOrEqual(R"(probe\.lessOrEqual\([^,]* <= )");
-    const std::regex move(R"(probe\.move\([^,]* = |probe\.lift\()");
-    const std::regex exchange(R"(probe\.swap\(|probe\.exchangeIf\([^,]*, [^,]*, [^,]* = )");
-    const std::regex run(
-        R"(probe\.move_backward\(|probe\.copy\(|probe\.move\(underT\[i - id\] = )");
     const std::regex call(R"(probe\.call\(Routine::(\w+),)");
     std::map<std::size_t, int> heard;
     for (const Sort sort : allSorts) {
@@ -439,13 +606,18 @@ TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
                 << trace::callWords(c) << ": " << code;
         }
         for (const Operation& op : t.operations) {
-            const std::string& code = lines.at(static_cast<std::size_t>(op.line));
-            const std::regex& form  = op.kind == Operation::Kind::Compare
-                                          ? (op.orEqual ? compareOrEqual : compare)
-                                      : op.kind == Operation::Kind::Move     ? move
-                                      : op.kind == Operation::Kind::Exchange ? exchange
-                                                                             : run;
-            EXPECT_TRUE(std::regex_search(code, form)) << trace::operationWords(op) << ": " << code;
+            const std::string& code        = lines.at(static_cast<std::size_t>(op.line));
+            const std::optional<Written> w = probeCallOn(code);
+            const auto places = w ? placesOf(op, *w, t.calls[op.call].routine) : std::nullopt;
+            const std::string wrong =
+                !places ? "no probe call here makes this operation"
+                : !(isNamed(op.a, places->first) && isNamed(op.b, places->second))
+                    ? "other places than those written here"
+                : !liesAsWritten(op, places->first, places->second)
+                    ? "places apart otherwise than written here"
+                    : "";
+            EXPECT_EQ(wrong, "") << trace::operationWords(op) << ": line " << op.line << ": "
+                                 << code;
             ++heard[static_cast<std::size_t>(op.line)];
         }
     }
