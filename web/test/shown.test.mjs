@@ -48,16 +48,19 @@ test('Back in operation steps retraces, one operation at a time, every position 
     const page = await openPage(browser, `?sort=${sort}&step=0&op=0`);
     const walked = await page.evaluate(`(() => {
       const read = ${readPlace};
-      const walk = (id) => {
+      // A walk ends where its button stops working, or, should it never stop, after
+      // more clicks than there are positions.
+      const walk = (id, most) => {
         const button = document.getElementById(id);
         const seen = [read()];
-        while (!button.disabled) {
+        while (!button.disabled && seen.length <= most) {
           button.click();
           seen.push(read());
         }
         return seen;
       };
-      return { forward: walk('forward'), back: walk('back') };
+      const forward = walk('forward', 10000);
+      return { forward, back: walk('back', forward.length) };
     })()`);
     // The input, every operation of every step and its beginning, the sorted array.
     const steps = nativeSteps(sort, sample);
