@@ -148,7 +148,9 @@ TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNames) {
         Row row;
         const char* call;
     } cases[] = {
-        {Sort::Insertion, {.numbers = {3, 0}, .size = 4}, "triInsertion(A, 4): key landed at 0"},
+        {Sort::Insertion,
+         {.numbers = {3, 0}, .size = 4, .values = {1, 2, 3, 8, 6, 5}},
+         "triInsertion(A, 6), pass 3: key landed at 0"},
         {Sort::Rapide, {.numbers = {0, 8, 4}, .size = 8}, "partition(A, 0, 8) -> 4"},
         {Sort::Fusion, {.numbers = {0, 1, 2}, .size = 2}, "fusion(A, 0, 1, 2)"},
         {Sort::Rapide, {.kind = Kind::Input, .size = 8}, "input"},

@@ -156,10 +156,11 @@ std::string call(Sort sort, const Row& row, Language lang) {
     const SortInfo& info             = infoOf(sort);
     const std::vector<std::string> n = numberWords(row);
     if (sort == Sort::Insertion) {
-        // Pass i is triInsertion on the first i + 1 elements.
-        return lang.format(
-            Msg::insertionCall,
-            {std::string(info.routine) + "(A, " + std::to_string(row.numbers[0] + 1) + ")", n[1]});
+        // The library makes one call, triInsertion(A, size); a step is a pass of its loop,
+        // named as the operations form names it.
+        return lang.format(Msg::insertionCall, {std::string(info.routine) + "(A, " +
+                                                    std::to_string(row.values.size()) + ")",
+                                                lang.format(Msg::pass, {n[0]}), n[1]});
     }
     std::string args           = "A";
     const std::size_t argCount = info.lastIsResult ? n.size() - 1 : n.size();

@@ -190,8 +190,9 @@ Counts countsOf(Sort sort, const std::vector<long>& input);
 // data form's are in English, "entrée" and "trié" are the French text form's.
 std::string label(Sort sort, const Row& row, Language lang = {});
 
-// A step as the call it was, in the library's names: "triInsertion(A, 4): key landed at 0",
-// "partition(A, 0, 8) -> 4", "fusion(A, 0, 1, 2)"; "input" and "sorted" for the ends.
+// A step as the call it was, in the library's names: "partition(A, 0, 8) -> 4",
+// "fusion(A, 0, 1, 2)"; an insertion pass under the one call that makes them all,
+// "triInsertion(A, 8), pass 4: key landed at 0"; "input" and "sorted" for the ends.
 std::string call(Sort sort, const Row& row, Language lang = {});
 
 // The trace as an aligned table under a heading that says what a row is; the values

@@ -56,8 +56,10 @@ function askedBy(search, tris) {
   if (p.has('values')) {
     source = { values: entriesOf(p.get('values')) };
   } else if (p.has('shape')) {
+    // A name from the address is data: only the table's own keys are shapes, never a
+    // name that every object answers to (constructor, toString, __proto__).
     const shape = p.get('shape');
-    if (shapes[shape]) {
+    if (Object.hasOwn(shapes, shape)) {
       const count = p.has('count') ? countOrWhy(p.get('count'), tris) : defaults.count;
       const seed = p.has('seed') ? seedOrWhy(p.get('seed'), tris) : defaults.seed;
       for (const why of [count, seed].filter((x) => typeof x === 'string')) refused.push(why);
@@ -101,11 +103,18 @@ function seedOrWhy(text, tris) {
   return wholeNumber(text, 0, maxSeed) ?? tris.refused(text, words.text('pageNotASeed', maxSeed));
 }
 
+// A run of decimal digits (a '+' allowed before it) as a number, however long: past
+// 2^53 it is only near the number asked for, but still past the end of any trace. Or null.
+function digitsAsked(text) {
+  const digits = /^\+?(\d+)$/.exec(text.trim());
+  return digits ? Number(digits[1]) : null;
+}
+
 // The step an address asks for, on a trace of `last` + 1 rows: { step }, the nearest
 // step with why the one asked for is refused where it is no step.
 function stepAsked(text, last, tris) {
   if (text === null) return { step: 0 };
-  const step = wholeNumber(text, 0, Number.MAX_SAFE_INTEGER);
+  const step = digitsAsked(text);
   if (step !== null && step <= last) return { step };
   const why = tris.refused(text, words.text('pageNotAStep', last));
   return { step: step === null ? 0 : last, why };
@@ -114,7 +123,7 @@ function stepAsked(text, last, tris) {
 // The operation an address asks for in a step of `last` operations: { op }, the nearest
 // with why the one asked for is refused where it is none.
 function operationAsked(text, last, tris) {
-  const op = wholeNumber(text, 0, Number.MAX_SAFE_INTEGER);
+  const op = digitsAsked(text);
   if (op !== null && op <= last) return { op };
   const why = tris.refused(text, words.text('pageNotAnOperation', last));
   return { op: op === null ? 0 : last, why };

@@ -118,9 +118,12 @@ function startPage(tris, file) {
     $('operation').textContent = byOps ? scene.words : '';
     $('array').textContent = scene.values.join(' ');
     const ops = operationsOf(row);
-    $('position').textContent = byOps ? words.text('pagePositionOperation', step, last, op, ops) : words.text('pagePosition', step, last);
+    $('position').textContent = !byOps ? words.text('pagePosition', step, last)
+      : ops === 0 ? words.text('pagePositionNoOperation', step, last)
+      : words.text('pagePositionOperation', step, last, op, ops);
     $('detail').textContent = scene.detail;
-    $('legend').textContent = byOps && scene.legend ? scene.legend : sceneOf(sort, rows, 0).legend;
+    $('legend').textContent = scene.legend;
+    showIdentityKey(rows[0].values);
     $('counts').textContent = byOps ? '' : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
 
     // The work done: the operations made up to here, of those of the whole run.
@@ -149,6 +152,9 @@ function startPage(tris, file) {
     showSpeed();
     $('byOps').checked = byOps;
     $('byCalls').checked = !byOps;
+    // Play stops at the end of a call only in operation steps: by call, every tick ends one.
+    // Kept in its place, unseen, so that nothing moves when the choice changes.
+    $('stopAtCall').closest('label').classList.toggle('unoffered', !byOps);
     for (const radio of document.querySelectorAll('input[name=sort]')) radio.checked = radio.value === sort.name;
 
     const message = state.message;
@@ -165,6 +171,25 @@ function startPage(tris, file) {
     const link = addressOf(state);
     $('link').href = link;
     keepAddress(link);
+  }
+
+  // With colour by identity, the key from each colour to the element's place in the
+  // input, made once for each trace.
+  let keyOf = null;
+  function showIdentityKey(input) {
+    const key = $('identityKey');
+    key.hidden = !state.identity;
+    if (!state.identity || keyOf === state.rows) return;
+    keyOf = state.rows;
+    const items = input.map((v, k) => {
+      const li = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.setProperty('background-color', identityColour(k, input.length));
+      li.append(swatch, `A[${k}] = ${v}`);
+      return li;
+    });
+    $('identityKeyList').replaceChildren(...items);
   }
 
   function nearestWorking(button) {
@@ -281,7 +306,8 @@ function startPage(tris, file) {
     retrace(chosenSort(), { shape, count, seed }, null);
   }
   function showSpeed() {
-    $('speedShown').textContent = state.byOps ? words.text('pageOperationsPerSecond', perSecond()) : words.text('pageStepsPerSecond', $('speed').value);
+    const n = perSecond();
+    $('speedShown').textContent = words.plural(state.byOps ? 'pageOperationsPerSecond' : 'pageStepsPerSecond', n, n);
   }
 
   // Enter in Count or Seed fills with the shape on show (random for the sample or typed values).
@@ -315,9 +341,10 @@ function startPage(tris, file) {
     $('range').textContent = words.text('pageRange', tris.longMin, tris.longMax, tris.maxValues);
   }
 
-  // Another language: the same trace at the same step (and operation), every word anew.
-  // A message on show was in the language before, and goes.
+  // Another language: the same trace at the same step (and operation), every word anew,
+  // and playing goes on. A message on show was in the language before, and goes.
   function switchLanguage(code) {
+    const playing = state.playing;
     setPlaying(false);
     tris.setLanguage(code);
     words = tris.words;
@@ -328,6 +355,7 @@ function startPage(tris, file) {
     state.byOps = byOps;
     state.message = null;
     wordPage();
+    setPlaying(playing);
     render();
   }
 

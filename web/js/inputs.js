@@ -48,8 +48,8 @@ const shapeEntries = ({ shape, count, seed }, sample) =>
   shapes[shape].make(count, generator(seed), sample).map(String);
 
 // The Values field's entries: commas or blanks between them, and an empty entry where
-// two commas have nothing between them.
-const entriesOf = (text) => text.trim().split(/\s*,\s*|\s+/);
+// two commas have nothing between them; none in a field of blanks alone.
+const entriesOf = (text) => (text.trim() === '' ? [] : text.trim().split(/\s*,\s*|\s+/));
 
 // A whole number from `low` to `high` in decimal digits (a '+' allowed before them, as
 // in a value), or null.

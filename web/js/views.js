@@ -73,7 +73,7 @@ function sceneOf(sort, rows, step) {
     runs,
     before: runs.length ? before : null,
     showsRuns: view.showsRuns === true,
-    legend: view.legend(),
+    legend: isStep ? view.legend() : words.text('pageLegendWhole'),
     detail: step === 0 ? words.plural('pageInput', row.values.length, row.values.length)
       : !isStep ? words.text('pageSorted')
       : view.detail(row.numbers, row, before),

@@ -121,7 +121,7 @@ test('a new speed acts while playing', async () => {
   const speed = page.getByLabel('Speed');
   await speed.focus();
   await page.keyboard.press('Home'); // 1 step a second
-  assert.equal(await page.locator('#speedShown').textContent(), '1 steps/s');
+  assert.equal(await page.locator('#speedShown').textContent(), '1 step/s');
   await page.getByRole('button', { name: 'Play' }).click();
   await page.clock.runFor(1500);
   assert.equal(await stepNumber(page), 1);
@@ -174,7 +174,9 @@ const badValues = [
   ['hexadecimal', '0x10', `The first value, '0x10': ${notAnInteger}`],
   ['a decimal', '1.5 2', `The first value, '1.5': ${notAnInteger}`],
   ['an empty entry', '1,2,,3', `The third value, '': ${empty}`],
-  ['an empty field', '', `The first value, '': ${empty}`],
+  ['an empty field', '', 'no value to trace'],
+  ['a field of blanks', '   ', 'no value to trace'],
+  ['a comma alone', ',', `The first value, '': ${empty}`],
   ['past long here', '2147483648', "The first value, '2147483648': out of the range of long"],
   ['below long here', '1 -2147483649', "The second value, '-2147483649': out of the range of long"],
   ['one value too many', Array.from({ length: 257 }, (_, k) => k + 1).join(','), "The 257th value, '257': one value too many: at most 256 can be traced"],
@@ -261,13 +263,25 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
   const cases = [
     // query, message, then the sort, values and step on show
     ['?sort=rapide&values=5,3,9,1&step=999999', "'999999': not a step of this trace (0 to 3)", 'rapide', [5, 3, 9, 1], 3],
+    // The last step is a step; any run of digits past it, however long, is the last.
+    ['?sort=rapide&step=6', '', 'rapide', sample, 6],
+    ['?sort=rapide&step=9007199254740993', "'9007199254740993': not a step of this trace (0 to 6)", 'rapide', sample, 6],
+    ['?sort=fusion&step=99999999999999999999999', "'99999999999999999999999': not a step of this trace (0 to 8)", 'fusion', sample, 8],
     ['?sort=bulle&values=5,3&step=1', unknownSort, 'insertion', [5, 3], 1],
     ['?sort=bulle&step=99', `${unknownSort}\n'99': not a step of this trace (0 to 8)`, 'insertion', sample, 8],
     ['?step=-1', "'-1': not a step of this trace (0 to 8)", 'insertion', sample, 0],
     ['?sort=fusion&step=2x', "'2x': not a step of this trace (0 to 8)", 'fusion', sample, 0],
     ['?sort=fusion&values=1,x,3&step=2', `The second value, 'x': ${notAnInteger}`, 'fusion', sample, 2],
-    ['?values=', `The first value, '': ${empty}`, 'insertion', sample, 0],
+    ['?values=', 'no value to trace', 'insertion', sample, 0],
+    ['?values=%20,', `The first value, '': ${empty}`, 'insertion', sample, 0],
     ['?sort=rapide&shape=spiral', "'spiral': unknown shape (sample, random, ascending, descending, fourKeys, tenthExchanged)", 'rapide', sample, 0],
+    // A name from the address is looked up among the table's own names, never among
+    // those every object answers to.
+    ...['__proto__', 'constructor', 'toString', 'hasOwnProperty'].flatMap((name) => [
+      [`?sort=rapide&shape=${name}&step=2`, `'${name}': unknown shape (sample, random, ascending, descending, fourKeys, tenthExchanged)`, 'rapide', sample, 2],
+      [`?sort=${name}&step=2`, `'${name}': unknown sort (insertion, rapide or fusion)`, 'insertion', sample, 2],
+      [`?lang=${name}&sort=fusion&step=2`, `'${name}': unknown language (en, fr)`, 'fusion', sample, 2],
+    ]),
     ['?sort=rapide&shape=descending&count=999', "'999': not a count from 1 to 256", 'rapide', [16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1], 0],
     ['?shape=random&seed=-4', "'-4': not a seed from 0 to 4294967295", 'insertion', null, 0],
     ['?values=5%2', "The first value, '5%2': " + notAnInteger, 'insertion', sample, 0],
@@ -316,7 +330,7 @@ test('what a step shows: its call, its marks and its counts', async () => {
 
   await page.goto(`${page.url().split('?')[0]}?sort=insertion&step=4`);
   await page.locator('#array:not(:empty)').waitFor();
-  assert.equal(await page.getByRole('status', { name: 'Step' }).textContent(), 'triInsertion(A, 5): key landed at 0');
+  assert.equal(await page.getByRole('status', { name: 'Step' }).textContent(), 'triInsertion(A, 8), pass 4: key landed at 0');
   assert.equal(await page.locator('#bars .bar').first().getAttribute('data-role'), 'key');
   assert.match(await page.locator('#source').textContent(), /^void triInsertion\(long\* A, std::size_t n\) \{/m);
 
@@ -389,7 +403,7 @@ test('at 360 px the picture and the step controls come first, and the page does 
 
 test('every control is reachable by Tab and shows its focus', async () => {
   const page = await openPage(browser, '?step=3'); // no stepping button disabled
-  const expected = ['first', 'back', 'play', 'forward', 'last', 'prevCall', 'nextCall', 'speed', 'byCalls', 'stopAtCall', 'identity', 'listing', 'link', 'values', 'trace', 'insertion', 'sample', 'random', 'fourKeys', 'count', 'seed'];
+  const expected = ['first', 'back', 'play', 'forward', 'last', 'prevCall', 'nextCall', 'speed', 'byCalls', 'identity', 'listing', 'link', 'values', 'trace', 'insertion', 'sample', 'random', 'fourKeys', 'count', 'seed'];
   const reached = [];
   for (let k = 0; k < 50 && !expected.every((id) => reached.includes(id)); k++) {
     await page.keyboard.press('Tab');

@@ -6,7 +6,9 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-export { catalogue, said } from './catalogue.mjs';
+import { catalogue, said } from './catalogue.mjs';
+
+export { catalogue, said };
 
 const need = (name) => {
   const value = process.env[name];
@@ -173,11 +175,12 @@ export function oracle(sort, values) {
 }
 
 // A row's label as the call the page names: "0 8 -> 4" of a partition is
-// "partition(A, 0, 8) -> 4".
-export function callOf(sort, label) {
+// "partition(A, 0, 8) -> 4"; "4 -> 0" of an insertion of 8 values is pass 4 of the one
+// call, as tris_trace --ops names it: "triInsertion(A, 8), pass 4: key landed at 0".
+export function callOf(sort, label, count) {
   if (label === 'input' || label === 'sorted') return label;
   const n = label.split(' ').filter((w) => w !== '->');
-  if (sort === 'insertion') return `triInsertion(A, ${Number(n[0]) + 1}): key landed at ${n[1]}`;
+  if (sort === 'insertion') return `triInsertion(A, ${count}), pass ${n[0]}: key landed at ${n[1]}`;
   if (sort === 'rapide') return `partition(A, ${n[0]}, ${n[1]}) -> ${n[2]}`;
   return `fusion(A, ${n.join(', ')})`;
 }
@@ -185,7 +188,7 @@ export function callOf(sort, label) {
 // The step the page should show for row r of the oracle.
 export const expectedStep = (sort, row) => ({
   array: row.values.join(' '),
-  step: callOf(sort, row.label),
+  step: callOf(sort, row.label, row.values.length),
   outside: row.outside,
 });
 
@@ -352,8 +355,13 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
   }
 
   assert.equal(p.detail, e.detail, `${what}: detail`);
-  for (const w of legendWords[sort].has) assert.ok(p.legend.includes(w), `${what}: the legend lacks '${w}': ${p.legend}`);
-  for (const w of legendWords[sort].not) assert.ok(!p.legend.includes(w), `${what}: the legend has '${w}': ${p.legend}`);
+  // The input and the sorted array have no range, mark nor runs: their legend names none.
+  if (!numbersOf(sort, rows[k].label)) {
+    assert.equal(p.legend, said(catalogue('en'), 'pageLegendWhole'), `${what}: legend`);
+  } else {
+    for (const w of legendWords[sort].has) assert.ok(p.legend.includes(w), `${what}: the legend lacks '${w}': ${p.legend}`);
+    for (const w of legendWords[sort].not) assert.ok(!p.legend.includes(w), `${what}: the legend has '${w}': ${p.legend}`);
+  }
   const counts = /^Places whose value changed: (\d+) in this step, (\d+) in the steps so far; steps in all: (\d+)\./.exec(p.counts);
   assert.ok(counts, `${what}: counts ${p.counts}`);
   assert.deepEqual(counts.slice(1).map(Number), e.counts, `${what}: counts`);

@@ -155,6 +155,6 @@ test('switching languages keeps the step and the operation, and the link keeps t
 test("an insertion pass's call is French, as tris_trace says it in French", async () => {
   const page = await openPage(browser, '?lang=fr&sort=insertion&values=3,1,2&step=1');
   const step = await page.getByRole('status', { name: said(fr, 'pageStep') }).textContent();
-  assert.equal(step, said(fr, 'insertionCall', ['triInsertion(A, 2)', 0]));
+  assert.equal(step, said(fr, 'insertionCall', ['triInsertion(A, 3)', said(fr, 'pass', [1]), 0]));
   await page.close();
 });
