@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,10 +194,21 @@ TEST_P(EachSort, LeavesEverythingOutsideAnInnerRangeUntouched) {
     EXPECT_EQ(A, (Array{9, 8, 7, 3, 4, 5, 6, 2, 1, 0}));
 }
 
-TEST_P(EachSort, AgreesWithStdSortOnALargeRandomArray) {
-    if (GetParam().quadratic) {
-        GTEST_SKIP() << "quadratic: the differential table covers it";
-    }
+INSTANTIATE_TEST_SUITE_P(Sorts, EachSort, testing::ValuesIn(sorts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sorts fast enough for a large array; the differential table covers the quadratic
+// ones on smaller arrays.
+std::vector<Sort> fastSorts() {
+    std::vector<Sort> fast;
+    std::ranges::copy_if(sorts, std::back_inserter(fast),
+                         [](const Sort& sort) { return !sort.quadratic; });
+    return fast;
+}
+
+class EachFastSort : public testing::TestWithParam<Sort> {};
+
+TEST_P(EachFastSort, AgreesWithStdSortOnALargeRandomArray) {
     const Array input = makeShape(Shape::Random, 200'000, 2026);
     Array expected    = input;
     std::sort(expected.begin(), expected.end());
@@ -205,7 +217,7 @@ TEST_P(EachSort, AgreesWithStdSortOnALargeRandomArray) {
     EXPECT_EQ(A, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sorts, EachSort, testing::ValuesIn(sorts),
+INSTANTIATE_TEST_SUITE_P(Sorts, EachFastSort, testing::ValuesIn(fastSorts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A key less than everything before it moves that whole prefix up as one run of i
