@@ -428,6 +428,16 @@ test('colour by identity: an element keeps its colour through the moves, equal v
   assert.deepEqual(await colours(), [input[1], input[3], input[0], input[2]]);
   await page.getByLabel('Colour by identity').uncheck();
   assert.equal(new Set(await colours()).size, 1);
+  // Mid-pass and mid-merge each element has one place with its colour: the lifted key,
+  // not the hole it left; the block's cell, not the place it was copied from.
+  for (const query of ['?sort=insertion&values=3,2,8,4,1,6,7,5&step=4&op=3', '?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=4']) {
+    const mid = await openPage(browser, query);
+    await mid.getByLabel('Colour by identity').check();
+    const coloured = await mid.locator('#bars rect').evaluateAll((rects) => rects.filter((r) => r.style.fill && getComputedStyle(r).display !== 'none').map((r) => r.style.fill));
+    assert.equal(coloured.length, 8, `${query}: ${coloured}`);
+    assert.equal(new Set(coloured).size, 8, `${query}: a colour twice: ${coloured}`);
+    await mid.close();
+  }
   // The colours are set through the style object, which the page's policy allows.
   assert.deepEqual(await page.evaluate(() => window.policyBreaches), []);
   assert.deepEqual(page.errors, []);
