@@ -90,7 +90,8 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
     bars: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap }, svg)),
     labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: labelsY, class: 'value' }, svg)),
     indexes: values.map((_, k) => {
-      const text = svgElement('text', { x: middleOf(k), y: indexesY, class: 'index' }, svg);
+      // Index 0 kept inside the picture where its place is narrower than it.
+      const text = svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: indexesY, class: 'index' }, svg);
       text.textContent = named(k, n) ? String(k) : '';
       return text;
     }),
@@ -119,7 +120,7 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
       zero: svgElement('line', { x1: 0, y1: yb(0), x2: width, y2: yb(0), class: 'zero block' }, svg),
       cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
       labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: blockLabelsY, class: 'cell-value' }, svg)),
-      indexes: values.map((_, k) => svgElement('text', { x: middleOf(k), y: blockLabelsY + 11, class: 'index' }, svg)),
+      indexes: values.map((_, k) => svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg)),
       named,
       names: [0, 1].map(() => svgElement('text', { y: blocksTop - 4, class: 'block-name' }, svg)),
       heads: [0, 1].map(() => svgElement('text', { y: blockLabelsY + 11 + 14, class: 'pointer head' }, svg)),
