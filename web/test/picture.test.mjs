@@ -93,8 +93,9 @@ function readUnder(texts) {
 
 // A row of index texts: each shown one reads the index of the place it is under
 // (`indexOf`), within the picture; none overlaps another; they are evenly spaced and
-// as close as their width lets them be (the steps 1, 2, 5, 10 ...), the first named.
-function checkIndexes(row, bars, width, indexOf, what) {
+// as close as their width lets them be (the steps 1, 2, 5, 10 ...), from the first to
+// near the last (`spaced`: of one row of indexes, not of two blocks side by side).
+function checkIndexes(row, bars, width, indexOf, what, spaced = true) {
   const shown = row.map((t, x) => ({ ...t, x })).filter((t) => t.text !== '');
   assert.ok(shown.length > 0, `${what}: no index shown`);
   const slot = bars.length > 1 ? bars[1].x - bars[0].x : width;
@@ -109,6 +110,7 @@ function checkIndexes(row, bars, width, indexOf, what) {
     assert.ok(t.box.x >= last, `${what}: index ${t.text} overlaps the one before`);
     last = t.box.x + t.box.width;
   }
+  if (!spaced) return;
   const named = shown.map((t) => indexOf(t.x));
   const step = named.length > 1 ? named[1] - named[0] : 1;
   named.forEach((k) => assert.equal(k % step, 0, `${what}: indexes ${named}`));
@@ -146,7 +148,7 @@ test('indexes under the array and under the blocks ag and ad, and each cell\'s v
         checkIndexes(seen.cellIndexes.slice(first, middle), seen.bars.slice(first, middle), seen.width, (x) => x, `${what}, ag`);
         checkIndexes(seen.cellIndexes.slice(middle, size), seen.bars.slice(middle, size), seen.width, (x) => x, `${what}, ad`);
         // Both blocks' indexes in one row: none overlaps the other block's.
-        checkIndexes(seen.cellIndexes, seen.bars, seen.width, (x) => (x < middle ? x - first : x - middle), `${what}, the blocks`);
+        checkIndexes(seen.cellIndexes, seen.bars, seen.width, (x) => (x < middle ? x - first : x - middle), `${what}, the blocks`, false);
         const slot = seen.bars.length > 1 ? seen.bars[1].x - seen.bars[0].x : seen.width;
         seen.cellValues.forEach((t, x) => {
           if (!copied || cellValue(x) === '') assert.equal(t.text, '', `${what}: a value under no cell, at ${x}`);
