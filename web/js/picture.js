@@ -40,13 +40,16 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
   const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? 14 : 0);
   const plotTop = zonesY + 16; // room for a mark above
-  const labelsY = plotTop + plotHeight + (low < 0 ? 16 : 0) + 12; // room for a mark below a bar that falls, then the values
+  // Room for a mark below a bar that falls (an insertion's K, a partition's P), then the
+  // values.
+  const marks = !(key || blocks || showsRuns);
+  const labelsY = plotTop + plotHeight + (low < 0 && marks ? 16 : 0) + 12;
   const indexesY = labelsY + 11;
   const pointersY = indexesY + (pointers ? 14 : 0);
   const bracketsY = pointersY + 8;
   const blocksTop = bracketsY + (showsRuns ? 24 : 0) + 14;
   const blocksHeight = Math.round(plotHeight * 0.3);
-  const blockLabelsY = blocksTop + blocksHeight + (low < 0 ? 16 : 0) + 12;
+  const blockLabelsY = blocksTop + blocksHeight + 12;
   const height = blocks ? blockLabelsY + 11 + 16 : bracketsY + (showsRuns ? 24 : 0) + 2;
 
   svg.replaceChildren();
