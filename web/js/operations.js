@@ -126,22 +126,24 @@ function replay(rows, table, k, m) {
 }
 
 // Lomuto's zones, as its invariant names them, in partition(A, first, size) once `state`
-// is reached: A[first .. i-1] <= pivot, A[i .. j-1] > pivot, the rest not yet examined,
-// the pivot at A[size-1] until its exchange puts it at i.
+// is reached, with i and j as the loop holds them before its next operation:
+// A[first .. i-1] <= pivot, A[i .. j-1] > pivot, the rest not yet examined, the pivot at
+// A[size-1] until its exchange puts it at i. An element is in its zone once it is
+// compared: one found <= pivot is so at A[j] until its exchange with A[i]; after one
+// found > pivot the loop moves j on.
 function partitionZones(row, state) {
   const { first, size } = row.numbers;
   const i = first + state.exchanges;
   if (state.pivotPlaced) {
     return { i, j: null, zones: [[first, i, 'low', '<= pivot'], [i, i + 1, 'pivotSlot', 'pivot'], [i + 1, size, 'high', '> pivot']] };
   }
-  // The element just compared belongs to the zone > pivot, unless it is <= pivot and
-  // its exchange is still to come.
-  const j = state.compared ?? first;
-  const examined = state.compared === null ? first : state.pending ? state.compared : state.compared + 1;
+  const j = state.compared === null ? first : state.pending ? state.compared : state.compared + 1;
+  const found = state.pending ? j + 1 : j;
   return {
     i,
     j,
-    zones: [[first, i, 'low', '<= pivot'], [i, examined, 'high', '> pivot'], [examined, size - 1, 'todo', words.text('pageNotExamined')], [size - 1, size, 'pivotSlot', 'pivot']],
+    zones: [[first, i, 'low', '<= pivot'], [i, j, 'high', '> pivot'], [j, found, 'low', '<= pivot'],
+      [found, size - 1, 'todo', words.text('pageNotExamined')], [size - 1, size, 'pivotSlot', 'pivot']],
   };
 }
 
@@ -174,21 +176,25 @@ function operationSceneOf(sort, rows, table, k, m) {
   if (sort.name === 'rapide') {
     const { i, j, zones } = partitionZones(row, state);
     for (const [from, to, role] of zones) for (let x = from; x < to; x++) scene.roles[x] = role;
-    scene.zones = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot').map(([from, to, kind, words]) => ({ from, to, kind, words }));
+    const parts = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot');
+    scene.zones = parts.map(([from, to, kind, words]) => ({ from, to, kind, words }));
     scene.pointers = j === null ? [{ index: i, letter: 'i' }] : j === i ? [{ index: i, letter: 'i j' }] : [{ index: i, letter: 'i' }, { index: j, letter: 'j' }];
-    const span = (a, b, what) => (b > a ? `${a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`} ${what}` : null);
+    // The pivot, marked where it waits and then where its exchange put it.
     const { first, size } = row.numbers;
+    scene.mark = { index: state.pivotPlaced ? i : size - 1, letter: 'P' };
+    const spans = parts.map(([a, b, , what]) => `${a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`} ${what}`).join(', ');
     scene.detail = state.pivotPlaced
-      ? words.text('pagePivotPlaced', i, [span(first, i, '<= pivot'), span(i + 1, size, '> pivot')].filter(Boolean).join(', '))
-      : words.text('pagePartitioning', i, j,
-        [span(first, i, '<= pivot'), span(i, zones[1][1], '> pivot'), span(zones[2][0], size - 1, words.text('pageNotExamined'))].filter(Boolean).join(', '),
-        memory.A[size - 1], size - 1);
+      ? words.text('pagePivotPlaced', i, spans)
+      : words.text('pagePartitioning', i, j, spans, memory.A[size - 1], size - 1);
     scene.legend = words.text('pageOperationLegendRapide');
   } else if (sort.name === 'fusion') {
     const { first, middle, size } = row.numbers;
     // Once the last operation is made the rest of the right run is in place, unwritten.
     const out = m === operationsOf(row) ? size : first + state.written;
-    for (let x = first; x < size; x++) scene.roles[x] = x < out ? 'in' : 'todo';
+    // A place past out that is copied into its block is stale until written again: its
+    // element is the block's cell.
+    const copied = (x) => (x < middle ? x - first < state.copied.ag : x - middle < state.copied.ad);
+    for (let x = first; x < size; x++) scene.roles[x] = x < out ? 'in' : copied(x) ? 'stale' : 'todo';
     scene.blocks = [
       { name: 'ag', from: first, size: middle - first, copied: state.copied.ag, head: state.taken.ag, values: memory.ag, ids: ids.ag },
       { name: 'ad', from: middle, size: size - middle, copied: state.copied.ad, head: state.taken.ad, values: memory.ad, ids: ids.ad },

@@ -2,7 +2,7 @@
 // with one scale for the whole trace (every row holds the same values in some order).
 // From the top: for a merge, a thin row of the two runs as they were before it; the
 // bars, with the marked bar's letter at its end; the values under the bars, each where
-// it fits its bar; a merge's brackets where its runs were.
+// it fits its bar, and their indexes; a merge's brackets where its runs were.
 
 const svgNS = 'http://www.w3.org/2000/svg';
 function svgElement(name, attributes, parent) {
@@ -12,12 +12,21 @@ function svgElement(name, attributes, parent) {
   return e;
 }
 
+// Which indexes a row of n places `slot` px wide can name, each under its place: all,
+// or every 2nd, 5th, 10th ... where the longest index would not fit its own place.
+function indexStride(n, slot, digit) {
+  const needs = String(Math.max(n - 1, 0)).length * digit + 2;
+  return [1, 2, 5, 10, 20, 50, 100, 200].find((k) => k * slot >= needs) ?? 500;
+}
+
 // The drawing of one trace at one width, for calls or for operations. Made anew for
 // each trace, width and choice of step; a step only sets its elements' geometry and
 // words, which keeps stepping quick. In operation steps the layout adds what the sort's
 // routine holds apart from the array: the lifted key (above), Lomuto's zones (behind
 // the bars) with i and j, the merge's blocks ag and ad (a row under the array, each
-// block under the run it holds).
+// block under the run it holds, with its cells' values and indexes). On a narrow
+// screen the bars are lower, so that the picture and the controls share its first
+// screen.
 function makePicture(svg, values, { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {}) {
   const n = values.length;
   const width = Math.max(svg.clientWidth, 100);
@@ -27,16 +36,21 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   const high = Math.max(0, ...values);
   const scale = (top, height) => (v) => top + ((high - v) / (high - low || 1)) * height;
 
-  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? 64 : 36 } : null;
+  const plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)));
+  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
   const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? 14 : 0);
   const plotTop = zonesY + 16; // room for a mark above
-  const plotHeight = 160;
-  const labelsY = plotTop + plotHeight + 16 + 12; // room for a mark below, then the values
-  const pointersY = labelsY + (pointers ? 16 : 0);
+  // Room for a mark below a bar that falls (an insertion's K, a partition's P), then the
+  // values.
+  const marks = !(key || blocks || showsRuns);
+  const labelsY = plotTop + plotHeight + (low < 0 && marks ? 16 : 0) + 12;
+  const indexesY = labelsY + 11;
+  const pointersY = indexesY + (pointers ? 14 : 0);
   const bracketsY = pointersY + 8;
-  const blocksTop = bracketsY + (showsRuns ? 24 : 0) + 18;
-  const blocksHeight = 60;
-  const height = blocks ? blocksTop + blocksHeight + 34 : bracketsY + (showsRuns ? 24 : 0) + 2;
+  const blocksTop = bracketsY + (showsRuns ? 24 : 0) + 14;
+  const blocksHeight = Math.round(plotHeight * 0.3);
+  const blockLabelsY = blocksTop + blocksHeight + 12;
+  const height = blocks ? blockLabelsY + 11 + 16 : bracketsY + (showsRuns ? 24 : 0) + 2;
 
   svg.replaceChildren();
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -54,10 +68,16 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
 
   const y = scale(plotTop, plotHeight);
   const x = (k) => k * slot + gap / 2;
-  // Lomuto's zones, behind the bars, and their names above them.
+  const middleOf = (k) => x(k) + (slot - gap) / 2;
+  const stride = indexStride(n, slot, digit);
+  // Whether index k of a row of `count` places is named: every stride-th, but none so
+  // near the row's end that it would reach past it, into the next block's indexes.
+  const named = (k, count) => k % stride === 0 && (stride === 1 || (count - k - 0.5) * slot >= ((String(k).length + 1) * digit) / 2 + 2);
+  // Lomuto's zones, behind the bars, and their names above them: up to four, since an
+  // element found <= pivot is in that zone before its exchange.
   const zoneBands = zones
-    ? [0, 1, 2].map(() => ({
-      band: svgElement('rect', { y: plotTop - 14, height: plotHeight + 28, class: 'zone' }, svg),
+    ? [0, 1, 2, 3].map(() => ({
+      band: svgElement('rect', { y: plotTop - 14, height: indexesY + 4 - (plotTop - 14), class: 'zone' }, svg),
       words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
     }))
     : [];
@@ -66,10 +86,21 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
     slot,
     gap,
     y,
+    // A place with no element in it: a frame the height of the plot.
+    empty: { top: plotTop, height: plotHeight },
     digit,
     zero: svgElement('line', { x1: 0, y1: y(0), x2: width, y2: y(0), class: 'zero' }, svg),
     bars: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap }, svg)),
-    labels: values.map((_, k) => svgElement('text', { x: x(k) + (slot - gap) / 2, y: labelsY, class: 'value' }, svg)),
+    labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: labelsY, class: 'value' }, svg)),
+    indexes: values.map((_, k) => {
+      // Index 0 kept inside the picture where its place is narrower than it.
+      const text = svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: indexesY, class: 'index' }, svg);
+      text.textContent = named(k, n) ? String(k) : '';
+      return text;
+    }),
+    // Runs of places with no element, each framed as one gap; made as they are needed.
+    gaps: [],
+    svg,
     mark: svgElement('text', { class: 'mark' }, svg),
     strip: null,
     bracketsY,
@@ -91,8 +122,11 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
       y: yb,
       zero: svgElement('line', { x1: 0, y1: yb(0), x2: width, y2: yb(0), class: 'zero block' }, svg),
       cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
-      names: [0, 1].map(() => svgElement('text', { y: blocksTop - 6, class: 'block-name' }, svg)),
-      heads: [0, 1].map(() => svgElement('text', { y: blocksTop + blocksHeight + 16, class: 'pointer head' }, svg)),
+      labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: blockLabelsY, class: 'cell-value' }, svg)),
+      indexes: values.map((_, k) => svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg)),
+      named,
+      names: [0, 1].map(() => svgElement('text', { y: blocksTop - 4, class: 'block-name' }, svg)),
+      heads: [0, 1].map(() => svgElement('text', { y: blockLabelsY + 11 + 14, class: 'pointer head' }, svg)),
     };
   }
   if (showsRuns) {
@@ -136,6 +170,9 @@ function setFill(e, id, n) {
   put(e, 'fill', id === null || id === undefined ? '' : identityColour(id, n));
 }
 
+// Whether a value's label fits under its place.
+const fits = (picture, words) => words.length * picture.digit <= picture.slot - 1;
+
 // Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
 // bars take the colour of their element's identity.
 function drawScene(picture, scene, ids = null) {
@@ -146,13 +183,22 @@ function drawScene(picture, scene, ids = null) {
   if ((scene.marked ?? []).some((p) => p.in === 'pivot')) marked.add(scene.roles.lastIndexOf('pivotSlot'));
   scene.values.forEach((v, k) => {
     const bar = picture.bars[k];
-    setBar(bar, y, v);
+    // A hole, or a place whose element was copied into a block: the array still holds
+    // a value there, which is no element's; it is drawn empty, with no value.
+    const empty = scene.roles[k] === 'hole' || scene.roles[k] === 'stale';
+    if (empty) {
+      put(bar, 'y', String(picture.empty.top));
+      put(bar, 'height', String(picture.empty.height));
+    } else {
+      setBar(bar, y, v);
+    }
     put(bar, 'class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
     put(bar, 'data-role', scene.roles[k]);
-    setFill(bar, ids && scene.roles[k] !== 'hole' ? ids[k] : null, n);
+    setFill(bar, ids && !empty ? ids[k] : null, n);
     const words = String(v);
-    put(picture.labels[k], 'text', words.length * picture.digit <= slot - 1 ? words : '');
+    put(picture.labels[k], 'text', !empty && fits(picture, words) ? words : '');
   });
+  drawGaps(picture, scene.roles);
 
   // The marked bar's letter at its end: above a bar that rises, below one that falls.
   const mark = scene.mark;
@@ -177,6 +223,25 @@ function drawScene(picture, scene, ids = null) {
     put(bracket.path, 'd', run ? `M${run.from * slot + gap},${picture.bracketsY}v6H${run.to * slot - gap}v-6` : '');
     put(bracket.words, 'text', run && (run.to - run.from) * slot >= 60 ? run.words : '');
     if (run) put(bracket.words, 'x', String(((run.from + run.to) / 2) * slot));
+  });
+}
+
+// Each run of places with no element (a hole, places copied into a block) framed as
+// one gap the height of the plot.
+function drawGaps(picture, roles) {
+  const runs = [];
+  roles.forEach((role, k) => {
+    if (role !== 'hole' && role !== 'stale') return;
+    if (runs.length && runs.at(-1).to === k) runs.at(-1).to = k + 1;
+    else runs.push({ from: k, to: k + 1 });
+  });
+  while (picture.gaps.length < runs.length) picture.gaps.push(svgElement('rect', { class: 'gap', y: picture.empty.top, height: picture.empty.height }, picture.svg));
+  picture.gaps.forEach((gap, k) => {
+    const run = runs[k];
+    put(gap, 'class', run ? 'gap' : 'gap hidden');
+    if (!run) return;
+    put(gap, 'x', String(run.from * picture.slot + picture.gap / 2));
+    put(gap, 'width', String((run.to - run.from) * picture.slot - picture.gap));
   });
 }
 
@@ -218,7 +283,7 @@ function drawHeld(picture, scene, ids) {
 
   if (picture.blocks) {
     const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'ag' || p.in === 'ad').map((p) => `${p.in} ${p.index}`));
-    const { cells, names, heads, y } = picture.blocks;
+    const { cells, labels, indexes, named, names, heads, y } = picture.blocks;
     const owner = new Array(n).fill(null);
     for (const block of scene.blocks ?? []) for (let k = 0; k < block.size; k++) owner[block.from + k] = [block, k];
     cells.forEach((cell, x) => {
@@ -236,9 +301,17 @@ function drawHeld(picture, scene, ids) {
       setBar(cell, y, block.values[k]);
       setFill(cell, ids && state !== 'taken' ? block.ids[k] : null, n);
     });
+    // Under each block: its cells' values where they fit, and their indexes in the block.
+    labels.forEach((label, x) => {
+      const at = owner[x];
+      const shown = at !== null && at[1] < at[0].copied;
+      const words = shown ? String(at[0].values[at[1]]) : '';
+      put(label, 'text', fits(picture, words) ? words : '');
+      put(indexes[x], 'text', at !== null && named(at[1], at[0].size) ? String(at[1]) : '');
+    });
     [0, 1].forEach((b) => {
       const block = scene.blocks?.[b];
-      put(names[b], 'text', block && block.size > 0 ? block.name : '');
+      put(names[b], 'text', block && block.size * slot >= 16 ? block.name : '');
       put(heads[b], 'text', '');
       if (!block || block.size === 0) return;
       put(names[b], 'x', String(block.from * slot + 2));

@@ -107,11 +107,20 @@ for (const scheme of ['light', 'dark']) {
     await page.goto(page.url().replace(/\?.*/, '?sort=fusion&shape=random&count=64&seed=5&step=63&op=90'));
     await page.locator('#array:not(:empty)').waitFor();
     await page.getByLabel('Colour by identity').check();
-    const identities = await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar, #bars rect.cell:not(.hidden)')].map((b) => getComputedStyle(b).fill));
+    // (The places copied into a block are drawn empty, with no fill: their elements are
+    // the blocks' cells.)
+    const identities = await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar:not(.stale), #bars rect.cell:not(.hidden)')].map((b) => getComputedStyle(b).fill));
     assert.ok(new Set(identities).size >= 64, `one colour an element: ${new Set(identities).size}`);
     await page.getByLabel('Colour by identity').uncheck();
-    const operationFills = await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar.todo, #bars rect.cell.head, #bars rect.cell.taken')].map((b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`));
-    assert.ok(operationFills.some((f) => f.includes('todo')) && operationFills.some((f) => f.includes('taken')), operationFills.join(' '));
+    const operationFills = await page.evaluate(() => [
+      ...[...document.querySelectorAll('#bars rect.cell.head, #bars rect.cell.taken')].map((b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`),
+      ...[...document.querySelectorAll('#bars rect.gap:not(.hidden)')].map((g) => `gap's frame=${getComputedStyle(g).stroke}`),
+    ]);
+    // A partition's elements not yet examined.
+    await page.goto(page.url().replace(/\?.*/, '?sort=rapide&shape=random&count=64&seed=5&step=1&op=10'));
+    await page.locator('#array:not(:empty)').waitFor();
+    operationFills.push(...await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar.todo')].map((b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`)));
+    assert.ok(['todo', 'taken', 'gap'].every((role) => operationFills.some((f) => f.includes(role))), operationFills.join(' '));
     const fills = { focus: colours.focus, ...colours.roles, stripes: colours.stripes[0], stripeLines: colours.stripes[1], merged: merge.out, before: merge.before };
     identities.forEach((fill, k) => {
       fills[`identity ${k}`] = fill;

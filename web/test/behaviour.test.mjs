@@ -379,19 +379,21 @@ test('served over HTTP it works the same, with the one request for the page', as
 });
 
 test('at 360 px the picture and the step controls come first, and the page does not scroll sideways', async () => {
-  const byOperation = ['?sort=fusion&shape=random&count=256&seed=9&step=200&op=300', '?sort=insertion&shape=random&count=40&seed=9&step=30&op=9', '?sort=rapide&shape=random&count=256&seed=9&step=1&op=100'];
+  const byOperation = ['?sort=fusion&shape=random&count=256&seed=9&step=200&op=300', '?sort=insertion&shape=random&count=40&seed=9&step=30&op=9',
+    '?sort=rapide&shape=random&count=256&seed=9&step=1&op=100', '?sort=insertion&values=3,-2,8,4,1,6,7,5&step=4&op=3', '?sort=fusion&values=3,-2,8,4,1,6,7,5&step=7&op=4'];
   for (const query of ['', '?sort=fusion&shape=random&count=256&seed=9&step=100', ...byOperation]) {
-    const page = await openPage(browser, query, { width: 360 });
+    // A phone's first screen: 360 x 740.
+    const page = await openPage(browser, query, { width: 360, height: 740 });
     const { scroll, client } = await page.evaluate(() => ({ scroll: document.documentElement.scrollWidth, client: document.documentElement.clientWidth }));
     assert.ok(scroll <= client, `${query}: ${scroll} > ${client}`);
     for (const control of await page.locator('button, input').all()) {
       const box = await control.boundingBox();
       assert.ok(box && box.x >= 0 && box.x + box.width <= 360, `${query}: ${await control.evaluate((e) => e.outerHTML)}`);
     }
-    // On the first screen (900 px): every stepping button and the whole picture; the form after them.
+    // On the first screen: every stepping button and the whole picture; the form after them.
     for (const part of [page.locator('#controls button').last(), page.locator('#bars')]) {
       const box = await part.boundingBox();
-      assert.ok(box.y + box.height <= 900, `${query}: ${await part.evaluate((e) => e.id)} ends at ${box.y + box.height} px`);
+      assert.ok(box.y + box.height <= 740, `${query}: ${await part.evaluate((e) => e.id)} ends at ${box.y + box.height} px`);
     }
     const form = await page.getByLabel('Values').boundingBox();
     assert.ok(form.y > (await page.locator('#bars').boundingBox()).y, `${query}: the form comes before the picture`);

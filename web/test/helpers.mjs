@@ -33,8 +33,8 @@ export function launch() {
 
 // A page that records every request, every error it logs and every breach of its
 // policy. With `clock`, its timers run on Playwright's clock, moved on by the test.
-export async function openPage(browser, query = '', { width = 1280, url = pageUrl, clock = false, scheme = 'light', locale = 'en-US' } = {}) {
-  const page = await browser.newPage({ viewport: { width, height: 900 }, colorScheme: scheme, locale });
+export async function openPage(browser, query = '', { width = 1280, height = 900, url = pageUrl, clock = false, scheme = 'light', locale = 'en-US' } = {}) {
+  const page = await browser.newPage({ viewport: { width, height }, colorScheme: scheme, locale });
   page.errors = [];
   page.requests = [];
   page.on('console', (m) => m.type() === 'error' && page.errors.push(m.text()));

@@ -4,7 +4,7 @@
 // the legend and the counts; all derived from the native tris_trace's rows.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { checkPicture, drawn, launch, openPage, oracle, readEverySort } from './helpers.mjs';
+import { checkPicture, drawn, launch, numbersOf, openPage, oracle, readEverySort } from './helpers.mjs';
 
 const sorts = ['insertion', 'rapide', 'fusion'];
 
@@ -63,4 +63,101 @@ test('labels: each value under its bar when they fit, and where values are long 
   await page.locator('#array:not(:empty)').waitFor();
   const boxes = await page.locator('#bars text.value').evaluateAll((ts) => ts.filter((t) => t.textContent).map((t) => t.getBBox()).map((b) => [b.x, b.x + b.width]));
   for (let k = 1; k < boxes.length; k++) assert.ok(boxes[k][0] >= boxes[k - 1][1], `labels ${k - 1} and ${k} overlap`);
+});
+
+// What a learner reads under the array and the blocks: each index text with its box,
+// each block cell's value, and the width a text of the values' font takes.
+function readUnder(texts) {
+  const svg = document.getElementById('bars');
+  const row = (selector) => [...svg.querySelectorAll(selector)].map((t) => {
+    const b = t.textContent ? t.getBBox() : null;
+    return { text: t.textContent, box: b && { x: b.x, width: b.width, y: b.y } };
+  });
+  const probe = document.createElementNS('http://www.w3.org/2000/svg', 'text');
+  probe.setAttribute('class', 'value');
+  svg.append(probe);
+  const widths = texts.map((t) => {
+    probe.textContent = t;
+    return probe.getComputedTextLength();
+  });
+  probe.remove();
+  return {
+    width: svg.viewBox.baseVal.width,
+    bars: [...svg.querySelectorAll('rect.bar')].map((r) => ({ x: Number(r.getAttribute('x')), width: Number(r.getAttribute('width')) })),
+    indexes: row('text.index'),
+    cellIndexes: row('text.cell-index'),
+    cellValues: row('text.cell-value'),
+    widths,
+  };
+}
+
+// A row of index texts: each shown one reads the index of the place it is under
+// (`indexOf`), within the picture; none overlaps another; they are evenly spaced and
+// as close as their width lets them be (the steps 1, 2, 5, 10 ...), from the first to
+// near the last (`spaced`: of one row of indexes, not of two blocks side by side).
+function checkIndexes(row, bars, width, indexOf, what, spaced = true) {
+  const shown = row.map((t, x) => ({ ...t, x })).filter((t) => t.text !== '');
+  assert.ok(shown.length > 0, `${what}: no index shown`);
+  const slot = bars.length > 1 ? bars[1].x - bars[0].x : width;
+  let last = -Infinity;
+  for (const t of shown) {
+    assert.equal(t.text, String(indexOf(t.x)), `${what}: the index under place ${t.x}`);
+    const middle = t.box.x + t.box.width / 2;
+    const bar = bars[t.x];
+    // Under its place; the first, if wider than its place, from the picture's edge.
+    assert.ok(Math.abs(middle - (bar.x + bar.width / 2)) <= 1 || (t.x === 0 && Math.abs(t.box.x) <= 1), `${what}: index ${t.text} is not under its place`);
+    assert.ok(t.box.x >= -0.5 && t.box.x + t.box.width <= width + 0.5, `${what}: index ${t.text} leaves the picture`);
+    assert.ok(t.box.x >= last, `${what}: index ${t.text} overlaps the one before`);
+    last = t.box.x + t.box.width;
+  }
+  if (!spaced) return;
+  const named = shown.map((t) => indexOf(t.x));
+  const step = named.length > 1 ? named[1] - named[0] : 1;
+  named.forEach((k) => assert.equal(k % step, 0, `${what}: indexes ${named}`));
+  assert.ok(named.at(-1) >= row.length - 1 - 2 * step, `${what}: indexes ${named} of ${row.length} places`);
+  const widest = Math.max(...shown.map((t) => t.box.width));
+  assert.ok(step === 1 || step * slot <= 2.5 * (widest + 2), `${what}: every ${step}th index, of ${widest} px, at ${slot} px a place`);
+}
+
+test('indexes under the array and under the blocks ag and ad, and each cell\'s value, where they fit, at 1280 and 360 px', async () => {
+  const next = drawn(22);
+  const cases = [
+    ['sample', [3, 2, 8, 4, 1, 6, 7, 5]],
+    ['random 24', Array.from({ length: 24 }, () => next() % 100)],
+    ['random 61 of both signs', Array.from({ length: 61 }, () => (next() % 2001) - 1000)],
+    ['random 256', Array.from({ length: 256 }, () => next() % 1000)],
+  ];
+  for (const width of [1280, 360]) {
+    const page = await openPage(browser, '', { width });
+    const base = page.url().split('?')[0];
+    for (const [name, values] of cases) {
+      const rows = oracle('fusion', values);
+      // The last merge: the blocks hold the two halves of the array as they were before it.
+      const k = rows.length - 2;
+      const { first, middle, size } = numbersOf('fusion', rows[k].label);
+      const before = rows[k - 1].values;
+      for (const query of [`?sort=fusion&values=${values.join(',')}&step=${k}`, `?sort=fusion&values=${values.join(',')}&step=${k}&op=0`, `?sort=fusion&values=${values.join(',')}&step=${k}&op=2`]) {
+        await page.goto(base + query);
+        await page.locator('#array:not(:empty)').waitFor();
+        const what = `${name} at ${width} px, ${query.replace(/values=[^&]*&/, '')}`;
+        const copied = query.endsWith('op=2');
+        const cellValue = (x) => (x >= first && x < size ? before[x] : '');
+        const seen = await page.evaluate(`(${readUnder})(${JSON.stringify(values.map((_, x) => cellValue(x)))})`);
+        checkIndexes(seen.indexes, seen.bars, seen.width, (x) => x, `${what}, the array`);
+        if (!query.includes('op=')) continue;
+        checkIndexes(seen.cellIndexes.slice(first, middle), seen.bars.slice(first, middle), seen.width, (x) => x, `${what}, ag`);
+        checkIndexes(seen.cellIndexes.slice(middle, size), seen.bars.slice(middle, size), seen.width, (x) => x, `${what}, ad`);
+        // Both blocks' indexes in one row: none overlaps the other block's.
+        checkIndexes(seen.cellIndexes, seen.bars, seen.width, (x) => (x < middle ? x - first : x - middle), `${what}, the blocks`, false);
+        const slot = seen.bars.length > 1 ? seen.bars[1].x - seen.bars[0].x : seen.width;
+        seen.cellValues.forEach((t, x) => {
+          if (!copied || cellValue(x) === '') assert.equal(t.text, '', `${what}: a value under no cell, at ${x}`);
+          else if (t.text === '') assert.ok(seen.widths[x] > slot - 3, `${what}: cell value ${cellValue(x)} left out at ${x}, though it fits ${slot} px`);
+          else assert.equal(t.text, cellValue(x), `${what}: the value of the cell under ${x}`);
+        });
+      }
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
 });

@@ -73,6 +73,20 @@ export function readOperation() {
     const b = z.getBBox();
     return `${z.getAttribute('class').replace('zone zone-', '')} ${barAt(b.x + 0.5)} ${barAt(b.x + b.width - 0.5) + 1}`;
   });
+  // The bars' roles, the values under them, and the places drawn empty: each with no
+  // fill and no value, the same frame whatever the value the array still holds there,
+  // inside a dashed gap that spans its run of empty places.
+  const bars = [...document.querySelectorAll('#bars rect.bar')];
+  const roles = bars.map((b) => b.dataset.role);
+  const labels = [...document.querySelectorAll('#bars text.value')].map((t) => t.textContent);
+  const empty = bars.map((b, k) => [b, k]).filter(([b]) => b.dataset.role === 'hole' || b.dataset.role === 'stale')
+    .map(([b, k]) => ({ k, fill: getComputedStyle(b).fill, frame: `${b.getAttribute('y')} ${b.getAttribute('height')}`, label: labels[k] }));
+  const gaps = [...document.querySelectorAll('#bars rect.gap')].filter((g) => getComputedStyle(g).display !== 'none').map((g) => {
+    const b = g.getBBox();
+    return { from: barAt(b.x + 0.5), to: barAt(b.x + b.width - 0.5) + 1, frame: `${g.getAttribute('y')} ${g.getAttribute('height')}` };
+  });
+  // The letters at the bars' ends: P on the pivot.
+  const marks = [...document.querySelectorAll('#bars text.mark')].filter(shown).filter((t) => !/\s/.test(t.textContent)).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
   const key = [...document.querySelectorAll('#bars rect.lifted')].filter((r) => getComputedStyle(r).display !== 'none').map((r) => barAt(r.getBBox().x));
   const current = document.querySelectorAll('#source .line.current');
   const listing = document.getElementById('listing');
@@ -90,6 +104,11 @@ export function readOperation() {
     heads,
     zones,
     key,
+    roles,
+    labels,
+    empty,
+    gaps,
+    marks,
     counts: document.getElementById('opCounts').textContent,
     detail: document.getElementById('detail').textContent,
   };

@@ -1,8 +1,9 @@
 // steps.test.mjs - the page stepping by operation, against the native tris_trace --ops
 // and --counts on the same values: at every operation of every step, the bars, cells
-// and key marked in the picture are the operation's places; partition's i, j and zones,
-// fusion's heads and the place it writes, and the lifted key stand where the native
-// operations put them; the listing's highlighted line is the operation's line of
+// and key marked in the picture are the operation's places; partition's i, j, zones and
+// pivot, fusion's heads, the place it writes and the places it emptied, and the lifted
+// key and its hole stand where the native operations put them, the places with no
+// element drawn empty; the listing's highlighted line is the operation's line of
 // src/tris.cpp and holds its code; the calls open are the native ones, innermost last;
 // the counts so far and in all are the native counts; at the end of each step the array
 // is the native row.
@@ -24,16 +25,24 @@ function codeOf(words) {
 }
 
 // What the routine's own variables are after each operation of a step, worked out from
-// the native operations alone: partition's i and j and Lomuto's zones, fusion's heads
-// and the place it writes, the insertion key's column while it is lifted. Each is what
-// the picture must show, as readOperation reads it.
-function variablesOf(step) {
+// the native operations alone (and the pivot's value from the native row before the
+// step): partition's i and j as its loop holds them before its next operation, Lomuto's
+// zones with each element in its zone once it is compared, and the pivot P where it
+// waits or where its exchange put it; fusion's heads, the place it writes, and the
+// places copied into a block and not yet written back (stale); the insertion key's
+// column while it is lifted and the hole it leaves, until it lands. Each is what the
+// picture must show, as readOperation reads it; `roles` are the bars' roles, with
+// 'hole' and 'stale' for places drawn empty.
+function variablesOf(step, before) {
   const at = (words) => [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
   const numbers = (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
   const n = step.operations.length;
+  const size = before.length;
+  const span = (a, b) => (a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`);
   const shown = [];
   if (step.call.startsWith('partition')) {
-    const [first, size] = numbers;
+    const [first, end] = numbers;
+    const pivot = before[end - 1];
     let exchanges = 0;
     let compared = null;
     let pending = false;
@@ -43,20 +52,30 @@ function variablesOf(step) {
       if (words.startsWith('compare')) [compared, pending] = [at(words)[0][1], words.endsWith('yes')];
       if (words.startsWith('exchange')) {
         pending = false;
-        if (at(words)[1][1] === size - 1) placed = true;
+        if (at(words)[1][1] === end - 1) placed = true;
         else exchanges++;
       }
       const i = first + exchanges;
-      const j = compared ?? first;
-      const examined = compared === null ? first : pending ? compared : compared + 1;
-      const zones = placed ? [['low', first, i], ['high', i + 1, size]] : [['low', first, i], ['high', i, examined], ['todo', examined, size - 1]];
+      // After a comparison found "no" the loop moves j on; after "yes" it holds j for
+      // the exchange, then moves i and j on.
+      const j = compared === null ? first : pending ? compared : compared + 1;
+      const zones = placed ? [['low', first, i], ['high', i + 1, end]]
+        : [['low', first, i], ['high', i, j], ['low', j, pending ? j + 1 : j], ['todo', pending ? j + 1 : j, end - 1]];
+      const parts = zones.filter(([, a, b]) => b > a);
+      const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x === (placed ? i : end - 1) ? 'pivotSlot' : parts.find(([, a, b]) => x >= a && x < b)[0]));
+      const named = { low: '<= pivot', high: '> pivot', todo: 'not yet examined' };
+      const spans = parts.map(([kind, a, b]) => `${span(a, b)} ${named[kind]}`).join(', ');
+      assert.ok(i <= j || placed, `${step.call}: i ${i} > j ${j}`);
       shown.push({
         pointers: placed ? [`i ${i}`] : i === j ? [`i j ${i}`] : [`i ${i}`, `j ${j}`],
-        zones: zones.filter(([, a, b]) => b > a).map((z) => z.join(' ')),
+        zones: parts.map((z) => z.join(' ')),
+        marks: [`P ${placed ? i : end - 1}`],
+        roles,
+        detail: placed ? `The pivot is in its final place, A[${i}]; ${spans}.` : `i = ${i}, j = ${j}: ${spans}; the pivot ${pivot} waits at A[${end - 1}].`,
       });
     }
   } else if (step.call.startsWith('fusion')) {
-    const [first, middle, size] = numbers;
+    const [first, middle, end] = numbers;
     const taken = { ag: 0, ad: 0 };
     const copied = { ag: 0, ad: 0 };
     let written = 0;
@@ -71,22 +90,53 @@ function variablesOf(step) {
       }
       const heads = [];
       if (copied.ag === middle - first && taken.ag < middle - first) heads.push(`g ${first + taken.ag}`);
-      if (copied.ad === size - middle && taken.ad < size - middle) heads.push(`d ${middle + taken.ad}`);
-      shown.push({ pointers: m < n && first + written < size ? [`out ${first + written}`] : [], heads });
+      if (copied.ad === end - middle && taken.ad < end - middle) heads.push(`d ${middle + taken.ad}`);
+      // Once the last operation is made, what is left of the right run is in place.
+      const out = m < n ? first + written : end;
+      const inBlock = (x) => (x < middle ? x - first < copied.ag : x - middle < copied.ad);
+      const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x < out ? 'in' : inBlock(x) ? 'stale' : 'todo'));
+      shown.push({ pointers: out < end ? [`out ${out}`] : [], heads, marks: [], roles });
     }
   } else {
+    const i = Number(/^pass (\d+)/.exec(step.call)[1]);
     let hole = null;
+    let key = null;
     for (let m = 0; m <= n; m++) {
       const words = m > 0 ? step.operations[m - 1].words : '';
-      let key = hole;
-      if (/-> key$/.test(words)) hole = key = at(words)[0][1];
-      else if (/^move key /.test(words)) [hole, key] = [null, at(words)[0][1]];
-      else if (/^move A\[/.test(words)) hole = key = at(words)[0][1];
-      else if (!words.startsWith('compare')) key = hole;
-      shown.push({ key: key === null ? [] : [key], pointers: key === null ? [] : [`j ${key}`] });
+      let column = hole;
+      const lifted = /^move A\[\d+\]=(-?\d+) -> key$/.exec(words);
+      if (lifted) {
+        hole = column = at(words)[0][1];
+        key = lifted[1];
+      } else if (/^move key /.test(words)) [hole, column] = [null, at(words)[0][1]];
+      else if (/^move A\[/.test(words)) hole = column = at(words)[0][1];
+      const roles = before.map((_, x) => (x === hole ? 'hole' : x <= i ? 'in' : 'out'));
+      const detail = m === 0 ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
+        : hole !== null ? `Pass ${i}: the key ${key}, lifted from A[${i}], waits above the hole at A[${hole}]; the elements > key move up one place.`
+        : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
+      shown.push({ key: column === null ? [] : [column], pointers: column === null ? [] : [`j ${column}`], marks: [], roles, detail });
     }
   }
   return shown;
+}
+
+// A place drawn empty shows no value: no fill, no label, one frame for every empty
+// place; the gaps frame exactly the runs of them; every other bar's label is its value
+// in the array, where it is shown.
+function checkEmpty(s, where) {
+  const array = s.array.split(' ');
+  s.labels.forEach((label, k) => {
+    if (s.empty.some((e) => e.k === k)) assert.equal(label, '', `${where}: empty place ${k} is labelled ${label}`);
+    else if (label !== '') assert.equal(label, array[k], `${where}: label ${k}`);
+  });
+  for (const e of s.empty) assert.equal(e.fill, 'none', `${where}: empty place ${e.k} is filled`);
+  assert.equal(new Set([...s.empty.map((e) => e.frame), ...s.gaps.map((g) => g.frame)]).size, s.empty.length ? 1 : 0, `${where}: the frames of the empty places`);
+  const runs = [];
+  for (const { k } of s.empty) {
+    if (runs.length && runs.at(-1).to === k) runs.at(-1).to = k + 1;
+    else runs.push({ from: k, to: k + 1 });
+  }
+  assert.deepEqual(s.gaps.map(({ from, to }) => ({ from, to })), runs, `${where}: the gaps`);
 }
 
 function inputs() {
@@ -137,7 +187,7 @@ test('at every operation: the marked places, the pointers, zones, heads and key,
       };
       steps.forEach((step, k) => {
         const n = step.operations.length;
-        const variables = variablesOf(step);
+        const variables = variablesOf(step, rows[k].values);
         const partition = /^partition\(A, \d+, (\d+)\)/.exec(step.call);
         const pivotSlot = partition ? Number(partition[1]) - 1 : null;
         for (let m = 0; m <= n; m++) {
@@ -149,6 +199,10 @@ test('at every operation: the marked places, the pointers, zones, heads and key,
           if (v.zones) assert.deepEqual(s.zones, v.zones, `${where}: Lomuto's zones`);
           if (v.heads) assert.deepEqual(s.heads, v.heads, `${where}: the heads of the blocks`);
           if (v.key) assert.deepEqual(s.key, v.key, `${where}: the key's column`);
+          assert.deepEqual(s.marks, v.marks, `${where}: the letters by the bars`);
+          assert.deepEqual(s.roles, v.roles, `${where}: the bars' roles`);
+          if (v.detail) assert.equal(s.detail, v.detail, `${where}: the detail`);
+          checkEmpty(s, where);
           if (m === 0) {
             assert.deepEqual(s.marked, [], `${where}: nothing marked`);
             assert.deepEqual(s.stack, step.stack, `${where}: the calls open as the step begins`);
@@ -265,6 +319,16 @@ test('colour by identity: an element keeps its colour through the moves, equal v
   assert.deepEqual(await colours(), [input[1], input[3], input[0], input[2]]);
   await page.getByLabel('Colour by identity').uncheck();
   assert.equal(new Set(await colours()).size, 1);
+  // Mid-pass and mid-merge each element has one place with its colour: the lifted key,
+  // not the hole it left; the block's cell, not the place it was copied from.
+  for (const query of ['?sort=insertion&values=3,2,8,4,1,6,7,5&step=4&op=3', '?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=4']) {
+    const mid = await openPage(browser, query);
+    await mid.getByLabel('Colour by identity').check();
+    const coloured = await mid.locator('#bars rect').evaluateAll((rects) => rects.filter((r) => r.style.fill && getComputedStyle(r).display !== 'none').map((r) => r.style.fill));
+    assert.equal(coloured.length, 8, `${query}: ${coloured}`);
+    assert.equal(new Set(coloured).size, 8, `${query}: a colour twice: ${coloured}`);
+    await mid.close();
+  }
   // The colours are set through the style object, which the page's policy allows.
   assert.deepEqual(await page.evaluate(() => window.policyBreaches), []);
   assert.deepEqual(page.errors, []);
