@@ -38,7 +38,8 @@ function operationWords(op) {
     case 'compare':
       return words.text('pageCompare', placeWords(op.a), op.orEqual ? '<=' : '<', placeWords(op.b), words.text(op.outcome ? 'pageYes' : 'pageNo'));
     case 'move':
-      return words.text('pageMove', placeWords(op.a), slotWords(op.b));
+      // The key has an entry of its own, for the languages whose words agree with it.
+      return words.text(op.a.in === 'key' ? 'pageMoveKey' : 'pageMove', placeWords(op.a), slotWords(op.b));
     case 'exchange':
       return words.text('pageExchange', placeWords(op.a), placeWords(op.b));
     default:
@@ -127,7 +128,8 @@ function replay(rows, table, k, m) {
 
 // Lomuto's zones, as its invariant names them, in partition(A, first, size) once `state`
 // is reached: A[first .. i-1] <= pivot, A[i .. j-1] > pivot, the rest not yet examined,
-// the pivot at A[size-1] until its exchange puts it at i.
+// the pivot at A[size-1] until its exchange puts it at i. The zones not yet examined are
+// named by their count of elements, for the languages whose words agree with it.
 function partitionZones(row, state) {
   const { first, size } = row.numbers;
   const i = first + state.exchanges;
@@ -141,7 +143,7 @@ function partitionZones(row, state) {
   return {
     i,
     j,
-    zones: [[first, i, 'low', '<= pivot'], [i, examined, 'high', '> pivot'], [examined, size - 1, 'todo', words.text('pageNotExamined')], [size - 1, size, 'pivotSlot', 'pivot']],
+    zones: [[first, i, 'low', '<= pivot'], [i, examined, 'high', '> pivot'], [examined, size - 1, 'todo', words.plural('pageNotExamined', size - 1 - examined)], [size - 1, size, 'pivotSlot', 'pivot']],
   };
 }
 
@@ -181,7 +183,7 @@ function operationSceneOf(sort, rows, table, k, m) {
     scene.detail = state.pivotPlaced
       ? words.text('pagePivotPlaced', i, [span(first, i, '<= pivot'), span(i + 1, size, '> pivot')].filter(Boolean).join(', '))
       : words.text('pagePartitioning', i, j,
-        [span(first, i, '<= pivot'), span(i, zones[1][1], '> pivot'), span(zones[2][0], size - 1, words.text('pageNotExamined'))].filter(Boolean).join(', '),
+        [span(first, i, '<= pivot'), span(i, zones[1][1], '> pivot'), span(zones[2][0], size - 1, words.plural('pageNotExamined', size - 1 - zones[2][0]))].filter(Boolean).join(', '),
         memory.A[size - 1], size - 1);
     scene.legend = words.text('pageOperationLegendRapide');
   } else if (sort.name === 'fusion') {
@@ -194,10 +196,10 @@ function operationSceneOf(sort, rows, table, k, m) {
       { name: 'ad', from: middle, size: size - middle, copied: state.copied.ad, head: state.taken.ad, values: memory.ad, ids: ids.ad },
     ];
     if (out < size) scene.pointers = [{ index: out, letter: 'out' }];
-    const capital = (text) => text[0].toUpperCase() + text.slice(1);
-    const head = (name, taken, n) => (taken < n ? words.text('pageHead', name, taken) : words.text('pageUsedUp', name));
+    // ag's words begin the sentence.
+    const head = (say, name, taken, n) => (taken < n ? say('pageHead', name, taken) : say('pageUsedUp', name));
     const copying = state.copied.ag < middle - first || state.copied.ad < size - middle;
-    const heads = [capital(head('ag', state.taken.ag, middle - first)), head('ad', state.taken.ad, size - middle)];
+    const heads = [head(words.sentence, 'ag', state.taken.ag, middle - first), head(words.text, 'ad', state.taken.ad, size - middle)];
     scene.detail = copying
       ? words.text('pageCopying', state.copied.ag, middle - first, state.copied.ad, size - middle)
       : out === first ? words.text('pageNothingMerged', ...heads, out)
