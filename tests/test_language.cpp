@@ -59,6 +59,52 @@ TEST(Catalogue, EveryLanguageHasEveryEntryWithTheSamePlaceholders) {
     }
 }
 
+// Entries with one English text are told apart by their context alone (msgctxt): the
+// catalogue keeps each one's own translation, and a language that needs no difference
+// still has them all.
+TEST(Catalogue, EntriesOfOneEnglishTextKeepTheirOwnContexts) {
+    const trace::catalogue::Language& english = trace::catalogue::languages[0];
+    std::size_t shared                        = 0;
+    for (std::size_t a = 0; a < trace::catalogue::entries; ++a) {
+        for (std::size_t b = a + 1; b < trace::catalogue::entries; ++b) {
+            if (english.texts[a] != english.texts[b]) {
+                continue;
+            }
+            ++shared;
+            for (const trace::catalogue::Language& l : trace::catalogue::languages) {
+                EXPECT_FALSE(l.texts[a][0].empty() || l.texts[b][0].empty())
+                    << l.code << ": " << trace::catalogue::names[a] << ", "
+                    << trace::catalogue::names[b];
+            }
+        }
+    }
+    EXPECT_GE(shared, 1U) << "no two entries share an English text";
+
+    // French agrees with what the code puts in, by the entry's context or by the count:
+    // the key is feminine, a run of elements and a zone of them plural.
+    const Language fr = named("fr");
+    struct Case {
+        Msg msg;
+        unsigned long n;
+        std::string_view english, french;
+    };
+    const Case cases[] = {
+        {Msg::pageMove, 1, "{0} moved to {1}", "{0} déplacé vers {1}"},
+        {Msg::pageMoveKey, 1, "{0} moved to {1}", "{0} déplacée vers {1}"},
+        {Msg::pageRun, 1, "{0} moved to {1} ({2} element)", "{0} déplacé vers {1} ({2} élément)"},
+        {Msg::pageRun, 4, "{0} moved to {1} ({2} elements)",
+         "{0} déplacés vers {1} ({2} éléments)"},
+        {Msg::pageNotExamined, 1, "not yet examined", "pas encore examiné"},
+        {Msg::pageNotExamined, 3, "not yet examined", "pas encore examinés"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(trace::catalogue::names[static_cast<std::size_t>(c.msg)]) +
+                     ", n = " + std::to_string(c.n));
+        EXPECT_EQ(Language().text(c.msg, c.n), c.english);
+        EXPECT_EQ(fr.text(c.msg, c.n), c.french);
+    }
+}
+
 // The help and every heading, in every language, fit a terminal of 80 columns.
 TEST(Catalogue, HelpAndHeadingsFitEightyColumns) {
     for (const trace::catalogue::Language& l : trace::catalogue::languages) {
@@ -128,7 +174,8 @@ TEST(Language, FillsPlaceholdersInAnyOrder) {
     EXPECT_EQ(trace::format("{1} {0}{1}", {"a", "b"}), "b ab");
     EXPECT_EQ(trace::format("{0}: {2} {x} {", {"a", "b"}), "a: {2} {x} {");
     EXPECT_EQ(trace::format("}{0", {"a"}), "}{0");
-    EXPECT_EQ(named("fr").format(Msg::refused, {"'x'", "pourquoi"}), "'x' : pourquoi");
+    // The page shows a refusal: French has a non-breaking space before the colon.
+    EXPECT_EQ(named("fr").format(Msg::refused, {"'x'", "pourquoi"}), "'x'\u00a0: pourquoi");
 }
 
 TEST(Language, CountsColumnsNotBytes) {
@@ -172,7 +219,7 @@ const char* const frenchHeading =
     "Tri Rapide : une ligne par appel partition(A, début, taille), qui laisse le\n";
 const char* const englishHeading =
     "Tri Rapide: a row per partition(A, first, size), which leaves the pivot at\n";
-const char* const frenchRefusal = "tris_trace : '12abc' : pas un entier en base 10 (un signe "
+const char* const frenchRefusal = "tris_trace : '12abc'\u00a0: pas un entier en base 10 (un signe "
                                   "facultatif, puis uniquement des chiffres)\n";
 const char* const englishRefusal =
     "tris_trace: '12abc': not a base-10 integer (an optional sign, then digits only)\n";

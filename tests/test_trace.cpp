@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                     args.emplace_back("17");
                     return args;
                 }(),
-                "tris_trace: '17': one value too many: at most 16 can be traced\n"},
+                "tris_trace: '17': one value too many (at most 16 can be traced)\n"},
         BadCase{
             "OptionAfterTheSort", {"fusion", "--data"}, "tris_trace: '--data': " + notAnInteger},
         BadCase{"TooManyValues",
@@ -514,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
                     args.emplace_back("65");
                     return args;
                 }(),
-                "tris_trace: '65': one value too many: at most 64 can be traced as text (256 "
+                "tris_trace: '65': one value too many (at most 64 can be traced as text, 256 "
                 "with --data)\n"},
         BadCase{"TooManyValuesAsData",
                 [] {
@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                     args.emplace_back("257");
                     return args;
                 }(),
-                "tris_trace: '257': one value too many: at most 256 can be traced\n"},
+                "tris_trace: '257': one value too many (at most 256 can be traced)\n"},
         // What the argument holds is shown escaped, so that the message is one line and
         // nothing but text reaches the terminal.
         BadCase{"Newline", {"rapide", "5\n6"}, "tris_trace: '5\\n6': " + notAnInteger},

@@ -59,11 +59,14 @@ async function openModule(base64) {
     return known.get(name);
   };
   // An entry's text with {0}, {1}... filled in turn by args; plural takes the form that
-  // suits `count`, which args name where the text says it.
+  // suits `count`, which args name where the text says it; sentence begins with a
+  // capital, but what is filled in keeps its case: "ag is used up", not "Ag".
   const fill = (text, args) => text.replace(/\{(\d)\}/g, (all, k) => (k < args.length ? String(args[k]) : all));
+  const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
   const chosenWords = {
     text: (name, ...args) => fill(word(name), args),
     plural: (name, count, ...args) => fill(word(name, count), args),
+    sentence: (name, ...args) => fill(capital(word(name)), args),
   };
 
   const sorts = [];

@@ -38,7 +38,8 @@ function operationWords(op) {
     case 'compare':
       return words.text('pageCompare', placeWords(op.a), op.orEqual ? '<=' : '<', placeWords(op.b), words.text(op.outcome ? 'pageYes' : 'pageNo'));
     case 'move':
-      return words.text('pageMove', placeWords(op.a), slotWords(op.b));
+      // The key has an entry of its own, for the languages whose words agree with it.
+      return words.text(op.a.in === 'key' ? 'pageMoveKey' : 'pageMove', placeWords(op.a), slotWords(op.b));
     case 'exchange':
       return words.text('pageExchange', placeWords(op.a), placeWords(op.b));
     default:
@@ -130,7 +131,8 @@ function replay(rows, table, k, m) {
 // A[first .. i-1] <= pivot, A[i .. j-1] > pivot, the rest not yet examined, the pivot at
 // A[size-1] until its exchange puts it at i. An element is in its zone once it is
 // compared: one found <= pivot is so at A[j] until its exchange with A[i]; after one
-// found > pivot the loop moves j on.
+// found > pivot the loop moves j on. The zone not yet examined is named by its count of
+// elements, for the languages whose words agree with it.
 function partitionZones(row, state) {
   const { first, size } = row.numbers;
   const i = first + state.exchanges;
@@ -143,7 +145,7 @@ function partitionZones(row, state) {
     i,
     j,
     zones: [[first, i, 'low', '<= pivot'], [i, j, 'high', '> pivot'], [j, found, 'low', '<= pivot'],
-      [found, size - 1, 'todo', words.text('pageNotExamined')], [size - 1, size, 'pivotSlot', 'pivot']],
+      [found, size - 1, 'todo', words.plural('pageNotExamined', size - 1 - found)], [size - 1, size, 'pivotSlot', 'pivot']],
   };
 }
 
@@ -181,12 +183,12 @@ function operationSceneOf(sort, rows, table, k, m) {
     scene.pointers = j === null ? [{ index: i, letter: 'i' }] : j === i ? [{ index: i, letter: 'i j' }] : [{ index: i, letter: 'i' }, { index: j, letter: 'j' }];
     // The pivot, marked where it waits and then where its exchange put it.
     const { first, size } = row.numbers;
-    scene.mark = { index: state.pivotPlaced ? i : size - 1, letter: 'P' };
+    scene.mark = { index: state.pivotPlaced ? i : size - 1, letter: words.text('pagePivotLetter') };
     const spans = parts.map(([a, b, , what]) => `${a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`} ${what}`).join(', ');
     scene.detail = state.pivotPlaced
       ? words.text('pagePivotPlaced', i, spans)
       : words.text('pagePartitioning', i, j, spans, memory.A[size - 1], size - 1);
-    scene.legend = words.text('pageOperationLegendRapide');
+    scene.legend = words.text('pageOperationLegendRapide', words.text('pagePivotLetter'));
   } else if (sort.name === 'fusion') {
     const { first, middle, size } = row.numbers;
     // Once the last operation is made the rest of the right run is in place, unwritten.
@@ -200,10 +202,10 @@ function operationSceneOf(sort, rows, table, k, m) {
       { name: 'ad', from: middle, size: size - middle, copied: state.copied.ad, head: state.taken.ad, values: memory.ad, ids: ids.ad },
     ];
     if (out < size) scene.pointers = [{ index: out, letter: 'out' }];
-    const capital = (text) => text[0].toUpperCase() + text.slice(1);
-    const head = (name, taken, n) => (taken < n ? words.text('pageHead', name, taken) : words.text('pageUsedUp', name));
+    // ag's words begin the sentence.
+    const head = (say, name, taken, n) => (taken < n ? say('pageHead', name, taken) : say('pageUsedUp', name));
     const copying = state.copied.ag < middle - first || state.copied.ad < size - middle;
-    const heads = [capital(head('ag', state.taken.ag, middle - first)), head('ad', state.taken.ad, size - middle)];
+    const heads = [head(words.sentence, 'ag', state.taken.ag, middle - first), head(words.text, 'ad', state.taken.ad, size - middle)];
     scene.detail = copying
       ? words.text('pageCopying', state.copied.ag, middle - first, state.copied.ad, size - middle)
       : out === first ? words.text('pageNothingMerged', ...heads, out)

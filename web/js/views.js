@@ -10,18 +10,18 @@ const inRange = (row, k) => k >= row.first && k < row.size;
 const views = {
   insertion: {
     columns: ['i', 'j'],
-    legend: () => words.text('pageLegendInsertion', words.text('pageDark')),
+    legend: () => words.text('pageLegendInsertion', words.text('pageDark'), words.text('pageKeyLetter')),
     roles: (row) => row.values.map((_, k) => (k === row.numbers.j ? 'key' : inRange(row, k) ? 'in' : 'out')),
-    mark: (row) => ({ index: row.numbers.j, letter: 'K' }),
+    mark: (row) => ({ index: row.numbers.j, letter: words.text('pageKeyLetter') }),
     runs: () => [],
     detail: ({ i, j }, row) => words.text('pageDetailInsertion', i, row.values[j], j),
   },
   rapide: {
     columns: ['first', 'size', 'p'],
-    legend: () => words.text('pageLegendRapide', words.text('pageDark')),
+    legend: () => words.text('pageLegendRapide', words.text('pageDark'), words.text('pagePivotLetter')),
     roles: ({ values, numbers: { p }, ...row }) =>
       values.map((_, k) => (!inRange(row, k) ? 'out' : k < p ? 'low' : k === p ? 'pivot' : 'high')),
-    mark: (row) => ({ index: row.numbers.p, letter: 'P' }),
+    mark: (row) => ({ index: row.numbers.p, letter: words.text('pagePivotLetter') }),
     runs: () => [],
     detail: ({ first, size, p }, row) => {
       const v = row.values[p];

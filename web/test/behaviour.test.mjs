@@ -179,7 +179,7 @@ const badValues = [
   ['a comma alone', ',', `The first value, '': ${empty}`],
   ['past long here', '2147483648', "The first value, '2147483648': out of the range of long"],
   ['below long here', '1 -2147483649', "The second value, '-2147483649': out of the range of long"],
-  ['one value too many', Array.from({ length: 257 }, (_, k) => k + 1).join(','), "The 257th value, '257': one value too many: at most 256 can be traced"],
+  ['one value too many', Array.from({ length: 257 }, (_, k) => k + 1).join(','), "The 257th value, '257': one value too many (at most 256 can be traced)"],
   ['a control character', '5\u001b[31m', `The first value, '5\\x1b[31m': ${notAnInteger}`],
   ['60,000 digits', longDigits, `The first value, '${longDigits.slice(0, 40)}...' (60000 bytes): out of the range of long`],
 ];

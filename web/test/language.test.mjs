@@ -1,10 +1,12 @@
 // language.test.mjs - the page in French: asked for by the address or by the browser,
 // it says no word of the English catalogue, its <html lang> is fr, its refusals are
-// French, and a switch of language keeps the step. The words expected are read from
-// po/tris.pot and po/fr.po, not written here.
+// French, a switch of language keeps the step, and its words agree with what they name
+// (the key, a run, a zone of elements). The words expected are read from po/tris.pot and
+// po/fr.po, not written here.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
-import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { allSteps, catalogue, launch, openPage, said } from './helpers.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
@@ -157,4 +159,82 @@ test("an insertion pass's call is French, as tris_trace says it in French", asyn
   const step = await page.getByRole('status', { name: said(fr, 'pageStep') }).textContent();
   assert.equal(step, said(fr, 'insertionCall', ['triInsertion(A, 3)', said(fr, 'pass', [1]), 0]));
   await page.close();
+});
+
+// The operations of `tris_trace --ops` in English, one a line, without line numbers.
+function nativeOperations(sort, values) {
+  const run = spawnSync(process.env.TRIS_TRACE, ['--ops', sort, ...values.map(String)], { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout.split('\n').map((line) => line.replace(/^ *\d* +/, ''));
+}
+
+// Each step (by call, or by operation from the first) to the last: its words as shown.
+const readWords = () => ({
+  operation: document.getElementById('operation').textContent,
+  detail: document.getElementById('detail').textContent,
+  legend: document.getElementById('legend').textContent,
+  mark: document.querySelector('#bars text.mark')?.textContent ?? '',
+  pointers: [...document.querySelectorAll('#bars text.pointer:not(.head)')].map((t) => t.textContent).filter(Boolean),
+  zones: [...document.querySelectorAll('#bars text.zone-words')].map((t) => t.textContent).filter(Boolean),
+});
+const wordsOfEveryStep = (page) => page.evaluate(`(${allSteps})(${readWords})`);
+
+test('French words agree with what they name: the key, a run, a zone not yet examined', async () => {
+  // Each agreement shows only where the French forms differ.
+  assert.notEqual(said(fr, 'pageMoveKey'), said(fr, 'pageMove'));
+  assert.notEqual(said(fr, 'pageRun', [], 1), said(fr, 'pageRun', [], 0));
+  assert.notEqual(said(fr, 'pageNotExamined', [], 1), said(fr, 'pageNotExamined', [], 0));
+
+  // An insertion's moves, as the native operations name them: the key, one element moved
+  // to the key, runs of one element and of several.
+  const values = [2, 1, 3, 0];
+  const expected = [];
+  for (const op of nativeOperations('insertion', values)) {
+    let m;
+    if ((m = /^move key (-?\d+) -> A\[(\d+)\]$/.exec(op))) expected.push(said(fr, 'pageMoveKey', [said(fr, 'pageKeyValue', [m[1]]), `A[${m[2]}]`]));
+    else if ((m = /^move A\[(\d+)\]=(-?\d+) -> key$/.exec(op))) expected.push(said(fr, 'pageMove', [`A[${m[1]}] = ${m[2]}`, said(fr, 'pageTheKey')]));
+    else if ((m = /^move (A\[[\d .]+\]) -> (A\[[\d .]+\]) \((\d+) elements?\)$/.exec(op))) expected.push(said(fr, 'pageRun', [m[1], m[2], m[3]], m[3] === '1' ? 0 : 1));
+  }
+  assert.equal(expected.length, 3 * 2 + 2, 'three keys lifted and landed, two runs');
+  let page = await openPage(browser, `?lang=fr&sort=insertion&values=${values}&step=1&op=0`);
+  const shown = (await wordsOfEveryStep(page)).map((s) => s.operation);
+  assert.deepEqual(shown.filter((w) => expected.includes(w)), expected, 'the moves, in their order');
+  await page.close();
+
+  // Lomuto's zone not yet examined, in the detail and above the bars: plural for a range
+  // of elements, singular for one.
+  page = await openPage(browser, '?lang=fr&sort=rapide&step=1&op=0');
+  const steps = await wordsOfEveryStep(page);
+  const [one, many] = [0, 1].map((form) => said(fr, 'pageNotExamined', [], form));
+  const named = steps.flatMap((s) => [...s.detail.matchAll(new RegExp(`A\\[(\\d+)( \\.\\. \\d+)?\\] (${many}|${one})(?!\\p{L})`, 'gu'))]);
+  assert.ok(named.some((m) => m[2]) && named.some((m) => !m[2]), 'zones of one and of several elements');
+  for (const m of named) assert.equal(m[3], m[2] ? many : one, m[0]);
+  assert.ok(steps.some((s) => s.zones.includes(many)), 'the zone above the bars');
+  await page.close();
+});
+
+test("the picture's letters are the catalogue's, and the code's names keep their case", async () => {
+  for (const [code, texts] of [['en', en], ['fr', fr]]) {
+    // The key's and the pivot's letter, on the picture and in the legend.
+    for (const [sort, letter] of [['insertion', said(texts, 'pageKeyLetter')], ['rapide', said(texts, 'pagePivotLetter')]]) {
+      const page = await openPage(browser, `?lang=${code}&sort=${sort}&step=1`);
+      const steps = (await wordsOfEveryStep(page)).slice(0, -1); // the sorted array has no mark
+      for (const s of steps) {
+        assert.equal(s.mark, letter, `${code} ${sort}`);
+        assert.ok(s.legend.includes(` ${letter}`), `${code} ${sort}: ${s.legend}`);
+      }
+      await page.close();
+    }
+    // A merge: the heads of ag and ad begin the sentence as the code names them; the
+    // legend names the pointer out that the picture shows.
+    const page = await openPage(browser, `?lang=${code}&sort=fusion&step=1&op=0`);
+    const steps = await wordsOfEveryStep(page);
+    const details = steps.map((s) => s.detail);
+    assert.ok(details.some((d) => d.startsWith(said(texts, 'pageUsedUp', ['ag']))), `${code}: ag used up`);
+    assert.deepEqual(details.filter((d) => /^A[gd] /.test(d)), [], `${code}: a variable's name capitalised`);
+    const pointed = steps.filter((s) => s.pointers.includes('out'));
+    assert.ok(pointed.length > 0);
+    for (const s of pointed) assert.match(s.legend, /\bout\b/, `${code}: the legend names out`);
+    await page.close();
+  }
 });

@@ -28,7 +28,7 @@ test('a long is 32 bits here; one call traces the entries or names the first bad
     [['1', 'x'], "The second value, 'x': not a base-10 integer (an optional sign, then digits only)"],
     [[...Array(10).fill('1'), ''], "The 11th value, '': empty, where a base-10 integer was expected"],
     [[...Array(21).fill('1'), '1e3'], "The 22nd value, '1e3': not a base-10 integer (an optional sign, then digits only)"],
-    [Array(300).fill('7'), "The 257th value, '7': one value too many: at most 256 can be traced"],
+    [Array(300).fill('7'), "The 257th value, '7': one value too many (at most 256 can be traced)"],
   ];
   for (const [entries, message] of cases) assert.equal(run(m, 0, entries), message);
 });
@@ -72,7 +72,7 @@ test('a refused value in the language chosen, its place in its words', async () 
     assert.ok(run(m, 0, entries('x', at)).startsWith(`The ${place} value, 'x': `), place);
   }
   m.tris_set_language(1);
-  assert.equal(run(m, 0, entries('x', 2)), "La deuxième valeur, 'x' : pas un entier en base 10 (un signe facultatif, puis uniquement des chiffres)");
+  assert.equal(run(m, 0, entries('x', 2)), "La deuxième valeur, 'x'\u00a0: pas un entier en base 10 (un signe facultatif, puis uniquement des chiffres)");
   assert.equal(run(m, 0, entries('x', 22)).slice(0, 15), 'La 22e valeur, ');
   assert.equal(run(m, 0, []), 'aucune valeur à tracer');
   m.tris_set_language(7); // no such language: it stays French
