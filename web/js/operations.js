@@ -171,7 +171,7 @@ function operationSceneOf(sort, rows, table, k, m) {
     zones: [],
     blocks: [],
     key: null,
-    words: op ? operationWords(op) : words.text('pageBegins', row.call.replace(/ -> .*| ?: .*/, '')),
+    words: op ? operationWords(op) : words.text('pageBegins', row.call.replace(/ -> .*|[ \u00a0]?: .*/, '')),
     line: op ? op.line : null,
     detail: '',
   };
