@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { expectedStep, launch, openPage, oracle, pagePath, readStep } from './helpers.mjs';
+import { expectedStep, launch, openPage, oracle, pagePath, patience, readStep } from './helpers.mjs';
 
 const sample = [3, 2, 8, 4, 1, 6, 7, 5];
 
@@ -133,9 +133,12 @@ test('a new speed acts while playing', async () => {
 });
 
 test('the address opens on its step, and stepping keeps it current', async () => {
-  const page = await openPage(browser, '?sort=rapide&values=5,3,9,1&step=2');
+  // The address is rewritten once stepping rests 150 ms, on a clock only the test moves:
+  // no address of a position passed through can show up between two actions.
+  const page = await openPage(browser, '?sort=rapide&values=5,3,9,1&step=2', { clock: true });
   assert.deepEqual(await readStep(page), expectedStep('rapide', oracle('rapide', [5, 3, 9, 1])[2]));
   await page.keyboard.press('ArrowRight');
+  await page.clock.runFor(150);
   await page.waitForURL(/step=3$/);
   const link = new URL(page.url());
   assert.equal(link.search, '?sort=rapide&values=5,3,9,1&step=3');
@@ -146,6 +149,7 @@ test('the address opens on its step, and stepping keeps it current', async () =>
   await page.getByLabel('Seed').fill('77');
   await page.getByRole('button', { name: 'four keys' }).click();
   await page.keyboard.press('End');
+  await page.clock.runFor(150);
   await page.waitForURL(/shape=fourKeys/);
   const values = await page.getByLabel('Values').inputValue();
   const again = await openPage(browser, new URL(page.url()).search);
@@ -463,6 +467,7 @@ test('a sort the page has no view for stops it at start, with a message', async 
   const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
   writeFileSync(path, broken);
   const page = await browser.newPage();
+  page.setDefaultTimeout(patience);
   await page.goto(pathToFileURL(path).href);
   await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
   assert.equal(await page.getByRole('alert').textContent(), "The page could not start: the page has no view for the sort 'fusion' (merge sort)");

@@ -31,10 +31,17 @@ export function launch() {
   });
 }
 
+// How long Playwright waits for a page to load, an element or an address: on a machine
+// that other work keeps busy, well beyond its 30 s default.
+export const patience = 120_000;
+
 // A page that records every request, every error it logs and every breach of its
-// policy. With `clock`, its timers run on Playwright's clock, moved on by the test.
+// policy. With `clock`, its timers run on Playwright's clock, paused from the start: only
+// the test moves it (runFor), so no real time, however long a loaded machine takes
+// between two actions, adds a tick to what the test counts.
 export async function openPage(browser, query = '', { width = 1280, height = 900, url = pageUrl, clock = false, scheme = 'light', locale = 'en-US' } = {}) {
   const page = await browser.newPage({ viewport: { width, height }, colorScheme: scheme, locale });
+  page.setDefaultTimeout(patience);
   page.errors = [];
   page.requests = [];
   page.on('console', (m) => m.type() === 'error' && page.errors.push(m.text()));
@@ -44,7 +51,11 @@ export async function openPage(browser, query = '', { width = 1280, height = 900
     window.policyBreaches = [];
     document.addEventListener('securitypolicyviolation', (e) => window.policyBreaches.push(`${e.violatedDirective}: ${e.blockedURI}`));
   });
-  if (clock) await page.clock.install();
+  if (clock) {
+    // An installed clock runs on with real time until paused; an hour ahead is surely ahead.
+    await page.clock.install({ time: new Date('2026-01-01T00:00:00Z') });
+    await page.clock.pauseAt(new Date('2026-01-01T01:00:00Z'));
+  }
   await page.goto(url + query);
   await page.locator('#array:not(:empty)').waitFor();
   return page;
