@@ -180,8 +180,6 @@ test('"Play stops at the end of each call" is offered in operation steps alone, 
 
 test('changing the language while playing goes on playing', async () => {
   const page = await openPage(browser, '?sort=insertion&shape=random&count=40&seed=4', { clock: true });
-  // The page's time stands still but where the test moves it, however busy the machine.
-  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
   const stepShown = async () => Number((await page.locator('#position').textContent()).split(' ')[1]);
   await page.getByRole('button', { name: 'Play' }).click();
   await page.clock.runFor(1100); // 3 steps a second
