@@ -283,6 +283,36 @@ TEST(TrisTrace, ListsTheOperationsAndTheCountsOfEachSort) {
     EXPECT_NE(all.out.find("\n\nTri Fusion: what triFusion did on 8 values\n"), std::string::npos);
 }
 
+// Only the merge sort takes blocks: the other two say what they hold instead.
+TEST(TraceCounts, SaysTheExtraMemoryOfEachSort) {
+    const trace::Language fr = trace::Language::named("fr").value();
+    const struct {
+        Sort sort;
+        Array values;
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {Sort::Insertion, sample, "1 element at most, the key being inserted: no block",
+         "1 élément au plus, la clé à insérer : aucun bloc"},
+        {Sort::Insertion,
+         {7},
+         "0 elements at most, the key being inserted: no block",
+         "0 élément au plus, la clé à insérer : aucun bloc"},
+        {Sort::Rapide, sample, "none beyond the nesting of calls: no block",
+         "rien de plus que l'imbrication des appels : aucun bloc"},
+        {Sort::Fusion, sample, "8 elements at most, held by a merge's two blocks",
+         "8 éléments au plus, dans les deux blocs d'une fusion"},
+    };
+    for (const auto& c : cases) {
+        const trace::Counts counts = trace::countsOf(c.sort, c.values);
+        const std::string en       = trace::countsText(c.sort, c.values.size(), counts);
+        const std::string in_fr    = trace::countsText(c.sort, c.values.size(), counts, fr);
+        EXPECT_TRUE(en.ends_with("\nextra memory     " + std::string(c.english) + "\n")) << en;
+        EXPECT_TRUE(in_fr.ends_with("\nmémoire auxiliaire    " + std::string(c.french) + "\n"))
+            << in_fr;
+    }
+}
+
 // The README shows these runs with their output: each must be what the program prints.
 TEST(TrisTrace, PrintsWhatTheReadmeShows) {
     std::ifstream file(std::string(TRIS_SOURCE_DIR) + "/README.md");

@@ -367,6 +367,23 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
                             std::initializer_list<std::string_view> args) {
         return format(lang.text(m, count), args);
     };
+    // Only the merge sort takes blocks; the others hold an element or two in their calls'
+    // own variables, which is all the insertion sort needs and, for the quick sort, as
+    // deep as the nesting of calls goes.
+    std::string extra;
+    switch (sort) {
+    case Sort::Insertion: {
+        const std::size_t key = n > 1 ? 1 : 0; // lifted on the first pass, which needs 2
+        extra                 = plural(Msg::countsExtraInsertion, key, {std::to_string(key)});
+        break;
+    }
+    case Sort::Rapide:
+        extra = lang.text(Msg::countsExtraRapide);
+        break;
+    case Sort::Fusion:
+        extra = plural(Msg::countsExtraValue, c.extra, {std::to_string(c.extra)});
+        break;
+    }
     const std::string number = std::to_string(n);
     return plural(Msg::countsHeading, n, {info.title, routineName(info.entry), number}) + "\n" +
            item(Msg::countsComparisons, std::to_string(c.comparisons)) +
@@ -374,8 +391,7 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
            item(Msg::countsCalls, calls) +
            item(Msg::countsDeepest,
                 plural(Msg::countsDeepestValue, c.deepest, {std::to_string(c.deepest)})) +
-           item(Msg::countsExtra,
-                plural(Msg::countsExtraValue, c.extra, {std::to_string(c.extra)}));
+           item(Msg::countsExtra, extra);
 }
 
 // std::from_chars takes no '+', so that sign is stripped here.
