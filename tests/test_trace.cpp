@@ -10,6 +10,8 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -235,6 +237,24 @@ TEST(TrisTrace, ReportsAFailedWriteWithExitStatusOne) {
     ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.err, "tris_trace: cannot write the trace: No space left on device\n");
     EXPECT_EQ(exitStatus(f), 1);
+}
+
+// A reader that stops early, as `| head -1` does, ends the program by SIGPIPE, silently,
+// with the shell's status 141: the convention of the programs of a pipeline.
+TEST(TrisTrace, DiesOfSigpipeWhenItsReaderStopsEarly) {
+    struct sigaction was {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &was), 0);
+    if (was.sa_handler == SIG_IGN) {
+        GTEST_SKIP() << "SIGPIPE is ignored here, and so it would be in the program";
+    }
+    // Far more than a pipe holds (some 800 kB), so that it is written after head is gone.
+    const process::Finished f = process::run(
+        {.path = "/bin/sh",
+         .args = {"-c", "{ \"$0\" --data fusion $(seq 256); echo $? >&2; } | head -n 1",
+                  TRIS_TRACE_PATH}});
+    ASSERT_EQ(f.failure, "");
+    EXPECT_EQ(f.out, "# Tri Fusion: row index value inrange\n");
+    EXPECT_EQ(f.err, "141\n");
 }
 
 TEST(TrisTrace, TracesTheValuesGivenAfterTheSortsName) {
