@@ -21,13 +21,13 @@
 // LANG=fr_FR.UTF-8), from the catalogue compiled in, whether or not that locale is
 // installed, and writes it in the locale's character set (Latin-1 for
 // LANG=fr_FR.ISO-8859-1), in English where that set cannot hold the language's words. It
-// never sets the C library's locale, so numbers read the same in every language.
+// runs in the C library's "C" locale, so numbers read the same in every language.
 #include "trace.hpp"
 
 #include <langinfo.h>
-#include <locale.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,16 +44,14 @@ const char* firstSet(std::initializer_list<const char*> variables) {
     return nullptr;
 }
 
-// The set of the locale the environment names for characters, read from the C library
-// without setting its locale.
+// The set of the locale the environment names for characters, as the C library has it:
+// its locale is set for that alone, and put back to "C" at once. (newlocale would not
+// touch it, but leaks the path it is given in LOCPATH.)
 std::string charsetFromEnvironment() {
     const char* named     = firstSet({"LC_ALL", "LC_CTYPE", "LANG"});
-    const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    const std::string set =
-        trace::charsetOf(named, locale == nullptr ? nullptr : nl_langinfo_l(CODESET, locale));
-    if (locale != nullptr) {
-        freelocale(locale);
-    }
+    const bool installed  = std::setlocale(LC_CTYPE, "") != nullptr;
+    const std::string set = trace::charsetOf(named, installed ? nl_langinfo(CODESET) : nullptr);
+    std::setlocale(LC_CTYPE, "C");
     return set;
 }
 
