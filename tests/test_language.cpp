@@ -272,7 +272,7 @@ TEST(Encoding, WritesEachCharacterInTheSetOrEscaped) {
 }
 
 // The output of a run in French, in Latin-1.
-std::string inLatin1(std::vector<std::string_view> args) {
+std::string inLatin1(const std::vector<std::string_view>& args) {
     return trace::Encoding("ISO-8859-1")(trace::run(args, nullptr, named("fr")).out);
 }
 

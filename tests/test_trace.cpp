@@ -605,10 +605,10 @@ TEST(TrisTrace, RefusesAnEndlessWordAndDevZeroAtOnce) {
         const char* command;
         std::string err;
     } cases[] = {
-        {"yes 1 | tr -d '\\n' | \"$0\" --counts rapide -",
+        {R"(yes 1 | tr -d '\n' | "$0" --counts rapide -)",
          "tris_trace: line 1: '" + std::string(40, '1') +
              "...' (over 40 bytes): out of the range of long\n"},
-        {"exec \"$0\" --counts rapide - < /dev/zero",
+        {R"(exec "$0" --counts rapide - < /dev/zero)",
          "tris_trace: line 1: '" + zeros + "...' (over 40 bytes): " + notAnInteger},
     };
     for (const auto& c : cases) {

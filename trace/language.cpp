@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <iterator>
 
 namespace trace {
@@ -179,8 +180,9 @@ std::string escapeAt(std::string_view s, std::size_t& length) {
 
 Encoding::Encoding(const std::string& charset) {
     if (!isUtf8(charset)) {
+        // iconv_open says it fails by (iconv_t)-1, a pointer of all ones.
         iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
-        iconv_     = cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+        iconv_     = reinterpret_cast<std::uintptr_t>(cd) == ~std::uintptr_t{0} ? nullptr : cd;
     }
 }
 

@@ -48,9 +48,9 @@ const char* firstSet(std::initializer_list<const char*> variables) {
 // its locale is set for that alone, and put back to "C" at once. (newlocale would not
 // touch it, but leaks the path it is given in LOCPATH.)
 std::string charsetFromEnvironment() {
-    const char* named     = firstSet({"LC_ALL", "LC_CTYPE", "LANG"});
-    const bool installed  = std::setlocale(LC_CTYPE, "") != nullptr;
-    const std::string set = trace::charsetOf(named, installed ? nl_langinfo(CODESET) : nullptr);
+    const char* named    = firstSet({"LC_ALL", "LC_CTYPE", "LANG"});
+    const bool installed = std::setlocale(LC_CTYPE, "") != nullptr;
+    std::string set      = trace::charsetOf(named, installed ? nl_langinfo(CODESET) : nullptr);
     std::setlocale(LC_CTYPE, "C");
     return set;
 }

@@ -582,9 +582,9 @@ class Word {
             return; // a leading zero
         }
         number_ += c;
-        long v = 0;
         if (number_.size() - signed_ >= 19) { // fewer digits always fit
-            why_ = parseValue(number_, v, lang);
+            long v = 0;
+            why_   = parseValue(number_, v, lang);
         }
     }
 
