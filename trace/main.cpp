@@ -15,7 +15,8 @@
 //   sorted             1  2  3
 //
 // Bad arguments get one line on standard error and exit status 2; a trace that cannot
-// be made for want of memory, or cannot be written, one line and exit status 1.
+// be made for want of memory, or cannot be written, and standard input that cannot be
+// read, one line and exit status 1.
 //
 // It speaks the language that LANGUAGE, LC_ALL, LC_MESSAGES and LANG ask for (French for
 // LANG=fr_FR.UTF-8), from the catalogue compiled in, whether or not that locale is
