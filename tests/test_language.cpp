@@ -320,6 +320,16 @@ TEST(TrisTrace, WritesInTheCharacterSetOfAnInstalledLocale) {
         {{"LC_CTYPE=fr_TEST", "LANGUAGE=fr", path}, frenchLatin1},
         {{"LC_ALL=fr_TEST", "LC_CTYPE=C.UTF-8", path}, frenchLatin1},
     });
+    // The locale's files and iconv's are opened and closed before standard input is read,
+    // and none of them takes its place when it is closed.
+    const process::Finished closed = process::run({TRIS_TRACE_PATH,
+                                                   {"--counts", "rapide", "-"},
+                                                   process::Input::Closed,
+                                                   process::Output::Pipe,
+                                                   {"LANG=fr_FR.ISO-8859-1", path}});
+    EXPECT_EQ(closed.err, "tris_trace : impossible de lire l'entr\xe9"
+                          "e standard : Bad file descriptor\n");
+    EXPECT_EQ(process::exitStatus(closed), 1);
 }
 
 // Under a locale named for Latin-1, installed or not: Latin-1 bytes, French still; where
