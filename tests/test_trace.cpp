@@ -416,9 +416,16 @@ TEST(TrisTrace, TakesBlanksAndCommasBetweenValuesAsThePageDoes) {
         std::vector<std::string_view> args;
         Array values;
     } cases[] = {
-        {{"1,2,3"}, {1, 2, 3}},      {{"1, 2 3"}, {1, 2, 3}},   {{"1,", "2"}, {1, 2}},
-        {{"1", ",2"}, {1, 2}},       {{"1", ",", "2"}, {1, 2}}, {{" 1\t", "\v2\f,\r3 "}, {1, 2, 3}},
+        {{"1,2,3"}, {1, 2, 3}},
+        {{"1, 2 3"}, {1, 2, 3}},
+        {{"1,", "2"}, {1, 2}},
+        {{"1", ",2"}, {1, 2}},
+        {{"1", ",", "2"}, {1, 2}},
+        {{" 1\t", "\v2\f,\r3 "}, {1, 2, 3}},
         {{"-1,+2,007"}, {-1, 2, 7}},
+        {{"1\u00a02\u3000"
+          "3,\u20284\ufeff"},
+         {1, 2, 3, 4}}, // blanks beyond ASCII, in UTF-8
     };
     for (const auto& c : cases) {
         std::vector<std::string_view> args = {"--counts", "insertion"};
@@ -435,6 +442,14 @@ TEST(TrisTrace, TakesBlanksAndCommasBetweenValuesAsThePageDoes) {
         const trace::Outcome fromInput = runOnInput({"--counts", "insertion", "-"}, text);
         EXPECT_EQ(fromInput.err, "") << text;
         EXPECT_EQ(fromInput.out, expected) << text;
+    }
+    // Bytes that start a wider blank without being one are part of the word.
+    for (const std::string_view word : {"4\xc2", "\xe3\x80", "5\xe2\x80\x2f", "\xc2\xa1"}) {
+        const std::string why = trace::refused(word, "not a base-10 integer (an optional sign, "
+                                                     "then digits only)");
+        EXPECT_EQ(trace::run({"rapide", word}).err, "tris_trace: " + why + "\n");
+        EXPECT_EQ(runOnInput({"--counts", "rapide", "-"}, "1\u00a0" + std::string(word)).err,
+                  "tris_trace: line 1: " + why + "\n");
     }
     const process::Finished f = runTrace({"rapide", "3,1, 2"});
     ASSERT_EQ(f.failure, "");

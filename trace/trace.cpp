@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -543,9 +544,32 @@ namespace {
 
 enum class Form { Rows, Data, Operations, Counts };
 
-// Blanks as the page takes them, in ASCII: space, \t, \n, \v, \f and \r.
+// Blanks as the page takes them (JavaScript's \s): space, \t, \n, \v, \f and \r, and
+// beyond ASCII, in UTF-8, the no-break spaces, Unicode's spaces, the line and paragraph
+// separators and the byte order mark.
 bool isBlank(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+constexpr std::string_view wideBlanks[] = {"\u00a0", "\u1680", "\u2000", "\u2001", "\u2002",
+                                           "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+                                           "\u2008", "\u2009", "\u200a", "\u2028", "\u2029",
+                                           "\u202f", "\u205f", "\u3000", "\ufeff"};
+
+// The length of the blank that starts s, 0 if none does.
+std::size_t blankAt(std::string_view s) {
+    if (!s.empty() && isBlank(s[0])) {
+        return 1;
+    }
+    const auto* wide = std::find_if(std::begin(wideBlanks), std::end(wideBlanks),
+                                    [&](std::string_view b) { return s.starts_with(b); });
+    return wide == std::end(wideBlanks) ? 0 : wide->size();
+}
+
+// Whether s is the start of a blank beyond ASCII, not yet whole.
+bool startsBlank(std::string_view s) {
+    return std::any_of(std::begin(wideBlanks), std::end(wideBlanks),
+                       [&](std::string_view b) { return b.size() > s.size() && b.starts_with(s); });
 }
 
 // A word of standard input, read a byte at a time in constant memory: its first bytes, as
@@ -638,19 +662,16 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
             lang.format(Msg::onLine, {std::to_string(at), lang.format(Msg::refused, {shown, why})}),
             2};
     };
-    for (;;) {
-        const int c = std::getc(in);
-        if (c == EOF && std::ferror(in) != 0) {
-            const std::string reason = std::strerror(errno);
-            return {lang.format(Msg::cannotRead, {reason}), 1};
-        }
+    // One byte of a word, or what parts them: an ASCII blank, ' ' for a wider one, a comma,
+    // or EOF. Gives the reading's end, if this is it.
+    const auto step = [&](int c) -> std::optional<Reading> {
         if (c != EOF && c != ',' && !isBlank(c)) {
             wordLine = word.empty() ? line : wordLine;
             word.add(static_cast<char>(c), lang);
             if (word.why() != nullptr && word.full()) {
                 return refuse(wordLine, quotedUnended(word.start(), lang), word.why());
             }
-            continue;
+            return std::nullopt;
         }
         if (!word.empty()) {
             long v = 0;
@@ -668,10 +689,29 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
             valueSinceComma = false;
             commaLine       = line;
         }
-        if (c == EOF) {
-            return {};
-        }
         line += c == '\n' ? 1 : 0;
+        return c == EOF ? std::optional<Reading>(Reading{}) : std::nullopt;
+    };
+    // The bytes that may yet be a blank beyond ASCII, at most 2 of its 3.
+    std::string pending;
+    for (;;) {
+        const int c = std::getc(in);
+        if (c == EOF && std::ferror(in) != 0) {
+            const std::string reason = std::strerror(errno);
+            return {lang.format(Msg::cannotRead, {reason}), 1};
+        }
+        pending += c == EOF ? "" : std::string(1, static_cast<char>(c));
+        while (!pending.empty() && (c == EOF || !startsBlank(pending))) {
+            const std::size_t blank = blankAt(pending);
+            const int next          = blank > 1 ? ' ' : static_cast<unsigned char>(pending[0]);
+            pending.erase(0, std::max<std::size_t>(blank, 1));
+            if (std::optional<Reading> end = step(next)) {
+                return *end;
+            }
+        }
+        if (c == EOF) {
+            return *step(EOF);
+        }
     }
 }
 
@@ -694,11 +734,11 @@ std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) 
                 afterComma      = true;
                 holdsSome       = true;
                 ++k;
-            } else if (isBlank(arg[k])) {
-                ++k;
+            } else if (const std::size_t blank = blankAt(arg.substr(k))) {
+                k += blank;
             } else {
                 std::size_t end = k;
-                while (end < arg.size() && arg[end] != ',' && !isBlank(arg[end])) {
+                while (end < arg.size() && arg[end] != ',' && blankAt(arg.substr(end)) == 0) {
                     ++end;
                 }
                 entries.push_back(arg.substr(k, end - k));
