@@ -271,6 +271,142 @@ TEST(TrisTrace, SpeaksTheLanguageTheEnvironmentAsksFor) {
     }
 }
 
+TEST(Charset, IsTheInstalledLocalesElseTheOneItsNameSays) {
+    const struct {
+        const char* named;
+        const char* installed;
+        const char* charset;
+    } cases[] = {
+        {nullptr, "ANSI_X3.4-1968", "UTF-8"}, // no locale named: the catalogue's own
+        {"", "ANSI_X3.4-1968", "UTF-8"},
+        {"C", "ANSI_X3.4-1968", "ANSI_X3.4-1968"},
+        {"fr_TEST", "ISO-8859-1", "ISO-8859-1"},
+        {"fr_FR.UTF-8", "ISO-8859-15", "ISO-8859-15"}, // the C library knows best
+        {"fr_FR.ISO-8859-1", nullptr, "ISO-8859-1"},
+        {"fr_FR.ISO-8859-15@euro", nullptr, "ISO-8859-15"},
+        {"fr_FR.utf8", nullptr, "utf8"},
+        {"fr_FR", nullptr, "UTF-8"},
+        {"fr_FR@euro", nullptr, "UTF-8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trace::charsetOf(c.named, c.installed), c.charset)
+            << (c.named == nullptr ? "unset" : c.named);
+    }
+}
+
+// A character the set lacks is escaped as quoted() escapes it; French fits in Latin-1
+// but not in ASCII, where English does.
+TEST(Encoding, WritesEachCharacterInTheSetOrEscaped) {
+    const trace::Encoding latin1("ISO-8859-1");
+    EXPECT_EQ(latin1("d\u00e9but \u00ab\u00a0x\u00a0\u00bb"), "d\xe9"
+                                                              "but \xab\xa0x\xa0\xbb");
+    EXPECT_EQ(latin1("\u20ac\U0001f600."), "\\u20ac\\U0001f600.");
+    EXPECT_EQ(latin1(std::string(1000, 'a') + "\u00e9"), std::string(1000, 'a') + "\xe9");
+    EXPECT_EQ(latin1("\xc3\xa9\xc3(\xc3"), "\xe9\\xc3(\\xc3"); // bytes that start no character
+    EXPECT_TRUE(latin1.holds(named("fr")));
+    EXPECT_TRUE(latin1.holds(Language()));
+
+    const trace::Encoding ascii("ANSI_X3.4-1968");
+    EXPECT_EQ(ascii("tri\u00e9"), "tri\\u00e9");
+    EXPECT_FALSE(ascii.holds(named("fr")));
+    EXPECT_TRUE(ascii.holds(Language()));
+
+    for (const char* asIs : {"UTF-8", "utf8", "no-such-set"}) {
+        const trace::Encoding e(asIs);
+        EXPECT_EQ(e("d\u00e9but \xff"), "d\u00e9but \xff") << asIs;
+        EXPECT_TRUE(e.holds(named("fr"))) << asIs;
+    }
+}
+
+// The output of a run in French, in Latin-1.
+std::string inLatin1(const std::vector<std::string_view>& args) {
+    return trace::Encoding("ISO-8859-1")(trace::run(args, nullptr, named("fr")).out);
+}
+
+const std::string frenchLatin1 = "Tri Rapide : une ligne par appel partition(A, d\xe9"
+                                 "but, taille), qui laisse le\n";
+
+struct CharsetCase {
+    std::vector<std::string> env;
+    std::string heading;
+};
+
+void expectHeadings(const std::vector<CharsetCase>& cases) {
+    ASSERT_TRUE(inLatin1({"rapide"}).starts_with(frenchLatin1));
+    for (const CharsetCase& c : cases) {
+        std::string env;
+        for (const std::string& v : c.env) {
+            env += v + " ";
+        }
+        SCOPED_TRACE("environment: " + env);
+        const process::Finished f = runIn(c.env, {"rapide"});
+        ASSERT_EQ(f.failure, "");
+        EXPECT_TRUE(f.out.starts_with(c.heading)) << f.out;
+        EXPECT_EQ(process::exitStatus(f), 0);
+    }
+}
+
+// Under a locale of Latin-1 that the C library has, made by its localedef from the
+// sources of Debian's `locales`: what nl_langinfo says, even where the name says nothing.
+TEST(TrisTrace, WritesInTheCharacterSetOfAnInstalledLocale) {
+    const std::string locales    = std::string(TRIS_BUILD_DIR) + "/test-locales";
+    const process::Finished made = process::run(
+        {.path = "/bin/sh",
+         .args = {"-c",
+                  "mkdir -p \"$0\" && localedef -i fr_FR -f ISO-8859-1 \"$0/fr_TEST\" && "
+                  "localedef -i fr_FR -f ISO-8859-1 \"$0/fr_FR.ISO-8859-1\"",
+                  locales}});
+    ASSERT_EQ(made.failure, "");
+    if (process::exitStatus(made) != 0) {
+        GTEST_SKIP() << "localedef could not make a locale (Debian: locales): " << made.err;
+    }
+    const std::string path = "LOCPATH=" + locales;
+    expectHeadings({
+        {{"LANG=fr_FR.ISO-8859-1", path}, frenchLatin1},
+        {{"LANG=fr_TEST", path}, frenchLatin1}, // only the C library knows its set
+        {{"LC_CTYPE=fr_TEST", "LANGUAGE=fr", path}, frenchLatin1},
+        {{"LC_ALL=fr_TEST", "LC_CTYPE=C.UTF-8", path}, frenchLatin1},
+    });
+    // The locale's files and iconv's are opened and closed before standard input is read,
+    // and none of them takes its place when it is closed.
+    const process::Finished closed = process::run({TRIS_TRACE_PATH,
+                                                   {"--counts", "rapide", "-"},
+                                                   process::Input::Closed,
+                                                   process::Output::Pipe,
+                                                   {"LANG=fr_FR.ISO-8859-1", path}});
+    EXPECT_EQ(closed.err, "tris_trace : impossible de lire l'entr\xe9"
+                          "e standard : Bad file descriptor\n");
+    EXPECT_EQ(process::exitStatus(closed), 1);
+}
+
+// Under a locale named for Latin-1, installed or not: Latin-1 bytes, French still; where
+// the set cannot hold French, English; with no locale named, UTF-8 as before.
+TEST(TrisTrace, WritesInTheCharacterSetTheLocalesNameSays) {
+    expectHeadings({
+        {{"LANG=fr_FR.ISO-8859-1"}, frenchLatin1},
+        {{"LC_ALL=fr_FR.ISO-8859-15@euro", "LANG=C"}, frenchLatin1},
+        {{"LANG=fr_FR.ANSI_X3.4-1968"}, englishHeading},
+        {{"LANGUAGE=fr", "LC_CTYPE=C"}, englishHeading},
+        {{"LANGUAGE=fr"}, frenchHeading},
+        {{"LANG=fr_FR.UTF-8"}, frenchHeading},
+    });
+
+    // Every form and message, byte for byte, and the character it lacks escaped.
+    const std::vector<std::string> latin1 = {"LANG=fr_FR.ISO-8859-1"};
+    for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
+             {"--help"}, {"--ops", "fusion", "3", "1"}, {"--counts"}, {}}) {
+        const process::Finished f =
+            runIn(latin1, std::vector<std::string>(args.begin(), args.end()));
+        EXPECT_EQ(f.out, inLatin1(args));
+    }
+    const process::Finished refused = runIn(latin1, {"tri\xc3\xa9\xe2\x82\xac"});
+    EXPECT_EQ(refused.err,
+              "tris_trace : 'tri\xe9\\u20ac' : tri inconnu (insertion, rapide ou fusion)\n");
+    const process::Finished full = runIn(latin1, {"--help"}, process::Output::Full);
+    EXPECT_EQ(full.err, "tris_trace : impossible d'\xe9"
+                        "crire l'aide : No space left on device\n");
+}
+
 TEST(TrisTrace, SaysInFrenchThatItCannotWrite) {
     const process::Finished f = runIn({"LANG=fr_FR.UTF-8"}, {"--help"}, process::Output::Full);
     EXPECT_EQ(f.err, "tris_trace : impossible d'écrire l'aide : No space left on device\n");

@@ -1,4 +1,5 @@
 // test_trace.cpp - the traces' rows, their text, and tris_trace's command line.
+#include "alloc_counter.hpp"
 #include "process.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -9,9 +10,14 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,6 +47,9 @@ void PrintTo(const SampleCase& c, std::ostream* os) {
 
 const Array sample = {3, 2, 8, 4, 1, 6, 7, 5};
 const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
+
+const std::string notAnInteger = "not a base-10 integer (an optional sign, then digits only)\n";
+const std::string empty        = "empty, where a base-10 integer was expected\n";
 
 class SampleTrace : public testing::TestWithParam<SampleCase> {};
 
@@ -196,6 +205,17 @@ process::Finished runTrace(std::vector<std::string> args,
 
 using process::exitStatus;
 
+// trace::run with `text` as its standard input.
+trace::Outcome runOnInput(const std::vector<std::string_view>& args, const std::string& text) {
+    std::FILE* in = std::tmpfile();
+    EXPECT_NE(in, nullptr);
+    EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), in), text.size());
+    std::rewind(in);
+    trace::Outcome o = trace::run(args, in);
+    std::fclose(in);
+    return o;
+}
+
 TEST(TrisTrace, WritesTheSameTraceToAPipeAFileAndATerminal) {
     const std::string expected = trace::run({}).out;
     ASSERT_TRUE(expected.starts_with("Tri Insertion: "));
@@ -219,6 +239,24 @@ TEST(TrisTrace, ReportsAFailedWriteWithExitStatusOne) {
     ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.err, "tris_trace: cannot write the trace: No space left on device\n");
     EXPECT_EQ(exitStatus(f), 1);
+}
+
+// A reader that stops early, as `| head -1` does, ends the program by SIGPIPE, silently,
+// with the shell's status 141: the convention of the programs of a pipeline.
+TEST(TrisTrace, DiesOfSigpipeWhenItsReaderStopsEarly) {
+    struct sigaction was {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &was), 0);
+    if (was.sa_handler == SIG_IGN) {
+        GTEST_SKIP() << "SIGPIPE is ignored here, and so it would be in the program";
+    }
+    // Far more than a pipe holds (some 800 kB), so that it is written after head is gone.
+    const process::Finished f = process::run(
+        {.path = "/bin/sh",
+         .args = {"-c", "{ \"$0\" --data fusion $(seq 256); echo $? >&2; } | head -n 1",
+                  TRIS_TRACE_PATH}});
+    ASSERT_EQ(f.failure, "");
+    EXPECT_EQ(f.out, "# Tri Fusion: row index value inrange\n");
+    EXPECT_EQ(f.err, "141\n");
 }
 
 TEST(TrisTrace, TracesTheValuesGivenAfterTheSortsName) {
@@ -283,6 +321,36 @@ TEST(TrisTrace, ListsTheOperationsAndTheCountsOfEachSort) {
         << all.out;
     EXPECT_NE(all.out.find("\n\nTri Rapide: what triRapide did on 8 values\n"), std::string::npos);
     EXPECT_NE(all.out.find("\n\nTri Fusion: what triFusion did on 8 values\n"), std::string::npos);
+}
+
+// Only the merge sort takes blocks: the other two say what they hold instead.
+TEST(TraceCounts, SaysTheExtraMemoryOfEachSort) {
+    const trace::Language fr = trace::Language::named("fr").value();
+    const struct {
+        Sort sort;
+        Array values;
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {Sort::Insertion, sample, "1 element at most, the key being inserted: no block",
+         "1 élément au plus, la clé à insérer : aucun bloc"},
+        {Sort::Insertion,
+         {7},
+         "0 elements at most, the key being inserted: no block",
+         "0 élément au plus, la clé à insérer : aucun bloc"},
+        {Sort::Rapide, sample, "none beyond the nesting of calls: no block",
+         "rien de plus que l'imbrication des appels : aucun bloc"},
+        {Sort::Fusion, sample, "8 elements at most, held by a merge's two blocks",
+         "8 éléments au plus, dans les deux blocs d'une fusion"},
+    };
+    for (const auto& c : cases) {
+        const trace::Counts counts = trace::countsOf(c.sort, c.values);
+        const std::string en       = trace::countsText(c.sort, c.values.size(), counts);
+        const std::string in_fr    = trace::countsText(c.sort, c.values.size(), counts, fr);
+        EXPECT_TRUE(en.ends_with("\nextra memory     " + std::string(c.english) + "\n")) << en;
+        EXPECT_TRUE(in_fr.ends_with("\nmémoire auxiliaire    " + std::string(c.french) + "\n"))
+            << in_fr;
+    }
 }
 
 // The README shows these runs with their output: each must be what the program prints.
@@ -350,6 +418,266 @@ TEST(TrisTrace, RefusesABadValueFromStandardInputNamingItsLine) {
                      "digits only)\n");
     EXPECT_EQ(f.out, "");
     EXPECT_EQ(exitStatus(f), 2);
+}
+
+// Values as the page takes them: blanks or a comma between two, in the arguments (the
+// shell's blanks between them count as blanks) and on standard input alike.
+TEST(TrisTrace, TakesBlanksAndCommasBetweenValuesAsThePageDoes) {
+    const struct {
+        std::vector<std::string_view> args;
+        Array values;
+    } cases[] = {
+        {{"1,2,3"}, {1, 2, 3}},
+        {{"1, 2 3"}, {1, 2, 3}},
+        {{"1,", "2"}, {1, 2}},
+        {{"1", ",2"}, {1, 2}},
+        {{"1", ",", "2"}, {1, 2}},
+        {{" 1\t", "\v2\f,\r3 "}, {1, 2, 3}},
+        {{"-1,+2,007"}, {-1, 2, 7}},
+        {{"1\u00a02\u3000"
+          "3,\u20284\ufeff"},
+         {1, 2, 3, 4}}, // blanks beyond ASCII, in UTF-8
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> args = {"--counts", "insertion"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string expected = trace::countsText(Sort::Insertion, c.values.size(),
+                                                       trace::countsOf(Sort::Insertion, c.values));
+        const trace::Outcome o     = trace::run(args);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.out, expected);
+        std::string text;
+        for (const std::string_view a : c.args) {
+            text += std::string(a) + "\n";
+        }
+        const trace::Outcome fromInput = runOnInput({"--counts", "insertion", "-"}, text);
+        EXPECT_EQ(fromInput.err, "") << text;
+        EXPECT_EQ(fromInput.out, expected) << text;
+    }
+    // Bytes that start a wider blank without being one are part of the word.
+    for (const std::string_view word : {"4\xc2", "\xe3\x80", "5\xe2\x80\x2f", "\xc2\xa1"}) {
+        const std::string why = trace::refused(word, "not a base-10 integer (an optional sign, "
+                                                     "then digits only)");
+        EXPECT_EQ(trace::run({"rapide", word}).err, "tris_trace: " + why + "\n");
+        EXPECT_EQ(runOnInput({"--counts", "rapide", "-"}, "1\u00a0" + std::string(word)).err,
+                  "tris_trace: line 1: " + why + "\n");
+    }
+    const process::Finished f = runTrace({"rapide", "3,1, 2"});
+    ASSERT_EQ(f.failure, "");
+    EXPECT_EQ(f.out, trace::text(trace::traceOf(Sort::Rapide, {3, 1, 2})));
+    EXPECT_EQ(exitStatus(f), 0);
+}
+
+// An empty entry, where a comma has no value on one side, is refused at the comma's line;
+// blanks alone, or nothing, are no value at all.
+TEST(TrisTrace, RefusesAnEmptyEntryOnStandardInputAtItsCommasLine) {
+    const struct {
+        std::string text;
+        std::string err;
+        std::size_t values;
+    } cases[] = {
+        {",5", "tris_trace: line 1: '': " + empty, 0},
+        {"1,\n\n", "tris_trace: line 1: '': " + empty, 0},
+        {"1\n,\n,2", "tris_trace: line 3: '': " + empty, 0},
+        {"1 , , 2", "tris_trace: line 1: '': " + empty, 0},
+        {"\n\n7,", "tris_trace: line 3: '': " + empty, 0},
+        {"", "", 0},
+        {" \n\t\n", "", 0},
+        {"4,\n5", "", 2},
+    };
+    for (const auto& c : cases) {
+        const trace::Outcome o = runOnInput({"--counts", "fusion", "-"}, c.text);
+        EXPECT_EQ(o.err, c.err) << c.text;
+        EXPECT_EQ(o.status, c.err.empty() ? 0 : 2) << c.text;
+        EXPECT_EQ(o.out.starts_with("Tri Fusion: what triFusion did on " +
+                                    std::to_string(c.values) + " value"),
+                  c.err.empty())
+            << c.text;
+    }
+}
+
+// A word of standard input is refused with the same reason as the same argument, and
+// shown the same way, cut short past 40 bytes: on random words of up to 43 bytes, the
+// most that is kept of one, with leading zeros, signs and the limits of long.
+TEST(TrisTrace, TakesAWordOfStandardInputAsTheSameArgument) {
+    std::mt19937 random(7);
+    const std::string pieces[]     = {"0", "00000000", "1", "9", "5",        "922337203685477580",
+                                      "+", "-",        "x", ".", "\xc3\xa9", "\x01"};
+    std::vector<std::string> words = {"9223372036854775807",
+                                      "-9223372036854775808",
+                                      "9223372036854775808",
+                                      "-9223372036854775809",
+                                      std::string(30, '0') + "9223372036854775807",
+                                      "-" + std::string(25, '0') + "9223372036854775808",
+                                      "99999999999999999999x",
+                                      std::string(43, '7')};
+    while (words.size() < 1500) {
+        std::string w;
+        const std::size_t count = 1 + random() % 8;
+        for (std::size_t k = 0; k < count; ++k) {
+            w += pieces[random() % std::size(pieces)];
+        }
+        if (w.size() <= 43) {
+            words.push_back(w);
+        }
+    }
+    for (const std::string& w : words) {
+        long v          = 0;
+        const char* why = trace::parseValue(w, v);
+        const auto counts =
+            trace::countsText(Sort::Insertion, 1, trace::countsOf(Sort::Insertion, {v}));
+        const trace::Outcome input = runOnInput({"--counts", "insertion", "-"}, " " + w + "\n");
+        // A "-" argument alone stands for standard input: "- -" is the argument refused.
+        const trace::Outcome arg  = trace::run({"--counts", "insertion", w, "-"});
+        const std::string refusal = why == nullptr ? "" : trace::refused(w, why);
+        EXPECT_EQ(input.out, why == nullptr ? counts : "") << w;
+        EXPECT_EQ(input.err, why == nullptr ? "" : "tris_trace: line 1: " + refusal + "\n") << w;
+        EXPECT_EQ(arg.err,
+                  "tris_trace: " + (why == nullptr ? "'-': " + notAnInteger : refusal + "\n"))
+            << w;
+    }
+}
+
+// Standard input that serves head, then `fills` bytes `fill`, then tail, then its end or a
+// read error; it counts the bytes read from it.
+struct Source {
+    std::string head;
+    char fill          = '0';
+    std::size_t fills  = 0;
+    std::string tail   = "";
+    int error          = 0; // errno of a read past the end, 0 for the end
+    std::size_t served = 0;
+
+    static ssize_t read(void* cookie, char* buffer, std::size_t size) {
+        Source& s               = *static_cast<Source*>(cookie);
+        const std::size_t total = s.head.size() + s.fills + s.tail.size();
+        std::size_t k           = 0;
+        for (; k < size && s.served < total; ++k, ++s.served) {
+            const std::size_t at = s.served;
+            buffer[k]            = at < s.head.size()             ? s.head[at]
+                                   : at < s.head.size() + s.fills ? s.fill
+                                                                  : s.tail[at - s.head.size() - s.fills];
+        }
+        if (k == 0 && s.error != 0) {
+            errno = s.error;
+            return -1;
+        }
+        return static_cast<ssize_t>(k);
+    }
+};
+
+trace::Outcome runOnSource(Source& source) {
+    std::FILE* in = fopencookie(&source, "r", {Source::read, nullptr, nullptr, nullptr});
+    EXPECT_NE(in, nullptr);
+    trace::Outcome o = trace::run({"--counts", "rapide", "-"}, in);
+    std::fclose(in);
+    return o;
+}
+
+// A word is read in constant memory and refused as soon as it cannot be a long, with as
+// much of it as a message shows: an endless word is never held whole, nor read to its end.
+TEST(TrisTrace, ReadsAWordOfStandardInputInConstantMemory) {
+    constexpr std::size_t mebibyte = 1 << 20;
+    const std::string ones(40, '1');
+    const struct {
+        Source source;
+        std::string err;
+    } refusals[] = {
+        {{"", '1', mebibyte},
+         "tris_trace: line 1: '" + ones + "...' (over 40 bytes): out of the range of long\n"},
+        {{"5\n\n-", 'x', mebibyte},
+         "tris_trace: line 3: '-" + std::string(39, 'x') + "...' (over 40 bytes): " + notAnInteger},
+        {{"7 ", '\0', mebibyte},
+         "tris_trace: line 1: '" +
+             [] {
+                 std::string zeros;
+                 for (int k = 0; k < 40; ++k) {
+                     zeros += "\\x00";
+                 }
+                 return zeros;
+             }() +
+             "...' (over 40 bytes): " + notAnInteger},
+    };
+    for (auto r : refusals) {
+        const trace::Outcome o = runOnSource(r.source);
+        EXPECT_EQ(o.err, r.err);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.status, 2);
+        EXPECT_LT(r.source.served, 64U * 1024) << "bytes read";
+    }
+    // Leading zeros without end are a value all the same, and take no memory.
+    Source zeros{"3 -", '0', mebibyte, "7 "};
+    alloc::Watch watch;
+    const trace::Outcome o = runOnSource(zeros);
+    EXPECT_LT(watch.report().peakBytes, 64U * 1024);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, trace::countsText(Sort::Rapide, 2, trace::countsOf(Sort::Rapide, {3, -7})));
+}
+
+// The program itself on an endless word and on /dev/zero, under a limit of memory that
+// holding either whole would soon pass.
+TEST(TrisTrace, RefusesAnEndlessWordAndDevZeroAtOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    const std::string zeros = [] {
+        std::string z;
+        for (int k = 0; k < 40; ++k) {
+            z += "\\x00";
+        }
+        return z;
+    }();
+    const struct {
+        const char* command;
+        std::string err;
+    } cases[] = {
+        {R"(yes 1 | tr -d '\n' | "$0" --counts rapide -)",
+         "tris_trace: line 1: '" + std::string(40, '1') +
+             "...' (over 40 bytes): out of the range of long\n"},
+        {R"(exec "$0" --counts rapide - < /dev/zero)",
+         "tris_trace: line 1: '" + zeros + "...' (over 40 bytes): " + notAnInteger},
+    };
+    for (const auto& c : cases) {
+        const process::Finished f = process::run(
+            {.path = "/bin/sh",
+             .args = {"-c", std::string("ulimit -v 200000 && ") + c.command, TRIS_TRACE_PATH}});
+        ASSERT_EQ(f.failure, "");
+        EXPECT_EQ(f.err, c.err) << c.command;
+        EXPECT_EQ(exitStatus(f), 2) << c.command;
+    }
+#endif
+}
+
+// A read error is no end of the values: the program says so, with status 1, as for a
+// trace it cannot write. Empty input is no value at all.
+TEST(TrisTrace, ReportsAReadErrorOnStandardInputWithExitStatusOne) {
+    std::FILE* folder = std::fopen(TRIS_BUILD_DIR, "r");
+    ASSERT_NE(folder, nullptr);
+    const trace::Outcome o = trace::run({"--counts", "rapide", "-"}, folder);
+    std::fclose(folder);
+    EXPECT_EQ(o.err, "tris_trace: cannot read standard input: Is a directory\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.status, 1);
+
+    Source failing{"5 4 3", '0', 0, "", EIO};
+    const trace::Outcome midway = runOnSource(failing);
+    EXPECT_EQ(midway.err, "tris_trace: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(midway.status, 1);
+
+    for (const auto input : {process::Input::Closed, process::Input::Empty}) {
+        const process::Finished f = process::run(
+            {TRIS_TRACE_PATH, {"--counts", "rapide", "-"}, input, process::Output::Pipe, {}});
+        ASSERT_EQ(f.failure, "");
+        if (input == process::Input::Closed) {
+            EXPECT_EQ(f.err, "tris_trace: cannot read standard input: Bad file descriptor\n");
+            EXPECT_EQ(f.out, "");
+            EXPECT_EQ(exitStatus(f), 1);
+        } else {
+            EXPECT_EQ(f.err, "");
+            EXPECT_EQ(f.out, trace::countsText(Sort::Rapide, 0, trace::countsOf(Sort::Rapide, {})));
+            EXPECT_EQ(exitStatus(f), 0);
+        }
+    }
 }
 
 TEST(TrisTrace, PrintsItsUsageOnHelp) {
@@ -461,8 +789,6 @@ TEST_P(BadArguments, GetOneLineOnStandardErrorExitStatusTwoAndNoOutput) {
     EXPECT_EQ(exitStatus(f), 2);
 }
 
-const std::string notAnInteger = "not a base-10 integer (an optional sign, then digits only)\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Table, BadArguments,
     testing::Values(
@@ -473,7 +799,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Hexadecimal", {"insertion", "0x10"}, "tris_trace: '0x10': " + notAnInteger},
         BadCase{"SignAlone", {"insertion", "-"}, "tris_trace: '-': " + notAnInteger},
         BadCase{"TwoSigns", {"insertion", "+-1"}, "tris_trace: '+-1': " + notAnInteger},
-        BadCase{"Blank", {"insertion", " 1"}, "tris_trace: ' 1': " + notAnInteger},
+        BadCase{"Blank", {"insertion", " "}, "tris_trace: '': " + empty},
+        BadCase{"TwoCommas", {"insertion", "1,,2"}, "tris_trace: '': " + empty},
+        BadCase{"CommaFirst", {"insertion", ",1"}, "tris_trace: '': " + empty},
+        BadCase{"CommaLast", {"insertion", "1", "2,"}, "tris_trace: '': " + empty},
+        BadCase{"BlankBetweenCommas", {"insertion", "1, ,2"}, "tris_trace: '': " + empty},
+        BadCase{"EntryOfAnArgument", {"insertion", "1,2x 3"}, "tris_trace: '2x': " + notAnInteger},
         BadCase{"Decimal", {"insertion", "1.5"}, "tris_trace: '1.5': " + notAnInteger},
         BadCase{"PastLongMax",
                 {"rapide", "9223372036854775808"},
@@ -527,7 +858,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "tris_trace: '257': one value too many (at most 256 can be traced)\n"},
         // What the argument holds is shown escaped, so that the message is one line and
         // nothing but text reaches the terminal.
-        BadCase{"Newline", {"rapide", "5\n6"}, "tris_trace: '5\\n6': " + notAnInteger},
+        BadCase{"Newline",
+                {"rapide\n"},
+                "tris_trace: 'rapide\\n': unknown sort (insertion, rapide or fusion)\n"},
         BadCase{"EscapeSequence",
                 {"rapide", "\x1b[31mred"},
                 "tris_trace: '\\x1b[31mred': " + notAnInteger},

@@ -2,7 +2,12 @@
 // environment asks for.
 #include "language.hpp"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <iterator>
 
 namespace trace {
@@ -118,6 +123,117 @@ Language languageOf(const LocaleVariables& variables) {
         }
     }
     return {};
+}
+
+std::string charsetOf(const char* named, const char* installed) {
+    const std::string_view name = valueOf(named);
+    if (name.empty()) {
+        return "UTF-8";
+    }
+    if (installed != nullptr) {
+        return installed;
+    }
+    const std::size_t dot = name.find('.');
+    const std::string_view set =
+        dot == std::string_view::npos ? "" : name.substr(dot + 1, name.find('@') - dot - 1);
+    return set.empty() ? "UTF-8" : std::string(set);
+}
+
+namespace {
+
+// "UTF-8", "utf8", "UTF8": the catalogue's own set, which needs no conversion.
+bool isUtf8(std::string_view charset) {
+    std::string letters;
+    for (const char c : charset) {
+        if (c != '-' && c != '_') {
+            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return letters == "utf8";
+}
+
+// The escape of what starts s, as quoted() writes it, and how many bytes it stands for:
+// \u00e9 or \U0001f600 for a character, \xc3 for a byte that starts none.
+std::string escapeAt(std::string_view s, std::size_t& length) {
+    const char hex[]         = "0123456789abcdef";
+    const auto byte          = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const std::size_t needed = byte(0) >= 0xf0 ? 4 : byte(0) >= 0xe0 ? 3 : byte(0) >= 0xc0 ? 2 : 1;
+    char32_t cp              = byte(0) & (0x7f >> (needed == 1 ? 0 : needed));
+    length                   = needed <= s.size() ? needed : 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        length = (byte(k) & 0xc0) == 0x80 ? length : 0;
+        cp     = (cp << 6) | (byte(k) & 0x3f);
+    }
+    if (length == 0) {
+        length = 1;
+        return {'\\', 'x', hex[byte(0) >> 4], hex[byte(0) & 15]};
+    }
+    const std::size_t width = cp > 0xffff ? 8 : 4;
+    std::string escape      = width == 8 ? "\\U" : "\\u";
+    for (std::size_t k = width; k-- > 0;) {
+        escape += hex[(cp >> (4 * k)) & 15];
+    }
+    return escape;
+}
+
+} // namespace
+
+Encoding::Encoding(const std::string& charset) {
+    if (!isUtf8(charset)) {
+        // iconv_open says it fails by (iconv_t)-1, a pointer of all ones.
+        iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
+        iconv_     = reinterpret_cast<std::uintptr_t>(cd) == ~std::uintptr_t{0} ? nullptr : cd;
+    }
+}
+
+Encoding::~Encoding() {
+    if (iconv_ != nullptr) {
+        iconv_close(static_cast<iconv_t>(iconv_));
+    }
+}
+
+std::string Encoding::operator()(std::string_view utf8) const {
+    bool lost = false;
+    return convert(utf8, lost);
+}
+
+std::string Encoding::convert(std::string_view utf8, bool& lost) const {
+    if (iconv_ == nullptr) {
+        return std::string(utf8);
+    }
+    const auto cd = static_cast<iconv_t>(iconv_);
+    std::string out;
+    char buffer[256];
+    char* in         = const_cast<char*>(utf8.data()); // iconv's type; it only reads
+    std::size_t left = utf8.size();
+    while (left > 0) {
+        char* to            = buffer;
+        std::size_t room    = sizeof buffer;
+        const std::size_t r = iconv(cd, &in, &left, &to, &room);
+        const bool cannot   = r == static_cast<std::size_t>(-1) && errno != E2BIG;
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (cannot) {
+            // A character the set lacks, or a byte that is none: its escape, in ASCII.
+            std::size_t skip = 0;
+            out += convert(escapeAt({in, left}, skip), lost);
+            in += skip;
+            left -= skip;
+            lost = true;
+        }
+    }
+    return out;
+}
+
+bool Encoding::holds(Language lang) const {
+    bool lost = false;
+    for (std::size_t e = 0; e < catalogue::entries; ++e) {
+        if (!catalogue::names[e].starts_with("page")) {
+            for (const std::string_view form : catalogue::languages[lang.index_].texts[e]) {
+                convert(form, lost);
+            }
+        }
+    }
+    return !lost;
 }
 
 } // namespace trace

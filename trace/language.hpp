@@ -17,6 +17,8 @@
 
 namespace trace {
 
+class Encoding;
+
 class Language {
   public:
     constexpr Language() = default; // English, the catalogue's own
@@ -38,6 +40,7 @@ class Language {
     friend bool operator==(Language, Language) = default;
 
   private:
+    friend class Encoding;
     explicit Language(std::size_t index) : index_(index) {}
     std::size_t index_ = 0; // in catalogue::languages
 };
@@ -76,5 +79,36 @@ struct LocaleVariables {
 // LANGUAGE, the locale's language if the catalogue has it, else English. An empty
 // variable counts as unset; LANGUAGE counts even when no locale is named at all.
 Language languageOf(const LocaleVariables& variables);
+
+// The character set to write in, as the C library names it ("UTF-8", "ISO-8859-1"), for
+// the locale named by the first set of LC_ALL, LC_CTYPE and LANG (`named`, null if none
+// is): the one the C library gives that locale where it is installed (`installed`,
+// nl_langinfo(CODESET), null where it is not), else the one its name says
+// ("fr_FR.ISO-8859-1"). UTF-8, the catalogue's own, where no locale is named or its name
+// says none, as tris_trace speaks a language whether or not its locale is installed.
+std::string charsetOf(const char* named, const char* installed);
+
+// Text of the catalogue, in UTF-8, written in a character set by the C library's iconv.
+// A character that the set lacks is written as quoted() escapes it, \u00e9; a language
+// whose words the set cannot hold is better said in English (`holds`), as gettext says a
+// program's own text in a locale of the C library's plain ASCII. A set that iconv does
+// not know gets the UTF-8 as it is, as gettext's does.
+class Encoding {
+  public:
+    explicit Encoding(const std::string& charset);
+    ~Encoding();
+    Encoding(const Encoding&)            = delete;
+    Encoding& operator=(const Encoding&) = delete;
+
+    std::string operator()(std::string_view utf8) const;
+
+    // Whether the set holds every character of what tris_trace says in the language (the
+    // page's words aside).
+    bool holds(Language lang) const;
+
+  private:
+    std::string convert(std::string_view utf8, bool& lost) const;
+    void* iconv_ = nullptr; // an iconv_t; null when the text is written as it is
+};
 
 } // namespace trace

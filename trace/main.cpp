@@ -15,15 +15,20 @@
 //   sorted             1  2  3
 //
 // Bad arguments get one line on standard error and exit status 2; a trace that cannot
-// be made for want of memory, or cannot be written, one line and exit status 1.
+// be made for want of memory, or cannot be written, and standard input that cannot be
+// read, one line and exit status 1.
 //
 // It speaks the language that LANGUAGE, LC_ALL, LC_MESSAGES and LANG ask for (French for
 // LANG=fr_FR.UTF-8), from the catalogue compiled in, whether or not that locale is
-// installed; it never sets the C library's locale, so numbers read the same in every
-// language.
+// installed, and writes it in the locale's character set (Latin-1 for
+// LANG=fr_FR.ISO-8859-1), in English where that set cannot hold the language's words. It
+// runs in the C library's "C" locale, so numbers read the same in every language.
 #include "trace.hpp"
 
+#include <langinfo.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,32 +36,55 @@
 
 namespace {
 
-trace::Language fromEnvironment() {
-    return trace::languageOf({std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
-                              std::getenv("LC_MESSAGES"), std::getenv("LANG")});
+const char* firstSet(std::initializer_list<const char*> variables) {
+    for (const char* name : variables) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return nullptr;
 }
 
+// The set of the locale the environment names for characters, as the C library has it:
+// its locale is set for that alone, and put back to "C" at once. (newlocale would not
+// touch it, but leaks the path it is given in LOCPATH.)
+std::string charsetFromEnvironment() {
+    const char* named    = firstSet({"LC_ALL", "LC_CTYPE", "LANG"});
+    const bool installed = std::setlocale(LC_CTYPE, "") != nullptr;
+    std::string set      = trace::charsetOf(named, installed ? nl_langinfo(CODESET) : nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    return set;
+}
+
+// Said in the locale's set, and made before anything can run out of memory.
+std::string outOfMemoryMessage;
+
 // Out of memory there may be none left to throw std::bad_alloc with: the handler ends
-// the program itself. Choosing the language allocates nothing, and the text is whole.
+// the program itself, with a message that needs nothing more.
 [[noreturn]] void outOfMemory() {
-    const std::string_view said = fromEnvironment().text(trace::Msg::outOfMemory);
-    std::fwrite(said.data(), 1, said.size(), stderr);
-    std::fputc('\n', stderr);
+    std::fwrite(outOfMemoryMessage.data(), 1, outOfMemoryMessage.size(), stderr);
     std::exit(1);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const trace::Encoding encoding(charsetFromEnvironment());
+    const trace::Language asked =
+        trace::languageOf({std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                           std::getenv("LC_MESSAGES"), std::getenv("LANG")});
+    const trace::Language lang = encoding.holds(asked) ? asked : trace::Language();
+    outOfMemoryMessage         = encoding(std::string(lang.text(trace::Msg::outOfMemory)) + "\n");
     std::set_new_handler(outOfMemory);
-    const trace::Language lang = fromEnvironment();
+
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const trace::Outcome o = trace::run(args, stdin, lang);
-    std::fputs(o.err.c_str(), stderr);
-    if (std::fwrite(o.out.data(), 1, o.out.size(), stdout) != o.out.size() ||
-        std::fflush(stdout) != 0) {
+    std::fputs(encoding(o.err).c_str(), stderr);
+    const std::string out = encoding(o.out);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         const std::string reason = std::strerror(errno);
-        std::fputs((lang.format(trace::Msg::cannotWrite, {o.what, reason}) + "\n").c_str(), stderr);
+        std::fputs(encoding(lang.format(trace::Msg::cannotWrite, {o.what, reason}) + "\n").c_str(),
+                   stderr);
         return 1;
     }
     return o.status;

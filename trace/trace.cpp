@@ -5,8 +5,11 @@
 #include "recorder.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -368,6 +371,23 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
                             std::initializer_list<std::string_view> args) {
         return format(lang.text(m, count), args);
     };
+    // Only the merge sort takes blocks; the others hold an element or two in their calls'
+    // own variables, which is all the insertion sort needs and, for the quick sort, as
+    // deep as the nesting of calls goes.
+    std::string extra;
+    switch (sort) {
+    case Sort::Insertion: {
+        const std::size_t key = n > 1 ? 1 : 0; // lifted on the first pass, which needs 2
+        extra                 = plural(Msg::countsExtraInsertion, key, {std::to_string(key)});
+        break;
+    }
+    case Sort::Rapide:
+        extra = lang.text(Msg::countsExtraRapide);
+        break;
+    case Sort::Fusion:
+        extra = plural(Msg::countsExtraValue, c.extra, {std::to_string(c.extra)});
+        break;
+    }
     const std::string number = std::to_string(n);
     return plural(Msg::countsHeading, n, {info.title, routineName(info.entry), number}) + "\n" +
            item(Msg::countsComparisons, std::to_string(c.comparisons)) +
@@ -375,8 +395,7 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
            item(Msg::countsCalls, calls) +
            item(Msg::countsDeepest,
                 plural(Msg::countsDeepestValue, c.deepest, {std::to_string(c.deepest)})) +
-           item(Msg::countsExtra,
-                plural(Msg::countsExtraValue, c.extra, {std::to_string(c.extra)}));
+           item(Msg::countsExtra, extra);
 }
 
 // std::from_chars takes no '+', so that sign is stripped here.
@@ -448,8 +467,18 @@ std::string escapedCodePoint(char32_t cp) {
 // separator character is always escaped, since a terminal obeys it unseen (U+202E turns
 // the rest of the line around); a combining mark only where it would sit on the quote or
 // on an escape, rather than on the character it follows in the argument.
-std::string quoted(std::string_view arg, Language lang) {
-    constexpr std::size_t shown = 40; // bytes of a long argument shown, at most
+namespace {
+
+constexpr std::size_t shownBytes = 40; // of a long argument, at most
+
+// The argument in quotes, cut short with "..." if it has more bytes than are shown.
+struct Quoted {
+    std::string text;
+    bool cut = false;
+};
+
+Quoted quotedStart(std::string_view arg) {
+    constexpr std::size_t shown = shownBytes;
     std::string q               = "'";
     std::size_t k               = 0;
     bool afterRaw               = false; // the character before was shown as itself
@@ -483,9 +512,21 @@ std::string quoted(std::string_view arg, Language lang) {
     q += "'";
     if (k < arg.size()) {
         q.insert(q.size() - 1, "...");
-        q = lang.format(Msg::cutShort, {q, std::to_string(arg.size())});
     }
-    return q;
+    return {q, k < arg.size()};
+}
+
+// The start of a word whose end was not read: what quoted() shows of it, and that it is
+// longer than that.
+std::string quotedUnended(std::string_view start, Language lang) {
+    return lang.format(Msg::cutShortUnended, {quotedStart(start).text, std::to_string(shownBytes)});
+}
+
+} // namespace
+
+std::string quoted(std::string_view arg, Language lang) {
+    const Quoted q = quotedStart(arg);
+    return q.cut ? lang.format(Msg::cutShort, {q.text, std::to_string(arg.size())}) : q.text;
 }
 
 std::string refused(std::string_view arg, std::string_view why, Language lang) {
@@ -504,36 +545,218 @@ namespace {
 
 enum class Form { Rows, Data, Operations, Counts };
 
-// Reads blank-separated values from `in`; returns the message that refuses a bad one,
-// naming its line, or an empty string.
-std::string readValues(std::FILE* in, std::vector<long>& values, Language lang) {
-    std::string word;
-    std::size_t line     = 1;
-    std::size_t wordLine = 1;
-    const auto take      = [&]() -> std::string {
-        if (word.empty()) {
-            return "";
+// Blanks as the page takes them (JavaScript's \s): space, \t, \n, \v, \f and \r, and
+// beyond ASCII, in UTF-8, the no-break spaces, Unicode's spaces, the line and paragraph
+// separators and the byte order mark.
+bool isBlank(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+constexpr std::string_view wideBlanks[] = {"\u00a0", "\u1680", "\u2000", "\u2001", "\u2002",
+                                           "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+                                           "\u2008", "\u2009", "\u200a", "\u2028", "\u2029",
+                                           "\u202f", "\u205f", "\u3000", "\ufeff"};
+
+// The length of the blank that starts s, 0 if none does.
+std::size_t blankAt(std::string_view s) {
+    if (!s.empty() && isBlank(s[0])) {
+        return 1;
+    }
+    const auto* wide = std::find_if(std::begin(wideBlanks), std::end(wideBlanks),
+                                    [&](std::string_view b) { return s.starts_with(b); });
+    return wide == std::end(wideBlanks) ? 0 : wide->size();
+}
+
+// Whether s is the start of a blank beyond ASCII, not yet whole.
+bool startsBlank(std::string_view s) {
+    return std::any_of(std::begin(wideBlanks), std::end(wideBlanks),
+                       [&](std::string_view b) { return b.size() > s.size() && b.starts_with(s); });
+}
+
+// A word of standard input, read a byte at a time in constant memory: its first bytes, as
+// many as a message shows, and what of it a long needs, the sign and the digits after
+// any leading zeros. It is refused as soon as no byte to come can make it a long.
+class Word {
+  public:
+    // What quoted() shows, whole characters up to the 40th byte, and one byte more: a
+    // word that ends before it is shown as the same argument would be.
+    static constexpr std::size_t kept = shownBytes + 4;
+
+    void add(char c, Language lang) {
+        const bool first = start_.empty();
+        if (start_.size() < kept) {
+            start_ += c;
         }
-        long v = 0;
-        if (const char* why = parseValue(word, v, lang)) {
-            return lang.format(Msg::onLine, {std::to_string(wordLine), refused(word, why, lang)});
+        const bool digit = c >= '0' && c <= '9';
+        if (why_ != nullptr) {
+            // As parseValue says of the whole word: no integer at all before out of range.
+            why_ = digit ? why_ : lang.text(Msg::notDigits).data();
+            return;
         }
-        values.push_back(v);
-        word.clear();
-        return "";
-    };
-    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            if (std::string why = take(); !why.empty()) {
-                return why;
-            }
-            line += c == '\n' ? 1 : 0;
-        } else {
-            wordLine = word.empty() ? line : wordLine;
-            word += static_cast<char>(c);
+        if (first && (c == '+' || c == '-')) {
+            number_ = c == '-' ? "-" : "";
+            return;
+        }
+        if (!digit) {
+            why_ = lang.text(Msg::notDigits).data();
+            return;
+        }
+        digits_                   = true;
+        const std::size_t signed_ = number_.starts_with('-') ? 1 : 0;
+        if (c == '0' && number_.size() == signed_) {
+            return; // a leading zero
+        }
+        number_ += c;
+        if (number_.size() - signed_ >= 19) { // fewer digits always fit
+            long v = 0;
+            why_   = parseValue(number_, v, lang);
         }
     }
-    return take();
+
+    bool empty() const {
+        return start_.empty();
+    }
+    // Why it cannot be a long, whatever comes next; null while it still can be one.
+    const char* why() const {
+        return why_;
+    }
+    // Whether as much of it is kept as a message shows, and more.
+    bool full() const {
+        return start_.size() == kept;
+    }
+    std::string_view start() const {
+        return start_;
+    }
+
+    // Once it has ended: null and its value, or why it is refused.
+    const char* end(long& value, Language lang) const {
+        if (why_ != nullptr || !digits_) {
+            return why_ != nullptr ? why_ : lang.text(Msg::notDigits).data();
+        }
+        const bool zero = number_.empty() || number_ == "-";
+        return parseValue(zero ? "0" : number_, value, lang);
+    }
+
+  private:
+    std::string start_;
+    std::string number_; // '-' for a minus, then the digits from the first that is not 0
+    bool digits_     = false;
+    const char* why_ = nullptr;
+};
+
+struct Reading {
+    std::string why; // the message, without the program's name
+    int status = 0;  // 2 for a bad value, 1 when standard input cannot be read
+};
+
+// Reads the values from `in`, as the arguments are taken: blanks or a comma between two,
+// and an empty entry refused where a comma has no value on one side. A refused value is
+// named with its line.
+Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
+    Word word;
+    std::size_t line      = 1;
+    std::size_t wordLine  = 1;
+    std::size_t commaLine = 0; // of the last comma, 0 before any
+    bool valueSinceComma  = false;
+    const auto refuse     = [&](std::size_t at, const std::string& shown, std::string_view why) {
+        return Reading{
+            lang.format(Msg::onLine, {std::to_string(at), lang.format(Msg::refused, {shown, why})}),
+            2};
+    };
+    // One byte of a word, or what parts them: an ASCII blank, ' ' for a wider one, a comma,
+    // or EOF. Gives the reading's end, if this is it.
+    const auto step = [&](int c) -> std::optional<Reading> {
+        if (c != EOF && c != ',' && !isBlank(c)) {
+            wordLine = word.empty() ? line : wordLine;
+            word.add(static_cast<char>(c), lang);
+            if (word.why() != nullptr && word.full()) {
+                return refuse(wordLine, quotedUnended(word.start(), lang), word.why());
+            }
+            return std::nullopt;
+        }
+        if (!word.empty()) {
+            long v = 0;
+            if (const char* why = word.end(v, lang)) {
+                return refuse(wordLine, quoted(word.start(), lang), why);
+            }
+            values.push_back(v);
+            word            = Word();
+            valueSinceComma = true;
+        }
+        if (c == ',' || (c == EOF && commaLine != 0)) {
+            if (!valueSinceComma) {
+                return refuse(c == ',' ? line : commaLine, quoted("", lang), lang.text(Msg::empty));
+            }
+            valueSinceComma = false;
+            commaLine       = line;
+        }
+        line += c == '\n' ? 1 : 0;
+        return c == EOF ? std::optional<Reading>(Reading{}) : std::nullopt;
+    };
+    // The bytes that may yet be a blank beyond ASCII, at most 2 of its 3.
+    std::string pending;
+    for (;;) {
+        const int c = std::getc(in);
+        if (c == EOF && std::ferror(in) != 0) {
+            const std::string reason = std::strerror(errno);
+            return {lang.format(Msg::cannotRead, {reason}), 1};
+        }
+        pending += c == EOF ? "" : std::string(1, static_cast<char>(c));
+        while (!pending.empty() && (c == EOF || !startsBlank(pending))) {
+            const std::size_t blank = blankAt(pending);
+            const int next          = blank > 1 ? ' ' : static_cast<unsigned char>(pending[0]);
+            pending.erase(0, std::max<std::size_t>(blank, 1));
+            if (std::optional<Reading> end = step(next)) {
+                return *end;
+            }
+        }
+        if (c == EOF) {
+            return *step(EOF);
+        }
+    }
+}
+
+// The values of the arguments, read as the page reads its Values field: blanks or a
+// comma between two (the shell's blanks between arguments are blanks), and an empty
+// entry where a comma has no value on one side; an argument that holds nothing, empty
+// or blank, is an empty entry of its own.
+std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) {
+    std::vector<std::string_view> entries;
+    bool valueSinceComma = false;
+    bool afterComma      = false;
+    for (const std::string_view arg : args) {
+        bool holdsSome = false;
+        for (std::size_t k = 0; k < arg.size();) {
+            if (arg[k] == ',') {
+                if (!valueSinceComma) {
+                    entries.emplace_back();
+                }
+                valueSinceComma = false;
+                afterComma      = true;
+                holdsSome       = true;
+                ++k;
+            } else if (const std::size_t blank = blankAt(arg.substr(k))) {
+                k += blank;
+            } else {
+                std::size_t end = k;
+                while (end < arg.size() && arg[end] != ',' && blankAt(arg.substr(end)) == 0) {
+                    ++end;
+                }
+                entries.push_back(arg.substr(k, end - k));
+                valueSinceComma = true;
+                holdsSome       = true;
+                k               = end;
+            }
+        }
+        if (!holdsSome) {
+            entries.emplace_back();
+            valueSinceComma = true;
+        }
+    }
+    if (afterComma && !valueSinceComma) {
+        entries.emplace_back();
+    }
+    return entries;
 }
 
 std::string formOf(Form form, const std::vector<long>& values, Sort sort, Language lang) {
@@ -586,8 +809,8 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
             values.clear();
         }
         if (form == Form::Counts && k + 1 == args.size() && args[k] == "-") {
-            if (std::string why = readValues(in, values, lang); !why.empty()) {
-                return {"", lang.format(Msg::program, {why}) + "\n", 2};
+            if (const Reading r = readValues(in, values, lang); r.status != 0) {
+                return {"", lang.format(Msg::program, {r.why}) + "\n", r.status};
             }
             k = args.size();
         }
@@ -595,10 +818,11 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
                                   : form == Form::Data       ? maxDataValues
                                   : form == Form::Operations ? maxOperationsValues
                                                              : none;
-        for (; k < args.size(); ++k) {
+        for (const std::string_view entry :
+             entriesOf(std::span(args).subspan(std::min(k, args.size())))) {
             long v = 0;
-            if (const char* why = parseValue(args[k], v, lang)) {
-                return usageError(args[k], why, lang);
+            if (const char* why = parseValue(entry, v, lang)) {
+                return usageError(entry, why, lang);
             }
             if (values.size() == limit) {
                 const std::string why =
@@ -606,7 +830,7 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
                         ? lang.format(Msg::tooManyValuesAsText,
                                       {std::to_string(limit), std::to_string(maxDataValues)})
                         : tooManyValues(limit, lang);
-                return usageError(args[k], why, lang);
+                return usageError(entry, why, lang);
             }
             values.push_back(v);
         }

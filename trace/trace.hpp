@@ -238,7 +238,9 @@ std::string tooManyValues(std::size_t limit, Language lang = {});
 
 // Runs the program on its arguments (without the program's name), reading `in` for the
 // values where the arguments say "-": what it writes to standard output and to standard
-// error, and its exit status (0, or 2 for bad usage), in the language lang.
+// error, and its exit status (0; 2 for bad usage or a bad value; 1 when `in` cannot be
+// read), in the language lang. Values have blanks or commas between them, as the page
+// takes them.
 struct Outcome {
     std::string out;
     std::string err;

@@ -114,7 +114,9 @@ test("the module's counts equal the native ones, and each row's identities place
     assert.match(text, new RegExp(`^element moves +${m.tris_count_moves()} `, 'm'));
     assert.match(text, new RegExp(`^calls +${calls.join(', ')}$`, 'm'));
     assert.match(text, new RegExp(`^deepest nesting +${m.tris_count_deepest()} call`, 'm'));
-    assert.match(text, new RegExp(`^extra memory +${m.tris_count_extra()} elements`, 'm'));
+    // Only the merge sort takes blocks; the other two say what they hold instead.
+    if (names[sort] === 'fusion') assert.match(text, new RegExp(`^extra memory +${m.tris_count_extra()} elements`, 'm'));
+    else assert.equal(m.tris_count_extra(), 0);
     // Row r's element k is the input's element ids[k], and every element is there once.
     for (let r = 0; r < rows; r++) {
       const ids = new Uint32Array(m.memory.buffer, m.tris_row_ids(r), input.length);
