@@ -401,7 +401,7 @@ TEST(TrisTrace, WritesInTheCharacterSetTheLocalesNameSays) {
     }
     const process::Finished refused = runIn(latin1, {"tri\xc3\xa9\xe2\x82\xac"});
     EXPECT_EQ(refused.err,
-              "tris_trace : 'tri\xe9\\u20ac' : tri inconnu (insertion, rapide ou fusion)\n");
+              "tris_trace : 'tri\xe9\\u20ac'\xa0: tri inconnu (insertion, rapide ou fusion)\n");
     const process::Finished full = runIn(latin1, {"--help"}, process::Output::Full);
     EXPECT_EQ(full.err, "tris_trace : impossible d'\xe9"
                         "crire l'aide : No space left on device\n");
