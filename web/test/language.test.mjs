@@ -1,8 +1,8 @@
 // language.test.mjs - the page in French: asked for by the address or by the browser,
 // it says no word of the English catalogue, its <html lang> is fr, its refusals are
 // French, a switch of language keeps the step, and its words agree with what they name
-// (the key, a run, a zone of elements). The words expected are read from po/tris.pot and
-// po/fr.po, not written here.
+// (the key, a run, a zone of elements) and keep a no-break space before : ; ? !. The
+// words expected are read from po/tris.pot and po/fr.po, not written here.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
@@ -237,4 +237,14 @@ test("the picture's letters are the catalogue's, and the code's names keep their
     for (const s of pointed) assert.match(s.legend, /\bout\b/, `${code}: the legend names out`);
     await page.close();
   }
+});
+
+test('French page words put a no-break space before : ; ? !, never a breaking one', () => {
+  // The page's own entries, and those of tris_trace it shows as they are (an insertion
+  // pass's call, a refusal); tris_trace's other words go to a terminal, in plain spaces.
+  const shown = [...fr].filter(([name]) => name.startsWith('page') || name === 'insertionCall' || name === 'refused');
+  assert.ok(shown.length > 100, `${shown.length} entries`);
+  assert.ok(shown.filter(([, forms]) => forms.some((t) => /\u00a0[:;?!]/.test(t))).length > 20, 'such signs are there');
+  const loose = shown.flatMap(([name, forms]) => forms.filter((t) => /[ \t\n][:;?!]/.test(t)).map((t) => `${name}: ${t}`));
+  assert.deepEqual(loose, []);
 });
