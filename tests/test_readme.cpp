@@ -33,9 +33,12 @@ std::string each(const std::vector<std::string>& said) {
 TEST(Readme, ShowsWhatTheProgramsPrintAndCitesTheLinesThatHoldTheCode) {
     const std::string text    = contents(std::string(TRIS_SOURCE_DIR) + "/README.md");
     const readme::Refreshed r = readme::refresh(text, programs(contents(TRIS_SOURCE_PATH)));
-    EXPECT_EQ(each(r.errors), "");
-    EXPECT_EQ(each(r.stale), "") << "to rewrite them: cmake --build --preset release --target "
-                                    "readme_samples";
+    for (const std::string& e : r.errors) {
+        ADD_FAILURE() << e;
+    }
+    for (const std::string& s : r.stale) {
+        ADD_FAILURE() << s << "to rewrite: cmake --build --preset release --target readme_samples";
+    }
     // The samples that pin lines of src/tris.cpp, or show a whole run, are among those run:
     // a block that loses its command or its marker is not checked in silence.
     for (const char* command : {"build/release/tris_demo", "build/release/trace/tris_trace",
