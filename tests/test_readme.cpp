@@ -44,7 +44,8 @@ TEST(Readme, ShowsWhatTheProgramsPrintAndCitesTheLinesThatHoldTheCode) {
     for (const char* command : {"build/release/tris_demo", "build/release/trace/tris_trace",
                                 "build/release/trace/tris_trace --ops rapide 3 1 4 2",
                                 "build/release/trace/tris_trace --counts rapide"}) {
-        EXPECT_NE(std::ranges::find(r.commands, command), r.commands.end()) << command;
+        EXPECT_TRUE(std::ranges::find(r.commands, command) != r.commands.end())
+            << "no sample runs `" << command << "`";
     }
     EXPECT_GE(r.citations, 3U);
 }
