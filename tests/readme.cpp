@@ -55,6 +55,16 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
+std::string anchorOf(const std::string& line, const std::string& text) {
+    return "<!-- line " + line + " of src/tris.cpp: " + text + " -->";
+}
+
+std::string moved(std::size_t at, const std::string& before, const std::string& after,
+                  const std::string& text) {
+    return where(at) + "line " + before + " of src/tris.cpp is now line " + after + ": `" + text +
+           "`";
+}
+
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -62,7 +72,7 @@ std::string folderOf(const std::string& path) {
 
 class Refresher {
   public:
-    Refresher(const Sources& sources) : sources_(sources), code_(linesOf(sources.code)) {}
+    explicit Refresher(const Sources& sources) : sources_(sources), code_(linesOf(sources.code)) {}
 
     Refreshed run(std::string_view readme) {
         in_ = linesOf(readme);
@@ -215,13 +225,11 @@ class Refresher {
             const std::size_t now    = lineHolding(text, std::stoul(before), i);
             const std::string after  = now == 0 ? before : std::to_string(now);
             if (after != before) {
-                result_.stale.push_back(where(i) + "line " + before +
-                                        " of src/tris.cpp is now line " + after + ": `" + text +
-                                        "`");
+                result_.stale.push_back(moved(i, before, after, text));
             }
             renumbered[before] = after;
             ++result_.citations;
-            out_.push_back("<!-- line " + after + " of src/tris.cpp: " + text + " -->");
+            out_.push_back(anchorOf(after, text));
         }
         std::vector<std::string> paragraph;
         for (; i < in_.size() && !in_[i].empty() && !in_[i].starts_with(fence); ++i) {
