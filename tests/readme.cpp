@@ -131,9 +131,10 @@ class Refresher {
                  const std::vector<std::string>& now) {
         out_.insert(out_.end(), now.begin(), now.end());
         if (shown != now) {
+            std::string lines = diff(joined(shown), joined(now));
+            lines.pop_back(); // each message is said as one, without its last line end
             result_.stale.push_back(where(at) + "the sample `" + result_.commands.back() +
-                                    "` is not what it prints now:\n" +
-                                    diff(joined(shown), joined(now)));
+                                    "` is not what it prints now:\n" + lines);
         }
     }
 

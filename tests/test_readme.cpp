@@ -37,7 +37,8 @@ TEST(Readme, ShowsWhatTheProgramsPrintAndCitesTheLinesThatHoldTheCode) {
         ADD_FAILURE() << e;
     }
     for (const std::string& s : r.stale) {
-        ADD_FAILURE() << s << "to rewrite: cmake --build --preset release --target readme_samples";
+        ADD_FAILURE() << s
+                      << "\nto rewrite: cmake --build --preset release --target readme_samples";
     }
     // The samples that pin lines of src/tris.cpp, or show a whole run, are among those run:
     // a block that loses its command or its marker is not checked in silence.
@@ -183,7 +184,6 @@ TEST_F(ReadmeTool, ChecksThenRewritesAReadme) {
     EXPECT_EQ(check.err, "README.md:2: the sample `echo 2` is not what it prints now:\n"
                          "- 1\n"
                          "+ 2\n"
-                         "\n"
                          "README.md:5: line 1 of src/tris.cpp is now line 3: `probe.swap(`\n"
                          "to rewrite them: cmake --build --preset release --target "
                          "readme_samples\n");
