@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { expectedStep, launch, openPage, oracle, pagePath, patience, readStep } from './helpers.mjs';
-import { sortNames } from './module.mjs';
+import { sortNames, sorts } from './module.mjs';
 
 const sample = [3, 2, 8, 4, 1, 6, 7, 5];
 
@@ -344,6 +344,13 @@ test('what a step shows: its call, its marks and its counts', async () => {
   assert.equal(await page.getByRole('status', { name: 'Step' }).textContent(), 'fusion(A, 0, 4, 8)');
   assert.equal(await page.locator('#detail').textContent(), 'The runs 2 3 4 8 (A[0 .. 3]) and 1 5 6 7 (A[4 .. 7]) became 1 2 3 4 5 6 7 8.');
   assert.deepEqual(await page.locator('.run').allTextContents(), ['left run', 'right run']);
+});
+
+test("the sorts offered are the module's, in its order, each named by its method", async () => {
+  const page = await openPage(browser);
+  const offered = await page.locator('input[name=sort]').evaluateAll((radios) => radios.map((r) => [r.value, r.labels[0].textContent.trim()]));
+  assert.deepEqual(offered.map(([value]) => value), sortNames);
+  offered.forEach(([value, label], k) => assert.ok(label.includes(sorts[k].method.split(' ')[0]), `${value}: '${label}'`));
 });
 
 for (const sort of sortNames) {

@@ -157,6 +157,7 @@ function stepsByControls(read, all, values, sorts) {
   const steps = {};
   for (const sort of sorts) {
     const radio = document.querySelector(`input[name=sort][value=${sort}]`);
+    if (!radio) throw new Error(`the page offers no sort '${sort}'`);
     radio.checked = false;
     radio.click();
     steps[sort] = all(read);
