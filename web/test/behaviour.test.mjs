@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { expectedStep, launch, openPage, oracle, pagePath, patience, readStep } from './helpers.mjs';
+import { sortNames, sorts } from './module.mjs';
 
 const sample = [3, 2, 8, 4, 1, 6, 7, 5];
 
@@ -345,15 +346,23 @@ test('what a step shows: its call, its marks and its counts', async () => {
   assert.deepEqual(await page.locator('.run').allTextContents(), ['left run', 'right run']);
 });
 
-test('the source shown is src/tris.cpp\'s own text', async () => {
-  const source = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8');
+test("the sorts offered are the module's, in its order, each named by its method", async () => {
   const page = await openPage(browser);
-  for (const sort of ['insertion', 'rapide', 'fusion']) {
+  const offered = await page.locator('input[name=sort]').evaluateAll((radios) => radios.map((r) => [r.value, r.labels[0].textContent.trim()]));
+  assert.deepEqual(offered.map(([value]) => value), sortNames);
+  offered.forEach(([value, label], k) => assert.ok(label.includes(sorts[k].method.split(' ')[0]), `${value}: '${label}'`));
+});
+
+for (const sort of sortNames) {
+  test(`the source shown is src/tris.cpp's own text: ${sort}`, async () => {
+    const source = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8');
+    const page = await openPage(browser);
     await page.locator(`input[name=sort][value=${sort}]`).check();
     const shown = await page.locator('#source').textContent();
     assert.ok(shown.length > 100 && source.includes(shown), sort);
-  }
-});
+    await page.close();
+  });
+}
 
 test('opened from file:// it makes no request and logs no error', async () => {
   const page = await openPage(browser, '?sort=fusion&shape=random&count=64&seed=3');

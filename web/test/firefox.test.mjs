@@ -10,7 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { allSteps, catalogue, drawn, oracle, pageUrl, said } from './helpers.mjs';
-import { counted, native, nativeSteps, placesOf, readOperation } from './stepping.mjs';
+import { sortNames } from './module.mjs';
+import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
 const puppeteer = createRequire(join(process.env.TRIS_TOOLS, 'package.json'))('puppeteer-core');
 const texts = { en: catalogue('en'), fr: catalogue('fr') };
@@ -60,11 +61,11 @@ const cases = [
   ['fr', 'the sample', [3, 2, 8, 4, 1, 6, 7, 5]],
 ];
 
-test('stepping by operation: the position, the places marked, the line, the calls open, the counts and the rows are the native ones', async () => {
-  const page = await open('');
-  for (const [lang, name, values] of cases) {
-    const t = texts[lang];
-    for (const sort of ['insertion', 'rapide', 'fusion']) {
+for (const sort of sortNames) {
+  test(`stepping by operation: the position, the places marked, the line, the calls open, the counts and the rows are the native ones: ${sort}`, async () => {
+    const page = await open('');
+    for (const [lang, name, values] of cases) {
+      const t = texts[lang];
       const what = `${sort} on ${name} (${lang})`;
       const rows = oracle(sort, values);
       const steps = nativeSteps(sort, values);
@@ -79,7 +80,7 @@ test('stepping by operation: the position, the places marked, the line, the call
       const done = [0, 0];
       steps.forEach((step, k) => {
         const n = step.operations.length;
-        const partition = /^partition\(A, \d+, (\d+)\)/.exec(step.call);
+        const pivotSlot = pivotSlotOf(step);
         for (let m = 0; m <= n; m++) {
           const s = shown[at++];
           const where = `${what}, step ${k + 1}, operation ${m}`;
@@ -92,7 +93,7 @@ test('stepping by operation: the position, the places marked, the line, the call
             const [c, mv] = counted(op.words);
             done[0] += c;
             done[1] += mv;
-            assert.deepEqual(s.marked, placesOf(op.words, partition ? Number(partition[1]) - 1 : null), `${where}: ${op.words}`);
+            assert.deepEqual(s.marked, placesOf(op.words, pivotSlot), `${where}: ${op.words}`);
             assert.deepEqual(s.lines.map((l) => [l.number, l.text]), [[op.line, sourceLines[op.line - 1]]], `${where}: the line`);
             assert.deepEqual(s.stack, op.stack, `${where}: the calls open`);
           }
@@ -103,10 +104,10 @@ test('stepping by operation: the position, the places marked, the line, the call
       assert.equal(shown.length, at + 1, `${what}: the sorted row last`);
       assert.deepEqual(done, all, `${what}: the counts of every operation`);
     }
-  }
-  assert.deepEqual(page.errors, []);
-  await page.close();
-});
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
 
 test('a bad value typed is refused with its message, the field marked and the trace kept; in French too', async () => {
   for (const [lang, typed, place, bad] of [

@@ -7,6 +7,8 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { catalogue, said } from './catalogue.mjs';
+import { sortNamed } from './module.mjs';
+import { stepsArePasses } from './stepping.mjs';
 
 export { catalogue, said };
 
@@ -155,6 +157,7 @@ function stepsByControls(read, all, values, sorts) {
   const steps = {};
   for (const sort of sorts) {
     const radio = document.querySelector(`input[name=sort][value=${sort}]`);
+    if (!radio) throw new Error(`the page offers no sort '${sort}'`);
     radio.checked = false;
     radio.click();
     steps[sort] = all(read);
@@ -185,15 +188,85 @@ export function oracle(sort, values) {
   return rows;
 }
 
+// A step's numbers by column, from its native label and the columns the module names:
+// "0 8 -> 4" of a partition is { first: 0, size: 8, p: 4 }; null for the input and
+// sorted rows.
+export function numbersOf(sort, label) {
+  if (label === 'input' || label === 'sorted') return null;
+  const n = label.split(' ').filter((w) => w !== '->').map(Number);
+  const { columns } = sortNamed(sort);
+  if (n.length !== columns.length) throw new Error(`${sort}: the label '${label}' has no number for each of its columns ${columns}`);
+  return Object.fromEntries(columns.map((c, k) => [c, n[k]]));
+}
+
+const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
+
+// What the columns that tris_trace names its rows by say of a step, each read from
+// the native row alone: the column that tells what the step left (the key's landing
+// place j, the pivot's final place p, the split middle of a merge) gives the words
+// that end the call's name in a pass, the picture's roles, mark and runs, the detail
+// and the legend's words; i, first and size only bound what the others say. A column
+// that is neither makes the step unknown, and the test that meets it fails.
+const told = {
+  j: {
+    landed: ({ j }) => `key landed at ${j}`,
+    picture(e, { i, j }, values) {
+      e.roles[j] = 'key';
+      e.mark = { index: j, letter: 'K' };
+      e.detail = `Pass ${i}: the key ${values[j]}, A[${i}] before the pass, landed at index ${j}; A[0 .. ${i}] is sorted.`;
+    },
+    legend: { has: ['marked K', 'key', 'sorted A[0 .. i]'], not: ['pivot', 'P:', 'run'] },
+  },
+  p: {
+    picture(e, { first, size, p }, values) {
+      for (let i = first; i < size; i++) e.roles[i] = i < p ? 'low' : i === p ? 'pivot' : 'high';
+      e.mark = { index: p, letter: 'P' };
+      const v = values[p];
+      const part = (a, b) => (a > b ? 'empty' : span(a, b));
+      e.detail = `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
+        `left part ${part(first, p - 1)} (<= ${v}), right part ${part(p + 1, size - 1)} (> ${v}).`;
+    },
+    legend: { has: ['marked P', 'pivot', 'striped', '<= pivot'], not: ['key', 'K:', 'run'] },
+  },
+  middle: {
+    picture(e, { first, middle, size }, values, before) {
+      e.runs = [[first, middle], [middle, size]];
+      e.before = before;
+      const run = (a, b) => before.slice(a, b).join(' ');
+      e.detail = `The runs ${run(first, middle)} (${span(first, middle - 1)}) and ${run(middle, size)} ` +
+        `(${span(middle, size - 1)}) became ${values.slice(first, size).join(' ')}.`;
+    },
+    legend: { has: ['left run', 'right run', 'before the merge'], not: ['key', 'pivot'] },
+  },
+};
+const bounds = ['i', 'first', 'size'];
+
+// What the columns of a sort's rows tell of each step: the one column that tells, of
+// those above.
+export function stepMeaning(sort) {
+  const { columns } = sortNamed(sort);
+  const unknown = columns.filter((c) => !bounds.includes(c) && !Object.hasOwn(told, c));
+  if (unknown.length) throw new Error(`${sort}: the tests know no meaning for its columns ${unknown}`);
+  const telling = columns.filter((c) => Object.hasOwn(told, c));
+  if (telling.length !== 1) throw new Error(`${sort}: of its columns ${columns}, not one alone tells what a step left`);
+  return told[telling[0]];
+}
+
 // A row's label as the call the page names: "0 8 -> 4" of a partition is
-// "partition(A, 0, 8) -> 4"; "4 -> 0" of an insertion of 8 values is pass 4 of the one
-// call, as tris_trace --ops names it: "triInsertion(A, 8), pass 4: key landed at 0".
+// "partition(A, 0, 8) -> 4", the routine's call with its numbers and what it gave back;
+// "4 -> 0" of an insertion of 8 values is pass 4 of the entry's one call, as tris_trace
+// --ops names it: "triInsertion(A, 8), pass 4: key landed at 0".
 export function callOf(sort, label, count) {
   if (label === 'input' || label === 'sorted') return label;
-  const n = label.split(' ').filter((w) => w !== '->');
-  if (sort === 'insertion') return `triInsertion(A, ${count}), pass ${n[0]}: key landed at ${n[1]}`;
-  if (sort === 'rapide') return `partition(A, ${n[0]}, ${n[1]}) -> ${n[2]}`;
-  return `fusion(A, ${n.join(', ')})`;
+  const { routine, columns } = sortNamed(sort);
+  const numbers = numbersOf(sort, label);
+  if (stepsArePasses(sort)) {
+    const { landed } = stepMeaning(sort);
+    if (!landed) throw new Error(`${sort}: its passes tell nothing of where an element landed`);
+    return `${routine}(A, ${count}), pass ${numbers[columns[0]]}: ${landed(numbers)}`;
+  }
+  const [args, result] = label.split(' -> ');
+  return `${routine}(A, ${args.split(' ').join(', ')})${result === undefined ? '' : ` -> ${result}`}`;
 }
 
 // The step the page should show for row r of the oracle.
@@ -211,17 +284,6 @@ export function drawn(seed) {
     return a;
   };
 }
-
-// A step's numbers by column, from its native label: "0 8 -> 4" of a partition is
-// { first: 0, size: 8, p: 4 }; null for the input and sorted rows.
-const columns = { insertion: ['i', 'j'], rapide: ['first', 'size', 'p'], fusion: ['first', 'middle', 'size'] };
-export function numbersOf(sort, label) {
-  if (label === 'input' || label === 'sorted') return null;
-  const n = label.split(' ').filter((w) => w !== '->').map(Number);
-  return Object.fromEntries(columns[sort].map((c, k) => [c, n[k]]));
-}
-
-const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 
 // What step k of a native trace must look like: each bar's role, the marked bar and its
 // letter, a merge's runs (before the merge), the detail, the legend's words, the counts.
@@ -243,36 +305,9 @@ export function expectedPicture(sort, rows, k) {
     counts: [changed(k), soFar, rows.length - 1],
   };
   if (!numbers) return e;
-  if (sort === 'insertion') {
-    const { i, j } = numbers;
-    e.roles[j] = 'key';
-    e.mark = { index: j, letter: 'K' };
-    e.detail = `Pass ${i}: the key ${values[j]}, A[${i}] before the pass, landed at index ${j}; A[0 .. ${i}] is sorted.`;
-  } else if (sort === 'rapide') {
-    const { first, size, p } = numbers;
-    for (let i = first; i < size; i++) e.roles[i] = i < p ? 'low' : i === p ? 'pivot' : 'high';
-    e.mark = { index: p, letter: 'P' };
-    const v = values[p];
-    const part = (a, b) => (a > b ? 'empty' : span(a, b));
-    e.detail = `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
-      `left part ${part(first, p - 1)} (<= ${v}), right part ${part(p + 1, size - 1)} (> ${v}).`;
-  } else {
-    const { first, middle, size } = numbers;
-    e.runs = [[first, middle], [middle, size]];
-    e.before = before;
-    const run = (a, b) => before.slice(a, b).join(' ');
-    e.detail = `The runs ${run(first, middle)} (${span(first, middle - 1)}) and ${run(middle, size)} ` +
-      `(${span(middle, size - 1)}) became ${values.slice(first, size).join(' ')}.`;
-  }
+  stepMeaning(sort).picture(e, numbers, values, before);
   return e;
 }
-
-// The words each sort's legend must hold, and those that belong to another sort's.
-export const legendWords = {
-  insertion: { has: ['marked K', 'key', 'sorted A[0 .. i]'], not: ['pivot', 'P:', 'run'] },
-  rapide: { has: ['marked P', 'pivot', 'striped', '<= pivot'], not: ['key', 'K:', 'run'] },
-  fusion: { has: ['left run', 'right run', 'before the merge'], not: ['key', 'pivot'] },
-};
 
 // The bars' scale in px per unit, fitted to the values they must show: every bar's
 // extent must then be its value times the scale, within a pixel (a bar of 0, or of a
@@ -370,8 +405,9 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
   if (!numbersOf(sort, rows[k].label)) {
     assert.equal(p.legend, said(catalogue('en'), 'pageLegendWhole'), `${what}: legend`);
   } else {
-    for (const w of legendWords[sort].has) assert.ok(p.legend.includes(w), `${what}: the legend lacks '${w}': ${p.legend}`);
-    for (const w of legendWords[sort].not) assert.ok(!p.legend.includes(w), `${what}: the legend has '${w}': ${p.legend}`);
+    const { legend } = stepMeaning(sort);
+    for (const w of legend.has) assert.ok(p.legend.includes(w), `${what}: the legend lacks '${w}': ${p.legend}`);
+    for (const w of legend.not) assert.ok(!p.legend.includes(w), `${what}: the legend has '${w}': ${p.legend}`);
   }
   const counts = /^Places whose value changed: (\d+) in this step, (\d+) in the steps so far; steps in all: (\d+)\./.exec(p.counts);
   assert.ok(counts, `${what}: counts ${p.counts}`);

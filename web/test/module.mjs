@@ -30,3 +30,26 @@ export function run(m, sort, entries) {
   });
   return string(m, m.tris_run(sort));
 }
+
+// The sorts the module's table holds, in its order: each one's name (as tris_trace and
+// the page's address take it), the routine each step calls, and its rows' columns. The
+// tests take the sorts from here, so that a sort added to the table is tested, each in
+// a test of its own that names it.
+export const sorts = await (async () => {
+  const m = await open();
+  return Array.from({ length: m.tris_sort_count() }, (_, s) => ({
+    index: s,
+    name: string(m, m.tris_sort_name(s)),
+    method: string(m, m.tris_sort_method(s)),
+    routine: string(m, m.tris_sort_routine(s)),
+    columns: Array.from({ length: m.tris_sort_column_count(s) }, (_, k) => string(m, m.tris_sort_column(s, k))),
+  }));
+})();
+export const sortNames = sorts.map((s) => s.name);
+
+// The module's description of the sort named `name`; a name it does not hold fails.
+export function sortNamed(name) {
+  const sort = sorts.find((s) => s.name === name);
+  if (!sort) throw new Error(`the module holds no sort named '${name}' (it holds ${sortNames.join(', ')})`);
+  return sort;
+}

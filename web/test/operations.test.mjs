@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { test } from 'node:test';
-import { open, run, string } from './module.mjs';
+import { open, run, sorts, string } from './module.mjs';
 
 const native = (args) => {
   const r = spawnSync(process.env.TRIS_TRACE, args, { encoding: 'utf8' });
@@ -54,7 +54,8 @@ function words(op) {
 }
 
 // The native operations form, line for line, from the module: each call before the
-// first operation made inside it, each insertion pass before its operations.
+// first operation made inside it, and where the sort's routine is its entry (its one
+// call, the outermost), each of its passes before its operations.
 function operationsForm({ m, string }, sort) {
   const lines = [];
   const line = (n, depth, what) => lines.push(`${n === 0 ? '' : n}`.padStart(4) + '  ' + '  '.repeat(depth - 1) + what);
@@ -62,7 +63,7 @@ function operationsForm({ m, string }, sort) {
   const callsUpTo = (end) => {
     for (; nextCall < end; nextCall++) line(m.tris_call_line(nextCall), m.tris_call_depth(nextCall), string(m.tris_call_words(nextCall)));
   };
-  const passes = sort === 0;
+  const passes = m.tris_call_count() > 0 && string(m.tris_call_words(0)).startsWith(`${sort.routine}(`);
   let r = 0;
   operationsTable(m).forEach((op, o) => {
     callsUpTo(op.call + 1);
@@ -85,38 +86,35 @@ function values(n, seed) {
   });
 }
 
-test('every operation and call of the module equals the native one, in order', async () => {
-  const module = await openModule();
-  const names = ['insertion', 'rapide', 'fusion'];
-  for (let n = 1; n <= 16; n++) {
-    for (let sort = 0; sort < 3; sort++) {
-      const input = values(n, n * 7 + sort);
-      module.trace(sort, input);
-      const expected = native(['--ops', names[sort], ...input.map(String)]).split('\n').slice(3, -1);
-      assert.deepEqual(operationsForm(module, sort), expected, `${names[sort]} on ${input}`);
+for (const sort of sorts) {
+  test(`every operation and call of the module equals the native one, in order: ${sort.name}`, async () => {
+    const module = await openModule();
+    for (let n = 1; n <= 16; n++) {
+      const input = values(n, n * 7 + sort.index);
+      module.trace(sort.index, input);
+      const expected = native(['--ops', sort.name, ...input.map(String)]).split('\n').slice(3, -1);
+      assert.deepEqual(operationsForm(module, sort), expected, `${sort.name} on ${input}`);
     }
-  }
-});
+  });
 
-test("the module's counts equal the native ones, and each row's identities place its values", async () => {
-  const module = await openModule();
-  const { m, string } = module;
-  const names = ['insertion', 'rapide', 'fusion'];
-  const input = [...values(200, 3), 2147483647, -2147483648];
-  for (let sort = 0; sort < 3; sort++) {
-    const rows = module.trace(sort, input);
+  test(`the module's counts equal the native ones, and each row's identities place its values: ${sort.name}`, async () => {
+    const module = await openModule();
+    const { m, string } = module;
+    const input = [...values(200, 3), 2147483647, -2147483648];
+    const rows = module.trace(sort.index, input);
     const calls = [];
     for (let k = 0; k < m.tris_routine_count(); k++) {
       if (m.tris_count_calls(k) > 0) calls.push(`${string(m.tris_routine_name(k))} ${m.tris_count_calls(k)}`);
     }
-    const text = native(['--counts', names[sort], ...input.map(String)]);
+    const text = native(['--counts', sort.name, ...input.map(String)]);
     assert.match(text, new RegExp(`^comparisons +${m.tris_count_comparisons()}$`, 'm'));
     assert.match(text, new RegExp(`^element moves +${m.tris_count_moves()} `, 'm'));
     assert.match(text, new RegExp(`^calls +${calls.join(', ')}$`, 'm'));
     assert.match(text, new RegExp(`^deepest nesting +${m.tris_count_deepest()} call`, 'm'));
-    // Only the merge sort takes blocks; the other two say what they hold instead.
-    if (names[sort] === 'fusion') assert.match(text, new RegExp(`^extra memory +${m.tris_count_extra()} elements`, 'm'));
-    else assert.equal(m.tris_count_extra(), 0);
+    // A sort that takes no block says what it holds instead, and the module counts none.
+    const extra = /^extra memory +(.*)$/m.exec(text)[1];
+    if (/: no block$/.test(extra)) assert.equal(m.tris_count_extra(), 0, extra);
+    else assert.match(extra, new RegExp(`^${m.tris_count_extra()} elements? `));
     // Row r's element k is the input's element ids[k], and every element is there once.
     for (let r = 0; r < rows; r++) {
       const ids = new Uint32Array(m.memory.buffer, m.tris_row_ids(r), input.length);
@@ -124,19 +122,22 @@ test("the module's counts equal the native ones, and each row's identities place
       assert.deepEqual([...ids].map((id) => input[id]), [...row], `row ${r}`);
       assert.deepEqual([...ids].sort((a, b) => a - b), input.map((_, k) => k), `row ${r}`);
     }
-  }
-});
-
-test("each sort's totals on the trace's values equal the native counts", async () => {
-  const module = await openModule();
-  const { m } = module;
-  const input = values(100, 9);
-  module.trace(2, input);
-  ['insertion', 'rapide', 'fusion'].forEach((name, sort) => {
-    assert.equal(m.tris_totals(sort), 1);
-    const text = native(['--counts', name, ...input.map(String)]);
-    assert.match(text, new RegExp(`^comparisons +${m.tris_total_comparisons()}$`, 'm'), name);
-    assert.match(text, new RegExp(`^element moves +${m.tris_total_moves()} `, 'm'), name);
   });
-  assert.equal(m.tris_totals(3), 0);
+
+  test(`each sort's totals on the trace's values equal the native counts: ${sort.name}`, async () => {
+    const module = await openModule();
+    const { m } = module;
+    const input = values(100, 9);
+    module.trace(sorts.length - 1, input);
+    assert.equal(m.tris_totals(sort.index), 1);
+    const text = native(['--counts', sort.name, ...input.map(String)]);
+    assert.match(text, new RegExp(`^comparisons +${m.tris_total_comparisons()}$`, 'm'), sort.name);
+    assert.match(text, new RegExp(`^element moves +${m.tris_total_moves()} `, 'm'), sort.name);
+  });
+}
+
+test('there are totals for no sort past the last', async () => {
+  const { m, trace } = await openModule();
+  trace(0, values(10, 9));
+  assert.equal(m.tris_totals(sorts.length), 0);
 });

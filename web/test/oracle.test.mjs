@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { drawn, expectedStep, launch, openPage, oracle, readEverySort, readStep } from './helpers.mjs';
+import { sortNames } from './module.mjs';
 
-const sorts = ['insertion', 'rapide', 'fusion'];
 const longMin = -2147483648; // long is 32 bits on wasm32
 const longMax = 2147483647;
 
@@ -33,26 +33,24 @@ before(async () => {
 });
 after(() => browser.close());
 
-test('each step, stepped through by the controls, is the native trace\'s row', async () => {
-  const page = await openPage(browser);
-  for (const [name, values] of inputs()) {
-    const bySort = await readEverySort(page, values, sorts);
-    for (const sort of sorts) {
+for (const sort of sortNames) {
+  test(`each step, stepped through by the controls, is the native trace's row: ${sort}`, async () => {
+    const page = await openPage(browser);
+    for (const [name, values] of inputs()) {
+      const steps = (await readEverySort(page, values, [sort]))[sort];
       const rows = oracle(sort, values);
-      const steps = bySort[sort];
       assert.equal(steps.length, rows.length, `${sort} on ${name}: number of steps`);
       rows.forEach((row, k) => assert.deepEqual(steps[k], expectedStep(sort, row), `${sort} on ${name}, step ${k}`));
     }
-  }
-  assert.deepEqual(page.errors, []);
-});
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 
-test('each step opened by its address is the native trace\'s row', async () => {
-  const page = await openPage(browser);
-  const base = page.url().split('?')[0];
-  const some = inputs().filter(([name]) => /sample|random (1|2|7|33|64|256)$|extremes|equal/.test(name));
-  for (const [name, values] of some) {
-    for (const sort of sorts) {
+  test(`each step opened by its address is the native trace's row: ${sort}`, async () => {
+    const page = await openPage(browser);
+    const base = page.url().split('?')[0];
+    const some = inputs().filter(([name]) => /sample|random (1|2|7|33|64|256)$|extremes|equal/.test(name));
+    for (const [name, values] of some) {
       const rows = oracle(sort, values);
       const last = rows.length - 1;
       const steps = name === 'sample' ? rows.map((_, k) => k) : [0, 1, Math.floor(last / 2), last];
@@ -63,6 +61,7 @@ test('each step opened by its address is the native trace\'s row', async () => {
         assert.equal(new URL(page.url()).searchParams.get('step'), String(k));
       }
     }
-  }
-  assert.deepEqual(page.errors, []);
-});
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}

@@ -5,8 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { checkPicture, drawn, launch, numbersOf, openPage, oracle, readEverySort } from './helpers.mjs';
-
-const sorts = ['insertion', 'rapide', 'fusion'];
+import { sortNames } from './module.mjs';
 
 // Inputs that show each part of the picture: the sample; short random values of both
 // signs; a small pivot under a tall bar; long values whose labels cannot all fit;
@@ -35,22 +34,22 @@ before(async () => {
 });
 after(() => browser.close());
 
-for (const width of [1280, 360]) {
-  test(`at ${width} px, each step's picture and words are its native row's`, async () => {
-    const page = await openPage(browser, '', { width });
-    const list = width === 1280 ? [...inputs(), ['random 128', Array.from({ length: 128 }, drawn(7)).map((v) => v | 0)]] : inputs();
-    for (const [name, values] of list) {
-      const bySort = await readEverySort(page, values, sorts, { picture: true });
-      for (const sort of sorts) {
+for (const sort of sortNames) {
+  for (const width of [1280, 360]) {
+    test(`at ${width} px, each step's picture and words are its native row's: ${sort}`, async () => {
+      const page = await openPage(browser, '', { width });
+      const list = width === 1280 ? [...inputs(), ['random 128', Array.from({ length: 128 }, drawn(7)).map((v) => v | 0)]] : inputs();
+      for (const [name, values] of list) {
+        const steps = (await readEverySort(page, values, [sort], { picture: true }))[sort];
         const rows = oracle(sort, values);
-        const steps = bySort[sort];
         assert.equal(steps.length, rows.length, `${sort} on ${name}: number of steps`);
         const seen = {};
         steps.forEach((shown, k) => checkPicture(assert, sort, rows, k, shown, seen, `${sort} on ${name} at ${width} px, step ${k}`));
       }
-    }
-    assert.deepEqual(page.errors, []);
-  });
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 }
 
 test('labels: each value under its bar when they fit, and where values are long only those that fit', async () => {

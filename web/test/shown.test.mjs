@@ -4,9 +4,10 @@
 // choices offered only where they act, the speed's plural, the layout that stays put,
 // the key of the colours by identity, and play that outlives a change of language.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import { catalogue, launch, openPage, oracle, said } from './helpers.mjs';
+import { sortNames } from './module.mjs';
+import { nativeSteps as stepsOf } from './stepping.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
@@ -20,20 +21,8 @@ after(() => browser.close());
 
 // The native operations form as steps, each under its call: an insertion pass is named
 // "pass i" under triInsertion's one call; each step with its number of operations.
-function nativeSteps(sort, values) {
-  const run = spawnSync(process.env.TRIS_TRACE, ['--ops', sort, ...values.map(String)], { encoding: 'utf8' });
-  assert.equal(run.status, 0, run.stderr);
-  const stepCall = { insertion: /^pass /, rapide: /^partition\(/, fusion: /^fusion\(/ }[sort];
-  const steps = [];
-  let outer = null;
-  for (const text of run.stdout.split('\n').slice(3, -1)) {
-    const what = text.replace(/^ *\d*  +/, '');
-    if (/^(compare|move|exchange) /.test(what)) steps.at(-1).operations++;
-    else if (stepCall.test(what)) steps.push({ call: what, outer, operations: 0 });
-    else outer ??= what;
-  }
-  return steps;
-}
+const nativeSteps = (sort, values) =>
+  stepsOf(sort, values).map((s) => ({ call: s.call, outer: s.stack[0], operations: s.operations.length }));
 
 // What the learner reads of the place in the trace.
 const readPlace = () => ({
@@ -43,8 +32,8 @@ const readPlace = () => ({
   detail: document.getElementById('detail').textContent,
 });
 
-test('Back in operation steps retraces, one operation at a time, every position that Forward passed', async () => {
-  for (const sort of ['insertion', 'rapide', 'fusion']) {
+for (const sort of sortNames) {
+  test(`Back in operation steps retraces, one operation at a time, every position that Forward passed: ${sort}`, async () => {
     const page = await openPage(browser, `?sort=${sort}&step=0&op=0`);
     const walked = await page.evaluate(`(() => {
       const read = ${readPlace};
@@ -71,8 +60,8 @@ test('Back in operation steps retraces, one operation at a time, every position 
     const ends = walked.forward.filter((p) => /operation (\d+) of \1$/.test(p.position)).map((p) => p.array);
     assert.deepEqual(ends, rows.slice(1, -1).map((r) => r.values.join(' ')), sort);
     await page.close();
-  }
-});
+  });
+}
 
 test('an insertion step is a pass under the one call the library made, as tris_trace --ops names it', async () => {
   const steps = nativeSteps('insertion', sample);
@@ -92,9 +81,9 @@ test('an insertion step is a pass under the one call the library made, as tris_t
   }
 });
 
-test('the input and the sorted array say what they show, by call and by operation', async () => {
-  for (const [code, texts] of [['en', en], ['fr', fr]]) {
-    for (const sort of ['insertion', 'rapide', 'fusion']) {
+for (const sort of sortNames) {
+  test(`the input and the sorted array say what they show, by call and by operation: ${sort}`, async () => {
+    for (const [code, texts] of [['en', en], ['fr', fr]]) {
       const last = oracle(sort, sample).length - 1;
       for (const [step, op] of [[0, null], [last, null], [0, 0], [last, 0]]) {
         const page = await openPage(browser, `?lang=${code}&sort=${sort}&step=${step}${op === null ? '' : `&op=${op}`}`);
@@ -107,8 +96,8 @@ test('the input and the sorted array say what they show, by call and by operatio
         await page.close();
       }
     }
-  }
-});
+  });
+}
 
 test('an operation past the end of a step, in digits however many, is its last, with the refusal', async () => {
   const steps = nativeSteps('rapide', sample);

@@ -3,6 +3,7 @@
 // counts an operation's words name, and what the page shows of an operation step.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { sortNamed } from './module.mjs';
 
 // The output of the native tris_trace with these arguments; it must succeed.
 export function native(args) {
@@ -11,11 +12,24 @@ export function native(args) {
   return run.stdout;
 }
 
-// The native operations form as steps: each step (an insertion pass, a partition, a
-// fusion) with its operations, each with its line, words and the calls open at it.
+// How a sort's steps stand in the native operations form, read from it on the sample:
+// a sort whose routine is its entry (called once) steps through that call's passes; any
+// other steps through the calls of its routine (the module names the routine).
+const passesOf = new Map();
+export function stepsArePasses(sort) {
+  if (!passesOf.has(sort)) {
+    const entry = /^ *\d+  (\w+)\(/m.exec(native(['--ops', sort]))[1];
+    passesOf.set(sort, entry === sortNamed(sort).routine);
+  }
+  return passesOf.get(sort);
+}
+
+// The native operations form as steps: each step (a pass of the entry's one call, or a
+// call of the sort's routine) with its operations, each with its line, words and the
+// calls open at it.
 export function nativeSteps(sort, values) {
   const lines = native(['--ops', sort, ...values.map(String)]).split('\n').slice(3, -1);
-  const stepCall = { insertion: /^pass /, rapide: /^partition\(/, fusion: /^fusion\(/ }[sort];
+  const stepCall = stepsArePasses(sort) ? /^pass / : new RegExp(`^${sortNamed(sort).routine}\\(`);
   const steps = [];
   let open = []; // [level, words] of the calls open
   for (const text of lines) {
@@ -30,6 +44,14 @@ export function nativeSteps(sort, values) {
     steps.at(-1).operations.push({ line: Number(number), words: what, stack: open.filter(([l]) => l < level).map(([, w]) => w) });
   }
   return steps;
+}
+
+// Where a step that compares with the pivot keeps it, as its operations say: the place
+// its last exchange puts the pivot in from; null for a step that names no pivot.
+export function pivotSlotOf(step) {
+  if (!step.operations.some((op) => /\bpivot\b/.test(op.words))) return null;
+  const last = step.operations.findLast((op) => op.words.startsWith('exchange '));
+  return Number(/ A\[(\d+)\]=-?\d+$/.exec(last.words)[1]);
 }
 
 // The places an operation's words name, as the picture marks them: array bars by index,

@@ -11,9 +11,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { allSteps, drawn, launch, openPage, oracle } from './helpers.mjs';
-import { counted, native, nativeSteps, placesOf, readOperation } from './stepping.mjs';
+import { sortNames, sorts } from './module.mjs';
+import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
-const sorts = ['insertion', 'rapide', 'fusion'];
 const sourceLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
 
 // The code a line must hold for its operation: a comparison its test, a move or an
@@ -26,98 +26,122 @@ function codeOf(words) {
 
 // What the routine's own variables are after each operation of a step, worked out from
 // the native operations alone (and the pivot's value from the native row before the
-// step): partition's i and j as its loop holds them before its next operation, Lomuto's
-// zones with each element in its zone once it is compared, and the pivot P where it
-// waits or where its exchange put it; fusion's heads, the place it writes, and the
-// places copied into a block and not yet written back (stale); the insertion key's
-// column while it is lifted and the hole it leaves, until it lands. Each is what the
-// picture must show, as readOperation reads it; `roles` are the bars' roles, with
-// 'hole' and 'stale' for places drawn empty.
-function variablesOf(step, before) {
-  const at = (words) => [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
-  const numbers = (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
+// step): each is what the picture must show, as readOperation reads it; `roles` are the
+// bars' roles, with 'hole' and 'stale' for places drawn empty. Which variables a step
+// has is read from the places its operations name (below).
+const at = (words) => [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
+const numbersOf = (step) => (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
+const span = (a, b) => (a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`);
+
+// A step that compares with the pivot: partition's i and j as its loop holds them before
+// its next operation, Lomuto's zones with each element in its zone once it is compared,
+// and the pivot P where it waits or where its exchange put it.
+function pivotVariables(step, before) {
+  const [first, end] = numbersOf(step);
   const n = step.operations.length;
-  const size = before.length;
-  const span = (a, b) => (a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`);
   const shown = [];
-  if (step.call.startsWith('partition')) {
-    const [first, end] = numbers;
-    const pivot = before[end - 1];
-    let exchanges = 0;
-    let compared = null;
-    let pending = false;
-    let placed = false;
-    for (let m = 0; m <= n; m++) {
-      const words = m > 0 ? step.operations[m - 1].words : '';
-      if (words.startsWith('compare')) [compared, pending] = [at(words)[0][1], words.endsWith('yes')];
-      if (words.startsWith('exchange')) {
-        pending = false;
-        if (at(words)[1][1] === end - 1) placed = true;
-        else exchanges++;
-      }
-      const i = first + exchanges;
-      // After a comparison found "no" the loop moves j on; after "yes" it holds j for
-      // the exchange, then moves i and j on.
-      const j = compared === null ? first : pending ? compared : compared + 1;
-      const zones = placed ? [['low', first, i], ['high', i + 1, end]]
-        : [['low', first, i], ['high', i, j], ['low', j, pending ? j + 1 : j], ['todo', pending ? j + 1 : j, end - 1]];
-      const parts = zones.filter(([, a, b]) => b > a);
-      const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x === (placed ? i : end - 1) ? 'pivotSlot' : parts.find(([, a, b]) => x >= a && x < b)[0]));
-      const named = { low: '<= pivot', high: '> pivot', todo: 'not yet examined' };
-      const spans = parts.map(([kind, a, b]) => `${span(a, b)} ${named[kind]}`).join(', ');
-      assert.ok(i <= j || placed, `${step.call}: i ${i} > j ${j}`);
-      shown.push({
-        pointers: placed ? [`i ${i}`] : i === j ? [`i j ${i}`] : [`i ${i}`, `j ${j}`],
-        zones: parts.map((z) => z.join(' ')),
-        marks: [`P ${placed ? i : end - 1}`],
-        roles,
-        detail: placed ? `The pivot is in its final place, A[${i}]; ${spans}.` : `i = ${i}, j = ${j}: ${spans}; the pivot ${pivot} waits at A[${end - 1}].`,
-      });
+  const pivot = before[end - 1];
+  let exchanges = 0;
+  let compared = null;
+  let pending = false;
+  let placed = false;
+  for (let m = 0; m <= n; m++) {
+    const words = m > 0 ? step.operations[m - 1].words : '';
+    if (words.startsWith('compare')) [compared, pending] = [at(words)[0][1], words.endsWith('yes')];
+    if (words.startsWith('exchange')) {
+      pending = false;
+      if (at(words)[1][1] === end - 1) placed = true;
+      else exchanges++;
     }
-  } else if (step.call.startsWith('fusion')) {
-    const [first, middle, end] = numbers;
-    const taken = { ag: 0, ad: 0 };
-    const copied = { ag: 0, ad: 0 };
-    let written = 0;
-    for (let m = 0; m <= n; m++) {
-      const words = m > 0 ? step.operations[m - 1].words : '';
-      const count = Number(/\((\d+) elements?\)$/.exec(words)?.[1] ?? 1);
-      const move = /^move (A|ag|ad)\[[\d .]+\](?:=-?\d+)? -> (A|ag|ad)\[/.exec(words);
-      if (move && move[2] !== 'A') copied[move[2]] += count;
-      if (move && move[1] !== 'A') {
-        taken[move[1]] += count;
-        written += count;
-      }
-      const heads = [];
-      if (copied.ag === middle - first && taken.ag < middle - first) heads.push(`g ${first + taken.ag}`);
-      if (copied.ad === end - middle && taken.ad < end - middle) heads.push(`d ${middle + taken.ad}`);
-      // Once the last operation is made, what is left of the right run is in place.
-      const out = m < n ? first + written : end;
-      const inBlock = (x) => (x < middle ? x - first < copied.ag : x - middle < copied.ad);
-      const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x < out ? 'in' : inBlock(x) ? 'stale' : 'todo'));
-      shown.push({ pointers: out < end ? [`out ${out}`] : [], heads, marks: [], roles });
-    }
-  } else {
-    const i = Number(/^pass (\d+)/.exec(step.call)[1]);
-    let hole = null;
-    let key = null;
-    for (let m = 0; m <= n; m++) {
-      const words = m > 0 ? step.operations[m - 1].words : '';
-      let column = hole;
-      const lifted = /^move A\[\d+\]=(-?\d+) -> key$/.exec(words);
-      if (lifted) {
-        hole = column = at(words)[0][1];
-        key = lifted[1];
-      } else if (/^move key /.test(words)) [hole, column] = [null, at(words)[0][1]];
-      else if (/^move A\[/.test(words)) hole = column = at(words)[0][1];
-      const roles = before.map((_, x) => (x === hole ? 'hole' : x <= i ? 'in' : 'out'));
-      const detail = m === 0 ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
-        : hole !== null ? `Pass ${i}: the key ${key}, lifted from A[${i}], waits above the hole at A[${hole}]; the elements > key move up one place.`
-        : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
-      shown.push({ key: column === null ? [] : [column], pointers: column === null ? [] : [`j ${column}`], marks: [], roles, detail });
-    }
+    const i = first + exchanges;
+    // After a comparison found "no" the loop moves j on; after "yes" it holds j for
+    // the exchange, then moves i and j on.
+    const j = compared === null ? first : pending ? compared : compared + 1;
+    const zones = placed ? [['low', first, i], ['high', i + 1, end]]
+      : [['low', first, i], ['high', i, j], ['low', j, pending ? j + 1 : j], ['todo', pending ? j + 1 : j, end - 1]];
+    const parts = zones.filter(([, a, b]) => b > a);
+    const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x === (placed ? i : end - 1) ? 'pivotSlot' : parts.find(([, a, b]) => x >= a && x < b)[0]));
+    const named = { low: '<= pivot', high: '> pivot', todo: 'not yet examined' };
+    const spans = parts.map(([kind, a, b]) => `${span(a, b)} ${named[kind]}`).join(', ');
+    assert.ok(i <= j || placed, `${step.call}: i ${i} > j ${j}`);
+    shown.push({
+      pointers: placed ? [`i ${i}`] : i === j ? [`i j ${i}`] : [`i ${i}`, `j ${j}`],
+      zones: parts.map((z) => z.join(' ')),
+      marks: [`P ${placed ? i : end - 1}`],
+      roles,
+      detail: placed ? `The pivot is in its final place, A[${i}]; ${spans}.` : `i = ${i}, j = ${j}: ${spans}; the pivot ${pivot} waits at A[${end - 1}].`,
+    });
   }
   return shown;
+}
+
+// A step that moves through the blocks ag and ad: fusion's heads, the place it writes,
+// and the places copied into a block and not yet written back (stale).
+function blockVariables(step, before) {
+  const [first, middle, end] = numbersOf(step);
+  const n = step.operations.length;
+  const shown = [];
+  const taken = { ag: 0, ad: 0 };
+  const copied = { ag: 0, ad: 0 };
+  let written = 0;
+  for (let m = 0; m <= n; m++) {
+    const words = m > 0 ? step.operations[m - 1].words : '';
+    const count = Number(/\((\d+) elements?\)$/.exec(words)?.[1] ?? 1);
+    const move = /^move (A|ag|ad)\[[\d .]+\](?:=-?\d+)? -> (A|ag|ad)\[/.exec(words);
+    if (move && move[2] !== 'A') copied[move[2]] += count;
+    if (move && move[1] !== 'A') {
+      taken[move[1]] += count;
+      written += count;
+    }
+    const heads = [];
+    if (copied.ag === middle - first && taken.ag < middle - first) heads.push(`g ${first + taken.ag}`);
+    if (copied.ad === end - middle && taken.ad < end - middle) heads.push(`d ${middle + taken.ad}`);
+    // Once the last operation is made, what is left of the right run is in place.
+    const out = m < n ? first + written : end;
+    const inBlock = (x) => (x < middle ? x - first < copied.ag : x - middle < copied.ad);
+    const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x < out ? 'in' : inBlock(x) ? 'stale' : 'todo'));
+    shown.push({ pointers: out < end ? [`out ${out}`] : [], heads, marks: [], roles });
+  }
+  return shown;
+}
+
+// A step that lifts a key: the key's column while it is lifted and the hole it leaves,
+// until it lands.
+function keyVariables(step, before) {
+  const i = Number(/^pass (\d+)/.exec(step.call)[1]);
+  const n = step.operations.length;
+  const shown = [];
+  let hole = null;
+  let key = null;
+  for (let m = 0; m <= n; m++) {
+    const words = m > 0 ? step.operations[m - 1].words : '';
+    let column = hole;
+    const lifted = /^move A\[\d+\]=(-?\d+) -> key$/.exec(words);
+    if (lifted) {
+      hole = column = at(words)[0][1];
+      key = lifted[1];
+    } else if (/^move key /.test(words)) [hole, column] = [null, at(words)[0][1]];
+    else if (/^move A\[/.test(words)) hole = column = at(words)[0][1];
+    const roles = before.map((_, x) => (x === hole ? 'hole' : x <= i ? 'in' : 'out'));
+    const detail = m === 0 ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
+      : hole !== null ? `Pass ${i}: the key ${key}, lifted from A[${i}], waits above the hole at A[${hole}]; the elements > key move up one place.`
+      : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
+    shown.push({ key: column === null ? [] : [column], pointers: column === null ? [] : [`j ${column}`], marks: [], roles, detail });
+  }
+  return shown;
+}
+
+// The variables of a step, by the one place of those below that its operations name; a
+// step that names none of them, or more than one, is one the test does not know.
+const variablesByPlace = [
+  [/\bpivot\b/, pivotVariables],
+  [/\b(ag|ad)\[/, blockVariables],
+  [/\bkey\b/, keyVariables],
+];
+function variablesOf(step, before) {
+  const known = variablesByPlace.filter(([place]) => step.operations.some((op) => place.test(op.words)));
+  assert.equal(known.length, 1, `${step.call}: its operations name ${known.length} of the places whose variables the test knows`);
+  return known[0][1](step, before);
 }
 
 // A place drawn empty shows no value: no fill, no label, one frame for every empty
@@ -158,11 +182,11 @@ before(async () => {
 });
 after(() => browser.close());
 
-test('at every operation: the marked places, the pointers, zones, heads and key, the line, the calls open and the counts are the native ones', async () => {
-  const page = await openPage(browser);
-  const base = page.url().split('?')[0];
-  for (const [name, values] of inputs()) {
-    for (const sort of sorts) {
+for (const sort of sortNames) {
+  test(`at every operation: the marked places, the pointers, zones, heads and key, the line, the calls open and the counts are the native ones: ${sort}`, async () => {
+    const page = await openPage(browser);
+    const base = page.url().split('?')[0];
+    for (const [name, values] of inputs()) {
       const what = `${sort} on ${name}`;
       const rows = oracle(sort, values);
       const steps = nativeSteps(sort, values);
@@ -188,8 +212,7 @@ test('at every operation: the marked places, the pointers, zones, heads and key,
       steps.forEach((step, k) => {
         const n = step.operations.length;
         const variables = variablesOf(step, rows[k].values);
-        const partition = /^partition\(A, \d+, (\d+)\)/.exec(step.call);
-        const pivotSlot = partition ? Number(partition[1]) - 1 : null;
+        const pivotSlot = pivotSlotOf(step);
         for (let m = 0; m <= n; m++) {
           const s = shown[at++];
           const where = `${what}, step ${k + 1}, operation ${m}`;
@@ -243,21 +266,25 @@ test('at every operation: the marked places, the pointers, zones, heads and key,
       assert.equal(shown.length, at + 1, `${what}: the sorted row last`);
       assert.deepEqual(done, all, `${what}: the counts of every operation`);
     }
-  }
-  assert.deepEqual(page.errors, []);
-});
-
-test("the three sorts' totals on the values on show are the native counts", async () => {
-  const values = [5, -3, 9, 1, 7, 2, 2, 8, 0, 4, 6, 3];
-  const page = await openPage(browser, `?sort=fusion&values=${values.join(',')}&step=3&op=2`);
-  const table = await page.locator('#totals tr').evaluateAll((rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
-  assert.deepEqual(table[0], ['', 'insertion sort', 'quick sort', 'merge sort']);
-  sorts.forEach((sort, k) => {
-    const text = native(['--counts', sort, ...values.map(String)]);
-    assert.equal(table[1][k + 1], /^comparisons +(\d+)$/m.exec(text)[1], `${sort}: comparisons`);
-    assert.equal(table[2][k + 1], /^element moves +(\d+) /m.exec(text)[1], `${sort}: moves`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
   });
-});
+}
+
+// The table of totals has a column for each sort, in the module's order.
+for (const { index, name: sort, method } of sorts) {
+  test(`each sort's totals on the values on show are the native counts: ${sort}`, async () => {
+    const values = [5, -3, 9, 1, 7, 2, 2, 8, 0, 4, 6, 3];
+    const page = await openPage(browser, `?sort=fusion&values=${values.join(',')}&step=3&op=2`);
+    const table = await page.locator('#totals tr').evaluateAll((rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+    assert.deepEqual(table.map((r) => r.length), [1 + sorts.length, 1 + sorts.length, 1 + sorts.length], 'a column for each sort');
+    assert.deepEqual([table[0][0], table[0][index + 1]], ['', method], 'the heads');
+    const text = native(['--counts', sort, ...values.map(String)]);
+    assert.equal(table[1][index + 1], /^comparisons +(\d+)$/m.exec(text)[1], `${sort}: comparisons`);
+    assert.equal(table[2][index + 1], /^element moves +(\d+) /m.exec(text)[1], `${sort}: moves`);
+    await page.close();
+  });
+}
 
 test('the arrows move one operation, Page Up and Page Down one call, and the address carries both', async () => {
   const page = await openPage(browser, '?sort=rapide&step=1&op=3');
