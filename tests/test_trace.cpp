@@ -1,5 +1,6 @@
 // test_trace.cpp - the traces' rows, their text, and tris_trace's command line.
 #include "alloc_counter.hpp"
+#include "each_sort.hpp"
 #include "process.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -109,41 +110,39 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace,
 
 // On random arrays of every length up to the limit: the trace starts from the input,
 // ends with what the library's sort makes of it, and each step changes its own range only.
-TEST(Trace, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
-    const std::pair<Sort, void (*)(long*, std::size_t)> sorts[] = {
-        {Sort::Insertion, triInsertion}, {Sort::Rapide, triRapide}, {Sort::Fusion, triFusion}};
+class TraceOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, TraceOf, eachSort(), sortName);
+
+TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
+    const Sort sort = GetParam().sort;
     for (const Shape shape : {Shape::Random, Shape::FewDistinct, Shape::Descending}) {
         for (std::size_t n = 1; n <= trace::maxTextValues; ++n) {
             const Array input = makeShape(shape, n, n);
-            for (const auto& [sort, entry] : sorts) {
-                Array expected = input;
-                entry(expected.data(), expected.size());
-                const auto t = trace::traceOf(sort, input);
-                SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n << " sort "
-                                                << static_cast<int>(sort));
-                ASSERT_GE(t.rows.size(), 2U);
-                EXPECT_EQ(t.rows.front().values, input);
-                EXPECT_EQ(t.rows.back().values, expected);
-                for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
-                    const Row& before = t.rows[r - 1];
-                    const Row& row    = t.rows[r];
-                    ASSERT_LT(row.first + 1, row.size); // a step works on two elements or more
-                    ASSERT_LE(row.size, n);
-                    for (std::size_t k = 0; k < n; ++k) {
-                        if (k < row.first || k >= row.size) {
-                            EXPECT_EQ(row.values[k], before.values[k])
-                                << "row " << r << " index " << k;
-                        }
+            Array expected    = input;
+            GetParam().library(expected.data(), expected.size());
+            const auto t = trace::traceOf(sort, input);
+            SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n);
+            ASSERT_GE(t.rows.size(), 2U);
+            EXPECT_EQ(t.rows.front().values, input);
+            EXPECT_EQ(t.rows.back().values, expected);
+            for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
+                const Row& before = t.rows[r - 1];
+                const Row& row    = t.rows[r];
+                ASSERT_LT(row.first + 1, row.size); // a step works on two elements or more
+                ASSERT_LE(row.size, n);
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (k < row.first || k >= row.size) {
+                        EXPECT_EQ(row.values[k], before.values[k]) << "row " << r << " index " << k;
                     }
-                    Array was(before.values.begin() + static_cast<long>(row.first),
-                              before.values.begin() + static_cast<long>(row.size));
-                    Array is(row.values.begin() + static_cast<long>(row.first),
-                             row.values.begin() + static_cast<long>(row.size));
-                    EXPECT_TRUE(std::is_permutation(was.begin(), was.end(), is.begin()))
-                        << "row " << r;
-                    if (sort != Sort::Rapide) {
-                        EXPECT_TRUE(std::is_sorted(is.begin(), is.end())) << "row " << r;
-                    }
+                }
+                Array was(before.values.begin() + static_cast<long>(row.first),
+                          before.values.begin() + static_cast<long>(row.size));
+                Array is(row.values.begin() + static_cast<long>(row.first),
+                         row.values.begin() + static_cast<long>(row.size));
+                EXPECT_TRUE(std::is_permutation(was.begin(), was.end(), is.begin())) << "row " << r;
+                // Every step but a partition leaves its range sorted.
+                if (sort != Sort::Rapide) {
+                    EXPECT_TRUE(std::is_sorted(is.begin(), is.end())) << "row " << r;
                 }
             }
         }
@@ -301,19 +300,24 @@ TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsEachFormsLimit) {
     }
 }
 
-TEST(TrisTrace, ListsTheOperationsAndTheCountsOfEachSort) {
-    for (const Sort sort : {Sort::Insertion, Sort::Rapide, Sort::Fusion}) {
-        const std::string name(trace::infoOf(sort).name);
-        const process::Finished ops = runTrace({"--ops", name, "4", "-1", "3"});
-        ASSERT_EQ(ops.failure, "");
-        EXPECT_EQ(ops.out, trace::operations(trace::traceOf(sort, {4, -1, 3})));
-        EXPECT_EQ(exitStatus(ops), 0);
+class TrisTraceOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, TrisTraceOf, eachSort(), sortName);
 
-        const process::Finished counts = runTrace({"--counts", name});
-        ASSERT_EQ(counts.failure, "");
-        EXPECT_EQ(counts.out, trace::countsText(sort, 8, trace::countsOf(sort, sample)));
-        EXPECT_EQ(exitStatus(counts), 0);
-    }
+TEST_P(TrisTraceOf, ListsTheOperationsAndTheCountsOfTheSort) {
+    const Sort sort = GetParam().sort;
+    const std::string name(GetParam().name);
+    const process::Finished ops = runTrace({"--ops", name, "4", "-1", "3"});
+    ASSERT_EQ(ops.failure, "");
+    EXPECT_EQ(ops.out, trace::operations(trace::traceOf(sort, {4, -1, 3})));
+    EXPECT_EQ(exitStatus(ops), 0);
+
+    const process::Finished counts = runTrace({"--counts", name});
+    ASSERT_EQ(counts.failure, "");
+    EXPECT_EQ(counts.out, trace::countsText(sort, 8, trace::countsOf(sort, sample)));
+    EXPECT_EQ(exitStatus(counts), 0);
+}
+
+TEST(TrisTrace, CountsEachSortWhenNoneIsNamed) {
     const process::Finished all = runTrace({"--counts"});
     ASSERT_EQ(all.failure, "");
     EXPECT_TRUE(all.out.starts_with("Tri Insertion: what triInsertion did on 8 values\n"
