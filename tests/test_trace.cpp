@@ -72,47 +72,55 @@ TEST_P(SampleTrace, HasTheRowsWorkedOutByHand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace,
-                         testing::Values(
-                             // Pass i leaves A[0 .. i] sorted; equal keys never pass each other.
-                             SampleCase{"Insertion",
-                                        Sort::Insertion,
-                                        {{"1 -> 0", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
-                                         {"2 -> 2", 0, 3, {2, 3, 8, 4, 1, 6, 7, 5}},
-                                         {"3 -> 2", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"4 -> 0", 0, 5, {1, 2, 3, 4, 8, 6, 7, 5}},
-                                         {"5 -> 4", 0, 6, {1, 2, 3, 4, 6, 8, 7, 5}},
-                                         {"6 -> 5", 0, 7, {1, 2, 3, 4, 6, 7, 8, 5}},
-                                         {"7 -> 4", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}},
-                             // Lomuto around the last element: 3, 2, 4 and 1 are exchanged in turn
-                             // to the front, then the pivot 5 to index 4. The smaller part is
-                             // sorted first, by a nested call (counted with the pivot's slot:
-                             // 4 elements against 3 + 1, so the right part), the larger then by
-                             // the loop; within 5 .. 7 and 0 .. 3 likewise.
-                             SampleCase{"Rapide",
-                                        Sort::Rapide,
-                                        {{"0 8 -> 4", 0, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
-                                         {"5 8 -> 7", 5, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
-                                         {"5 7 -> 6", 5, 7, {3, 2, 4, 1, 5, 6, 7, 8}},
-                                         {"0 4 -> 0", 0, 4, {1, 2, 4, 3, 5, 6, 7, 8}},
-                                         {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}}}},
-                             // Halves split at first + (size - first) / 2, merged bottom up.
-                             SampleCase{"Fusion",
-                                        Sort::Fusion,
-                                        {{"0 1 2", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
-                                         {"2 3 4", 2, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"0 2 4", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"4 5 6", 4, 6, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"6 7 8", 6, 8, {2, 3, 4, 8, 1, 6, 5, 7}},
-                                         {"4 6 8", 4, 8, {2, 3, 4, 8, 1, 5, 6, 7}},
-                                         {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}}),
+// Each sort's rows of the sample, worked out by hand.
+const SampleCase sampleCases[] = {
+    // Pass i leaves A[0 .. i] sorted; equal keys never pass each other.
+    SampleCase{"Insertion",
+               Sort::Insertion,
+               {{"1 -> 0", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"2 -> 2", 0, 3, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"3 -> 2", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"4 -> 0", 0, 5, {1, 2, 3, 4, 8, 6, 7, 5}},
+                {"5 -> 4", 0, 6, {1, 2, 3, 4, 6, 8, 7, 5}},
+                {"6 -> 5", 0, 7, {1, 2, 3, 4, 6, 7, 8, 5}},
+                {"7 -> 4", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+    // Lomuto around the last element: 3, 2, 4 and 1 are exchanged in turn
+    // to the front, then the pivot 5 to index 4. The smaller part is
+    // sorted first, by a nested call (counted with the pivot's slot:
+    // 4 elements against 3 + 1, so the right part), the larger then by
+    // the loop; within 5 .. 7 and 0 .. 3 likewise.
+    SampleCase{"Rapide",
+               Sort::Rapide,
+               {{"0 8 -> 4", 0, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                {"5 8 -> 7", 5, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                {"5 7 -> 6", 5, 7, {3, 2, 4, 1, 5, 6, 7, 8}},
+                {"0 4 -> 0", 0, 4, {1, 2, 4, 3, 5, 6, 7, 8}},
+                {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+    // Halves split at first + (size - first) / 2, merged bottom up.
+    SampleCase{"Fusion",
+               Sort::Fusion,
+               {{"0 1 2", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"2 3 4", 2, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"0 2 4", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"4 5 6", 4, 6, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"6 7 8", 6, 8, {2, 3, 4, 8, 1, 6, 5, 7}},
+                {"4 6 8", 4, 8, {2, 3, 4, 8, 1, 5, 6, 7}},
+                {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}}};
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace, testing::ValuesIn(sampleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// On random arrays of every length up to the limit: the trace starts from the input,
-// ends with what the library's sort makes of it, and each step changes its own range only.
 class TraceOf : public SortTest {};
 INSTANTIATE_TEST_SUITE_P(Sorts, TraceOf, eachSort(), sortName);
 
+TEST_P(TraceOf, HasItsRowsOfTheSampleWorkedOutByHand) {
+    EXPECT_TRUE(std::ranges::any_of(sampleCases,
+                                    [&](const SampleCase& c) { return c.sort == GetParam().sort; }))
+        << "no rows of the sample worked out for " << GetParam().name << " (sampleCases)";
+}
+
+// On random arrays of every length up to the limit: the trace starts from the input,
+// ends with what the library's sort makes of it, and each step changes its own range only.
 TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
     const Sort sort = GetParam().sort;
     for (const Shape shape : {Shape::Random, Shape::FewDistinct, Shape::Descending}) {
