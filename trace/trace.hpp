@@ -204,31 +204,42 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      {20, {}}},
 }};
 
-// What every entry must hold; an entry that lacks a piece stops the build here.
+// What every entry must hold: an entry that lacks a piece stops the build here, where the
+// compiler shows the call of `need` that failed, with the entry and the piece it names.
 namespace check {
-constexpr bool complete(const SortInfo& s) {
-    const bool stepFits     = (s.stepIs == SortInfo::Step::Pass) == s.passWords.has_value();
-    const RoutineInfo& step = infoOf(s.step);
-    const bool stepRange =
-        s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none);
-    return s.library != nullptr && s.recorded != nullptr && !s.name.empty() && !s.title.empty() &&
-           s.method.msg != Msg{} && s.about.msg != Msg{} && s.extra.msg != Msg{} && stepFits &&
-           stepRange && !s.columns.empty() && s.reach.maxLog2 > 0;
-}
-constexpr bool inOrder() {
-    for (std::size_t k = 0; k < sorts.size(); ++k) {
-        if (sorts[k].sort != static_cast<Sort>(k) || !complete(sorts[k])) {
-            return false;
-        }
+void missing(std::string_view entry, std::string_view piece); // never defined: not constexpr
+constexpr void need(bool present, std::string_view entry, std::string_view piece) {
+    if (!present) {
+        missing(entry, piece);
     }
+}
+constexpr bool complete() {
     for (std::size_t k = 0; k < routines.size(); ++k) {
-        if (routines[k].routine != static_cast<Routine>(k) || routines[k].name.empty()) {
-            return false;
-        }
+        const RoutineInfo& r = routines[k];
+        need(r.routine == static_cast<Routine>(k), r.name, "its place in the order of Routine");
+        need(!r.name.empty(), "a routine", "its description (routines)");
+    }
+    for (std::size_t k = 0; k < sorts.size(); ++k) {
+        const SortInfo& s        = sorts[k];
+        const std::string_view n = s.name;
+        need(!n.empty(), "a sort", "its description (sorts)");
+        need(s.sort == static_cast<Sort>(k), n, "its place in the order of Sort");
+        need(s.library != nullptr, n, "its library entry");
+        need(s.recorded != nullptr, n, "its recorded entry");
+        need(!s.title.empty(), n, "its title");
+        need(s.method.msg != Msg{} && s.about.msg != Msg{} && s.extra.msg != Msg{}, n,
+             "its words: method, about and extra");
+        need((s.stepIs == SortInfo::Step::Pass) == s.passWords.has_value(), n,
+             "the words of a pass, where a step is one");
+        const RoutineInfo& step = infoOf(s.step);
+        need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
+             "a step routine with a range");
+        need(!s.columns.empty(), n, "its columns");
+        need(s.reach.maxLog2 > 0, n, "its benchmark sizes");
     }
     return true;
 }
-static_assert(inOrder(), "each sort and each routine has its whole description, in order");
+static_assert(complete());
 } // namespace check
 
 const SortInfo& infoOf(Sort sort);
