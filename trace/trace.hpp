@@ -216,8 +216,8 @@ constexpr void need(bool present, std::string_view entry, std::string_view piece
 constexpr bool complete() {
     for (std::size_t k = 0; k < routines.size(); ++k) {
         const RoutineInfo& r = routines[k];
-        need(r.routine == static_cast<Routine>(k), r.name, "its place in the order of Routine");
         need(!r.name.empty(), "a routine", "its description (routines)");
+        need(r.routine == static_cast<Routine>(k), r.name, "its place in the order of Routine");
     }
     for (std::size_t k = 0; k < sorts.size(); ++k) {
         const SortInfo& s        = sorts[k];
