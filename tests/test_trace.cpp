@@ -188,6 +188,19 @@ TEST(TraceText, AlignsTheRowsUnderTheIndexesAndShowsOnlyTheRangeOfAMerge) {
               "sorted             -3   7  10\n");
 }
 
+// A pass works on A[0 .. i], but the rest of the array is shown too: the keys to come.
+TEST(TraceText, ShowsTheWholeArrayOnEveryInsertionRow) {
+    EXPECT_EQ(trace::text(trace::traceOf(Sort::Insertion, {3, 1, 2, 4})),
+              "Tri Insertion: a row per pass i, the array once triInsertion has sorted\n"
+              "A[0 .. i]; the key A[i] has landed at index j.\n"
+              "i -> j  0  1  2  3\n"
+              "input   3  1  2  4\n"
+              "1 -> 0  1  3  2  4\n"
+              "2 -> 1  1  2  3  4\n"
+              "3 -> 3  1  2  3  4\n"
+              "sorted  1  2  3  4\n");
+}
+
 TEST(TraceData, HasALinePerElementOfEveryRowWithItsRangeFlag) {
     const std::string d = trace::data(trace::traceOf(Sort::Rapide, {2, 1}));
     EXPECT_EQ(d, "# Tri Rapide: row index value inrange\n"
