@@ -68,6 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CountsCase{"triRapide", trace::Sort::Rapide, Shape::FewDistinct, 1000},
                     CountsCase{"triFusion", trace::Sort::Fusion, Shape::Random, 1000}));
 
+// And every sort of the table under the name the benchmark gives it, on random input (the
+// table's names are literals, so .data() ends in a NUL).
+std::vector<CountsCase> eachSortsCase() {
+    std::vector<CountsCase> cases;
+    for (const trace::SortInfo& info : trace::sorts) {
+        cases.push_back({trace::routineName(info.entry).data(), info.sort, Shape::Random, 300});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSort, CountsProgram, testing::ValuesIn(eachSortsCase()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // What the benchmark and the counts chart read of a sort: sizes from 2^8 up to at most
 // 2^20, and shorter ones only on shapes that there are (tris_bench and tris_counts refuse
 // to start otherwise).
