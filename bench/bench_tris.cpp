@@ -122,7 +122,7 @@ void registerFamilies(const std::string& routine, Sort sort, const trace::Reach&
 void registerAll() {
     // Each sort of the trace module's table, under the library's name for its entry.
     for (const trace::SortInfo& info : trace::sorts) {
-        registerFamilies(std::string(trace::routineName(info.entry)), info.library, info.reach);
+        registerFamilies(std::string(trace::routineName(info.entry)), info.library.run, info.reach);
     }
     for (const Yardstick& y : yardsticks) {
         registerFamilies(y.name, y.sort, yardstickReach);

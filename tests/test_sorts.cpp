@@ -178,7 +178,7 @@ const std::vector<Sort> sorts = [] {
     for (const trace::SortInfo& info : trace::sorts) {
         const bool quadratic = std::ranges::any_of(
             info.reach.shorter, [](const trace::ShapeReach& r) { return r.shape == "random"; });
-        all.push_back({trace::routineName(info.entry), info.library, nullptr, quadratic});
+        all.push_back({trace::routineName(info.entry), info.library.run, nullptr, quadratic});
     }
     all.push_back({"sousTriRapide", nullptr, sousTriRapide, false});
     all.push_back({"sousTriFusion", nullptr, sousTriFusion, false});

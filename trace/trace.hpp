@@ -106,16 +106,27 @@ struct Reach {
     std::span<const ShapeReach> shorter;
 };
 
+// A sort's entry point. It has no default, so that an entry of the table that leaves one
+// out does not compile.
+struct Entry {
+    void (*run)(long* A, std::size_t n);
+    // NOLINTNEXTLINE(google-explicit-constructor): the table names plain functions
+    constexpr Entry(void (*f)(long*, std::size_t)) : run(f) {}
+    void operator()(long* A, std::size_t n) const {
+        run(A, n);
+    }
+};
+
 // Everything the program, the page, the pictures, the benchmark and the recorder say
 // about a sort, in one place.
 struct SortInfo {
     Sort sort;
-    void (*library)(long*, std::size_t);  // the library's entry: triRapide
-    void (*recorded)(long*, std::size_t); // the same, recorded: recorded::triRapide
-    std::string_view name;                // on the command line and in the page's address: "rapide"
-    std::string_view title;               // "Tri Rapide"
-    Words method;                         // "quick sort"
-    Routine entry;                        // the sort's entry: Routine::triRapide
+    Entry library;          // the library's entry: triRapide
+    Entry recorded;         // the same, recorded: recorded::triRapide
+    std::string_view name;  // on the command line and in the page's address: "rapide"
+    std::string_view title; // "Tri Rapide"
+    Words method;           // "quick sort"
+    Routine entry;          // the sort's entry: Routine::triRapide
     // What a step is: a call of `step`, or a pass of the one call of `step`, told by
     // probe.pass; the row of a pass covers A[0 .. i], what it leaves sorted, and its
     // numbers are i and where the pass's last move put the key.
@@ -224,8 +235,6 @@ constexpr bool complete() {
         const std::string_view n = s.name;
         need(!n.empty(), "a sort", "its description (sorts)");
         need(s.sort == static_cast<Sort>(k), n, "its place in the order of Sort");
-        need(s.library != nullptr, n, "its library entry");
-        need(s.recorded != nullptr, n, "its recorded entry");
         need(!s.title.empty(), n, "its title");
         need(s.method.msg != Msg{} && s.about.msg != Msg{} && s.extra.msg != Msg{}, n,
              "its words: method, about and extra");
