@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,18 +66,18 @@ void sortBenchmark(benchmark::State& state, Sort sort, Shape shape) {
     state.SetItemsProcessed(static_cast<long>(state.iterations() * n));
 }
 
-struct Routine {
+// The standard library's sorts, timed beside the library's, as far as 2^20 everywhere.
+struct Yardstick {
     const char* name;
     Sort sort;
 };
 
-const Routine routines[] = {
-    {"triInsertion", triInsertion},
-    {"triRapide", triRapide},
-    {"triFusion", triFusion},
+const Yardstick yardsticks[] = {
     {"std::sort", stdSort},
     {"std::stable_sort", stdStableSort},
 };
+
+constexpr trace::Reach yardstickReach = {20, {}};
 
 // Times `ours` and `theirs` in interleaved pairs on the same input, so that both
 // see the same machine load, and reports the median of the per-pair time ratios.
@@ -108,15 +109,23 @@ void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t
     }
 }
 
+void registerFamilies(const std::string& routine, Sort sort, const trace::Reach& reach) {
+    for (const Shape shape : benchShapes) {
+        const std::string name = routine + "/" + shapeName(shape);
+        benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, sort, shape)
+            ->RangeMultiplier(2)
+            ->Range(1 << smallestLog2, 1 << reachOn(reach, shape))
+            ->Complexity();
+    }
+}
+
 void registerAll() {
-    for (const Routine& r : routines) {
-        for (const Shape shape : benchShapes) {
-            const std::string name = std::string(r.name) + "/" + shapeName(shape);
-            benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, r.sort, shape)
-                ->RangeMultiplier(2)
-                ->Range(1 << smallestLog2, 1 << reachOn(r.name, shape))
-                ->Complexity();
-        }
+    // Each sort of the trace module's table, under the library's name for its entry.
+    for (const trace::SortInfo& info : trace::sorts) {
+        registerFamilies(std::string(trace::routineName(info.entry)), info.library.run, info.reach);
+    }
+    for (const Yardstick& y : yardsticks) {
+        registerFamilies(y.name, y.sort, yardstickReach);
     }
     benchmark::RegisterBenchmark("ratio/triRapide:std::sort", ratioBenchmark, triRapide, stdSort,
                                  1'000'000, 15, 0.85)
@@ -145,6 +154,11 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, shortRuns);
     int count = static_cast<int>(args.size());
 
+    if (const trace::SortInfo* info = misnamedReach()) {
+        std::fprintf(stderr, "%s: the reach of %s names a shape that is none\n", argv[0],
+                     std::string(info->name).c_str());
+        return 2;
+    }
     registerAll();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) {

@@ -42,7 +42,7 @@ std::string lineOf(const trace::SortInfo& info, Shape shape, std::size_t n) {
 // Each sort on each shape that tris_bench times, over the sizes it times them at.
 std::string linesOf(const trace::SortInfo& info, Shape shape) {
     std::string lines;
-    for (int k = smallestLog2; k <= reachOn(nameOf(info), shape); ++k) {
+    for (int k = smallestLog2; k <= reachOn(info.reach, shape); ++k) {
         lines += lineOf(info, shape, std::size_t{1} << k);
     }
     return lines;
@@ -63,17 +63,29 @@ const Shape* shapeNamed(std::string_view name) {
 const char* const heading = "# sort shape n comparisons moves";
 
 int usage(const char* program) {
+    std::string names;
+    for (const trace::SortInfo& info : trace::sorts) {
+        names += (names.empty()                   ? ""
+                  : &info == &trace::sorts.back() ? " or "
+                                                  : ", ") +
+                 std::string(nameOf(info));
+    }
     std::fprintf(stderr,
                  "usage: %s [SORT SHAPE N]\n"
-                 "  SORT   triInsertion, triRapide or triFusion\n"
+                 "  SORT   %s\n"
                  "  SHAPE  random, ascending, descending, equal, fewDistinct, nearlySorted, ...\n",
-                 program);
+                 program, names.c_str());
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const trace::SortInfo* info = misnamedReach()) {
+        std::fprintf(stderr, "%s: the reach of %s names a shape that is none\n", argv[0],
+                     std::string(info->name).c_str());
+        return 2;
+    }
     if (argc == 1) {
         // Each family is counted on a thread of its own, since the quadratic ones take
         // seconds; the lines are printed in order all the same.

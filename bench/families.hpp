@@ -3,10 +3,10 @@
 #pragma once
 
 #include "shapes.hpp"
+#include "trace.hpp"
 
 #include <algorithm>
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 inline constexpr Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
@@ -20,23 +20,25 @@ inline std::vector<long> benchInput(Shape shape, std::size_t n) {
 // Sizes are powers of two, from 2^smallestLog2 up.
 inline constexpr int smallestLog2 = 8;
 
-// The largest n a sort is measured at on a shape, as log2: 2^20 where it
-// stays near n log n, less where it turns quadratic. Sorts are named as the library
-// names them ("triRapide"); any other (std::sort) goes to 2^20 everywhere.
-inline int reachOn(std::string_view sort, Shape shape) {
-    struct Reach {
-        std::string_view sort;
-        Shape shape;
-        int maxLog2;
-    };
-    constexpr Reach shorter[] = {
-        {"triInsertion", Shape::Random, 14},      {"triInsertion", Shape::Descending, 14},
-        {"triInsertion", Shape::FewDistinct, 14}, {"triInsertion", Shape::NearlySorted, 14},
-        {"triRapide", Shape::Ascending, 14},      {"triRapide", Shape::Descending, 14},
-        {"triRapide", Shape::Equal, 14},          {"triRapide", Shape::FewDistinct, 16},
-    };
-    const auto* it = std::find_if(std::begin(shorter), std::end(shorter), [&](const Reach& r) {
-        return r.sort == sort && r.shape == shape;
-    });
-    return it == std::end(shorter) ? 20 : it->maxLog2;
+// The largest n a sort is measured at on a shape, as log2: the sort's description says
+// it (trace::sorts), 2^20 where it stays near n log n, less where it turns quadratic.
+inline int reachOn(const trace::Reach& reach, Shape shape) {
+    const auto it =
+        std::find_if(reach.shorter.begin(), reach.shorter.end(),
+                     [&](const trace::ShapeReach& r) { return r.shape == shapeName(shape); });
+    return it == reach.shorter.end() ? reach.maxLog2 : it->maxLog2;
+}
+
+// A shape that a sort's reach names and that is no shape at all, or null: the benchmark
+// and the counts refuse to start on one, which would else be measured to 2^20.
+inline const trace::SortInfo* misnamedReach() {
+    for (const trace::SortInfo& info : trace::sorts) {
+        for (const trace::ShapeReach& r : info.reach.shorter) {
+            if (std::none_of(allShapes.begin(), allShapes.end(),
+                             [&](Shape s) { return r.shape == shapeName(s); })) {
+                return &info;
+            }
+        }
+    }
+    return nullptr;
 }

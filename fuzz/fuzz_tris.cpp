@@ -3,11 +3,13 @@
 // Build:  cmake --preset fuzz && cmake --build --preset fuzz
 // Run:    build/fuzz/fuzz/tris_fuzz -max_total_time=60 CORPUS_DIR fuzz/corpus
 //
-// Byte 0 picks the routine, byte 1 how wide each value is (2 bits, 1, 4 or 8 bytes:
-// narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions that
-// place a range inside the array and a split point inside the range; the rest are the
-// values. Each routine is checked against std::sort or a textbook form, and the
-// recorded run of the trace module against the library's own; any difference aborts.
+// Byte 0 picks what is checked: each sort of the trace module's table in turn, then the
+// inner routines, then a recorded run; byte 1 how wide each value is (2 bits, 1, 4 or 8
+// bytes: narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions
+// that place a range inside the array and a split point inside the range (in a recorded
+// run byte 2 is the sort's index in the table instead); the rest are the values. Each
+// routine is checked against std::sort or a textbook form, and the recorded run of the
+// trace module against the library's own; any difference aborts.
 #include "reference.hpp"
 #include "trace.hpp"
 
@@ -58,6 +60,7 @@ void checkRange(const Array& A, const Array& before, std::size_t first, std::siz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t header = 8;
+    constexpr std::size_t inner  = 5; // the cases after the sorts, below
     if (size < header) {
         return 0;
     }
@@ -65,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return (static_cast<std::size_t>(data[k]) | static_cast<std::size_t>(data[k + 1]) << 8) %
                (limit + 1);
     };
-    const unsigned routine       = data[0] % 8;
+    const std::size_t routine    = data[0] % (trace::sorts.size() + inner);
     const unsigned widths[]      = {0, 1, 4, 8};
     const unsigned width         = widths[data[1] % 4];
     const Array input            = values(data + header, size - header, width);
@@ -77,28 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t middle     = rangeFirst + position(6, rangeEnd - rangeFirst);
     Array A                      = input;
 
-    switch (routine) {
+    if (routine < trace::sorts.size()) {
+        trace::sorts[routine].library(A.data(), n);
+        checkRange(A, input, 0, n);
+        return 0;
+    }
+    switch (routine - trace::sorts.size()) {
     case 0:
-        triInsertion(A.data(), n);
-        checkRange(A, input, 0, n);
-        break;
-    case 1:
-        triRapide(A.data(), n);
-        checkRange(A, input, 0, n);
-        break;
-    case 2:
-        triFusion(A.data(), n);
-        checkRange(A, input, 0, n);
-        break;
-    case 3:
         sousTriRapide(A.data(), rangeFirst, rangeEnd);
         checkRange(A, input, rangeFirst, rangeEnd);
         break;
-    case 4:
+    case 1:
         sousTriFusion(A.data(), rangeFirst, rangeEnd);
         checkRange(A, input, rangeFirst, rangeEnd);
         break;
-    case 5: {
+    case 2: {
         if (rangeFirst == rangeEnd) {
             break; // partition needs at least one element
         }
@@ -112,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
     }
-    case 6: {
+    case 3: {
         // Two sorted runs [rangeFirst, middle) and [middle, rangeEnd), merged.
         std::sort(A.begin() + static_cast<long>(rangeFirst), A.begin() + static_cast<long>(middle));
         std::sort(A.begin() + static_cast<long>(middle), A.begin() + static_cast<long>(rangeEnd));
@@ -121,18 +117,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRange(A, runs, rangeFirst, rangeEnd);
         break;
     }
-    case 7: {
+    case 4: {
         // The sort as the trace module runs it, recording: the same result as the
         // library's, and the same counts as the run that keeps nothing else.
         if (n > trace::maxDataValues) {
             break;
         }
-        const trace::Sort sort = trace::sorts[data[2] % trace::sorts.size()].sort;
-        const trace::Trace t   = trace::traceOf(sort, input);
-        (sort == trace::Sort::Insertion ? triInsertion
-         : sort == trace::Sort::Rapide  ? triRapide
-                                        : triFusion)(A.data(), n);
-        check(t.rows.back().values == A && t.counts == trace::countsOf(sort, input));
+        // Byte 2 names the sort; a byte past the table's sorts is no input.
+        if (data[2] >= trace::sorts.size()) {
+            break;
+        }
+        const trace::SortInfo& sort = trace::sorts[data[2]];
+        const trace::Trace t        = trace::traceOf(sort.sort, input);
+        sort.library(A.data(), n);
+        check(t.rows.back().values == A && t.counts == trace::countsOf(sort.sort, input));
         break;
     }
     }

@@ -1,7 +1,7 @@
 // routine.hpp - the names by which the routines tell their calls to a probe (probe.hpp).
 #pragma once
 
-// The routines that tell their calls, by name.
+// The routines that tell their calls, by name; `count` comes last, so that it is their number.
 enum class Routine {
     triInsertion,
     triRapide,
@@ -10,7 +10,8 @@ enum class Routine {
     triFusion,
     sousTriFusion,
     fusion,
-    copySousTable
+    copySousTable,
+    count
 };
 
 // The line of tris.cpp that a probe call is written on.

@@ -1,6 +1,7 @@
 // test_counts.cpp - tris_counts prints the trace module's counts of the benchmark's own
 // inputs; plot_counts.sh draws into exactly the file it is given, or refuses before any
 // work and writes nothing.
+#include "each_sort.hpp"
 #include "process.hpp"
 #include "scratch.hpp"
 #include "shapes.hpp"
@@ -66,6 +67,38 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CountsCase{"triInsertion", trace::Sort::Insertion, Shape::NearlySorted, 300},
                     CountsCase{"triRapide", trace::Sort::Rapide, Shape::FewDistinct, 1000},
                     CountsCase{"triFusion", trace::Sort::Fusion, Shape::Random, 1000}));
+
+// And every sort of the table under the name the benchmark gives it, on random input (the
+// table's names are literals, so .data() ends in a NUL).
+std::vector<CountsCase> eachSortsCase() {
+    std::vector<CountsCase> cases;
+    for (const trace::SortInfo& info : trace::sorts) {
+        cases.push_back({trace::routineName(info.entry).data(), info.sort, Shape::Random, 300});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSort, CountsProgram, testing::ValuesIn(eachSortsCase()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the benchmark and the counts chart read of a sort: sizes from 2^8 up to at most
+// 2^20, and shorter ones only on shapes that there are (tris_bench and tris_counts refuse
+// to start otherwise).
+class ReachOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, ReachOf, eachSort(), sortName);
+
+TEST_P(ReachOf, NamesShapesThatAreAndSizesTheBenchmarkTakes) {
+    const trace::Reach& reach = GetParam().reach;
+    EXPECT_GE(reach.maxLog2, 8);
+    EXPECT_LE(reach.maxLog2, 20);
+    for (const trace::ShapeReach& r : reach.shorter) {
+        EXPECT_TRUE(std::ranges::any_of(allShapes, [&](Shape s) {
+            return r.shape == shapeName(s);
+        })) << r.shape;
+        EXPECT_GE(r.maxLog2, 8) << r.shape;
+        EXPECT_LT(r.maxLog2, reach.maxLog2) << r.shape;
+    }
+}
 
 // A scratch folder with a build in it whose tris_counts prints a few exact counts and
 // leaves a mark beside itself when it runs at all.

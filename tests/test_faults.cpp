@@ -1,5 +1,6 @@
 // test_faults.cpp - the sorts under a small stack, without heap memory, and when the heap fails.
 #include "alloc_counter.hpp"
+#include "each_sort.hpp"
 #include "shapes.hpp"
 
 #include <tris/tris.hpp>
@@ -61,16 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SortsUnderASmallStack,
                                          Shape::AscendingMinLast, Shape::OrganPipe),
                          [](const auto& info) { return std::string(shapeName(info.param)); });
 
-TEST(SortEntries, TouchNothingAndTakeNoHeapMemoryForCountsZeroAndOne) {
-    void (*const entries[])(long*, std::size_t) = {triInsertion, triRapide, triFusion};
-    for (auto* entry : entries) {
-        long one[] = {42};
-        alloc::Watch watch;
-        entry(nullptr, 0); // any element access would fault
-        entry(one, 1);
-        EXPECT_EQ(watch.report().allocations, 0U);
-        EXPECT_EQ(one[0], 42);
-    }
+class SortEntry : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, SortEntry, eachSort(), sortName);
+
+TEST_P(SortEntry, TouchesNothingAndTakesNoHeapMemoryForCountsZeroAndOne) {
+    long one[] = {42};
+    alloc::Watch watch;
+    GetParam().library(nullptr, 0); // any element access would fault
+    GetParam().library(one, 1);
+    EXPECT_EQ(watch.report().allocations, 0U);
+    EXPECT_EQ(one[0], 42);
 }
 
 TEST(Fusion, ReleasesItsBlocksAndNeverHoldsMoreThanTheRange) {

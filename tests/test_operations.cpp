@@ -1,6 +1,7 @@
 // test_operations.cpp - the operations and counts that the recorded routines report, held
 // against what they must be: replayed on the input they give the library's own rows, and
 // their numbers equal truths worked out from the input alone.
+#include "each_sort.hpp"
 #include "reference.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,6 @@ using trace::Place;
 using trace::Row;
 using trace::Sort;
 using Array = std::vector<long>;
-
-const Sort allSorts[] = {Sort::Insertion, Sort::Rapide, Sort::Fusion};
 
 // An element as the replay sees it: its value and its index in the input.
 struct Element {
@@ -140,37 +140,32 @@ void expectReplayGivesEveryRow(const trace::Trace& t, const Array& input) {
     EXPECT_EQ(done, t.operations.size());
 }
 
-TEST(Operations, ReplayedOnTheInputGiveEveryRowAndTheSortedArray) {
+class OperationsOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, OperationsOf, eachSort(), sortName);
+
+TEST_P(OperationsOf, ReplayedOnTheInputGiveEveryRowAndTheSortedArray) {
+    const Sort sort = GetParam().sort;
     for (std::size_t n = 1; n <= 64; ++n) {
         const Array input = makeShape(Shape::Random, n, n);
-        for (const Sort sort : allSorts) {
-            SCOPED_TRACE(testing::Message()
-                         << "random n=" << n << " sort " << static_cast<int>(sort));
-            expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
-        }
+        SCOPED_TRACE(testing::Message() << "random n=" << n);
+        expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
     }
     for (const Shape shape :
          {Shape::FewDistinct, Shape::Descending, Shape::Equal, Shape::Extremes}) {
         const Array input = makeShape(shape, 256, 3);
-        for (const Sort sort : allSorts) {
-            SCOPED_TRACE(testing::Message()
-                         << shapeName(shape) << " sort " << static_cast<int>(sort));
-            expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
-        }
+        SCOPED_TRACE(shapeName(shape));
+        expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
     }
 }
 
 // The rows are the library's: the sorted row is what the public routine makes.
-TEST(Operations, EndWithWhatThePublicRoutineMakes) {
-    const std::pair<Sort, void (*)(long*, std::size_t)> entries[] = {
-        {Sort::Insertion, triInsertion}, {Sort::Rapide, triRapide}, {Sort::Fusion, triFusion}};
+TEST_P(OperationsOf, EndWithWhatThePublicRoutineMakes) {
     for (const Shape shape : allShapes) {
         const Array input = makeShape(shape, 200, 11);
-        for (const auto& [sort, entry] : entries) {
-            Array expected = input;
-            entry(expected.data(), expected.size());
-            EXPECT_EQ(trace::traceOf(sort, input).rows.back().values, expected) << shapeName(shape);
-        }
+        Array expected    = input;
+        GetParam().library(expected.data(), expected.size());
+        EXPECT_EQ(trace::traceOf(GetParam().sort, input).rows.back().values, expected)
+            << shapeName(shape);
     }
 }
 
@@ -301,25 +296,26 @@ TEST(Counts, OfTheQuickSortOfEqualValuesAreQuadratic) {
     }
 }
 
+class CountsOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, CountsOf, eachSort(), sortName);
+
 // The counting run keeps nothing, and must count just what the full trace holds.
-TEST(Counts, AreTheSameWithoutTheTraceAndAddUpItsOperations) {
+TEST_P(CountsOf, AreTheSameWithoutTheTraceAndAddUpItsOperations) {
+    const Sort sort = GetParam().sort;
     for (const Shape shape : allShapes) {
-        const Array input = makeShape(shape, 150, 9);
-        for (const Sort sort : allSorts) {
-            const auto t         = trace::traceOf(sort, input);
-            std::size_t compares = 0, moves = 0;
-            for (const Operation& op : t.operations) {
-                compares += op.kind == Operation::Kind::Compare ? 1 : 0;
-                moves += op.kind == Operation::Kind::Exchange  ? 2
-                         : op.kind == Operation::Kind::Compare ? 0
-                                                               : op.count;
-            }
-            SCOPED_TRACE(testing::Message()
-                         << shapeName(shape) << " sort " << static_cast<int>(sort));
-            EXPECT_EQ(t.counts.comparisons, compares);
-            EXPECT_EQ(t.counts.moves, moves);
-            EXPECT_EQ(trace::countsOf(sort, input), t.counts);
+        const Array input    = makeShape(shape, 150, 9);
+        const auto t         = trace::traceOf(sort, input);
+        std::size_t compares = 0, moves = 0;
+        for (const Operation& op : t.operations) {
+            compares += op.kind == Operation::Kind::Compare ? 1 : 0;
+            moves += op.kind == Operation::Kind::Exchange  ? 2
+                     : op.kind == Operation::Kind::Compare ? 0
+                                                           : op.count;
         }
+        SCOPED_TRACE(shapeName(shape));
+        EXPECT_EQ(t.counts.comparisons, compares);
+        EXPECT_EQ(t.counts.moves, moves);
+        EXPECT_EQ(trace::countsOf(sort, input), t.counts);
     }
 }
 
@@ -343,53 +339,63 @@ std::size_t partitionsOf(Array& A, std::size_t first, std::size_t size) {
 //   fusion     every range of two elements or more is split in two, so the n >= 1
 //              values make 2n - 1 sousTriFusion calls, n - 1 of them on two elements or
 //              more, each with one merge that fills its two blocks by copySousTable.
-std::array<std::size_t, trace::routineCount> callsOf(Sort sort, const Array& input) {
-    const std::size_t n = input.size();
-    std::array<std::size_t, trace::routineCount> calls{};
-    const auto of = [&](Routine r) -> std::size_t& { return calls[static_cast<std::size_t>(r)]; };
-    switch (sort) {
-    case Sort::Insertion:
-        of(Routine::triInsertion) = 1;
-        break;
-    case Sort::Rapide: {
-        Array A                      = input;
-        const std::size_t partitions = partitionsOf(A, 0, n);
-        of(Routine::triRapide)       = 1;
-        of(Routine::sousTriRapide)   = 1 + partitions;
-        of(Routine::partition)       = partitions;
-        break;
-    }
-    case Sort::Fusion:
-        of(Routine::triFusion)     = 1;
-        of(Routine::sousTriFusion) = 2 * n - 1;
-        of(Routine::fusion)        = n - 1;
-        of(Routine::copySousTable) = 2 * (n - 1);
-        break;
-    }
+using Calls = std::array<std::size_t, trace::routineCount>;
+Calls callsOfInsertion(const Array&) {
+    Calls calls{};
+    calls[static_cast<std::size_t>(Routine::triInsertion)] = 1;
     return calls;
 }
+Calls callsOfRapide(const Array& input) {
+    Array A                      = input;
+    const std::size_t partitions = partitionsOf(A, 0, input.size());
+    Calls calls{};
+    calls[static_cast<std::size_t>(Routine::triRapide)]     = 1;
+    calls[static_cast<std::size_t>(Routine::sousTriRapide)] = 1 + partitions;
+    calls[static_cast<std::size_t>(Routine::partition)]     = partitions;
+    return calls;
+}
+Calls callsOfFusion(const Array& input) {
+    const std::size_t n = input.size();
+    Calls calls{};
+    calls[static_cast<std::size_t>(Routine::triFusion)]     = 1;
+    calls[static_cast<std::size_t>(Routine::sousTriFusion)] = 2 * n - 1;
+    calls[static_cast<std::size_t>(Routine::fusion)]        = n - 1;
+    calls[static_cast<std::size_t>(Routine::copySousTable)] = 2 * (n - 1);
+    return calls;
+}
+
+// Each sort's calls and extra memory from the input alone, by the sort's name; a sort of
+// the table that has none here fails the test below.
+struct WorkedOut {
+    Calls (*calls)(const Array&);
+    bool blocks; // its merges hold the whole array at the top one
+};
+const std::map<std::string_view, WorkedOut> workedOut = {
+    {"insertion", {callsOfInsertion, false}},
+    {"rapide", {callsOfRapide, false}},
+    {"fusion", {callsOfFusion, true}},
+};
 
 // The extra memory is the most elements that the merges' blocks hold at once. A merge's two
 // blocks live while it runs, and no merge runs inside another: the largest merge, that of
 // the whole array, holds all n. The other sorts have no blocks.
-TEST(Counts, CallsAndExtraMemoryAreThoseWorkedOutFromTheInput) {
+TEST_P(CountsOf, CallsAndExtraMemoryAreThoseWorkedOutFromTheInput) {
+    const Sort sort = GetParam().sort;
+    const auto it   = workedOut.find(GetParam().name);
+    ASSERT_NE(it, workedOut.end()) << "no calls worked out for " << GetParam().name;
     for (const Shape shape : allShapes) {
         for (const std::size_t n : {1, 2, 3, 4, 5, 8, 17, 100, 257}) {
-            const Array input = makeShape(shape, n, n + 5);
-            for (const Sort sort : allSorts) {
-                const auto calls        = callsOf(sort, input);
-                const std::size_t extra = sort == Sort::Fusion && n >= 2 ? n : 0;
-                // What --counts prints, and the counts of the full trace.
-                for (const trace::Counts& c :
-                     {trace::countsOf(sort, input), trace::traceOf(sort, input).counts}) {
-                    SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n << " "
-                                                    << trace::infoOf(sort).name);
-                    for (std::size_t r = 0; r < trace::routineCount; ++r) {
-                        EXPECT_EQ(c.calls[r], calls[r])
-                            << trace::routineName(static_cast<Routine>(r));
-                    }
-                    EXPECT_EQ(c.extra, extra);
+            const Array input       = makeShape(shape, n, n + 5);
+            const auto calls        = it->second.calls(input);
+            const std::size_t extra = it->second.blocks && n >= 2 ? n : 0;
+            // What --counts prints, and the counts of the full trace.
+            for (const trace::Counts& c :
+                 {trace::countsOf(sort, input), trace::traceOf(sort, input).counts}) {
+                SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n);
+                for (std::size_t r = 0; r < trace::routineCount; ++r) {
+                    EXPECT_EQ(c.calls[r], calls[r]) << trace::routineName(static_cast<Routine>(r));
                 }
+                EXPECT_EQ(c.extra, extra);
             }
         }
     }
@@ -596,8 +602,10 @@ TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
     }
     const std::regex call(R"(probe\.call\(Routine::(\w+),)");
     std::map<std::size_t, int> heard;
-    for (const Sort sort : allSorts) {
-        const auto t = trace::traceOf(sort, makeShape(Shape::Random, 40, 8));
+    // Every sort of the table, at once: each probe call is heard by one of them.
+    for (const trace::SortInfo& info : trace::sorts) {
+        SCOPED_TRACE(info.name);
+        const auto t = trace::traceOf(info.sort, makeShape(Shape::Random, 40, 8));
         for (const trace::Call& c : t.calls) {
             const std::string& code = lines.at(static_cast<std::size_t>(c.line));
             std::smatch m;

@@ -1,6 +1,7 @@
 // test_sorts.cpp - the sorting routines on small known cases and against std::sort.
 #include "reference.hpp"
 #include "shapes.hpp"
+#include "trace.hpp"
 
 #include <tris/tris.hpp>
 
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -151,28 +153,37 @@ TEST(CopySousTable, CopiesNothingForACountOfZero) {
 // range routine on A[first .. size-1]. The quadratic ones are left out of the tests
 // on large arrays.
 struct Sort {
-    const char* name;
-    void (*run)(long* A, std::size_t first, std::size_t size);
+    std::string_view name;
+    void (*whole)(long* A, std::size_t n);                       // an entry, or null
+    void (*range)(long* A, std::size_t first, std::size_t size); // a range routine, or null
     bool quadratic;
+
+    void run(long* A, std::size_t first, std::size_t size) const {
+        if (whole != nullptr) {
+            whole(A + first, size - first);
+        } else {
+            range(A, first, size);
+        }
+    }
 };
 
 void PrintTo(const Sort& sort, std::ostream* os) {
     *os << sort.name;
 }
 
-const Sort sorts[] = {
-    {"triInsertion",
-     [](long* A, std::size_t first, std::size_t size) { triInsertion(A + first, size - first); },
-     true},
-    {"triRapide",
-     [](long* A, std::size_t first, std::size_t size) { triRapide(A + first, size - first); },
-     false},
-    {"triFusion",
-     [](long* A, std::size_t first, std::size_t size) { triFusion(A + first, size - first); },
-     false},
-    {"sousTriRapide", sousTriRapide, false},
-    {"sousTriFusion", sousTriFusion, false},
-};
+// The entries of the trace module's table, under the library's names, then the range
+// routines. An entry is quadratic where its benchmark stops short on random input.
+const std::vector<Sort> sorts = [] {
+    std::vector<Sort> all;
+    for (const trace::SortInfo& info : trace::sorts) {
+        const bool quadratic = std::ranges::any_of(
+            info.reach.shorter, [](const trace::ShapeReach& r) { return r.shape == "random"; });
+        all.push_back({trace::routineName(info.entry), info.library.run, nullptr, quadratic});
+    }
+    all.push_back({"sousTriRapide", nullptr, sousTriRapide, false});
+    all.push_back({"sousTriFusion", nullptr, sousTriFusion, false});
+    return all;
+}();
 
 class EachSort : public testing::TestWithParam<Sort> {};
 

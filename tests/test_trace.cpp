@@ -1,5 +1,6 @@
 // test_trace.cpp - the traces' rows, their text, and tris_trace's command line.
 #include "alloc_counter.hpp"
+#include "each_sort.hpp"
 #include "process.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -71,79 +72,85 @@ TEST_P(SampleTrace, HasTheRowsWorkedOutByHand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace,
-                         testing::Values(
-                             // Pass i leaves A[0 .. i] sorted; equal keys never pass each other.
-                             SampleCase{"Insertion",
-                                        Sort::Insertion,
-                                        {{"1 -> 0", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
-                                         {"2 -> 2", 0, 3, {2, 3, 8, 4, 1, 6, 7, 5}},
-                                         {"3 -> 2", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"4 -> 0", 0, 5, {1, 2, 3, 4, 8, 6, 7, 5}},
-                                         {"5 -> 4", 0, 6, {1, 2, 3, 4, 6, 8, 7, 5}},
-                                         {"6 -> 5", 0, 7, {1, 2, 3, 4, 6, 7, 8, 5}},
-                                         {"7 -> 4", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}},
-                             // Lomuto around the last element: 3, 2, 4 and 1 are exchanged in turn
-                             // to the front, then the pivot 5 to index 4. The smaller part is
-                             // sorted first, by a nested call (counted with the pivot's slot:
-                             // 4 elements against 3 + 1, so the right part), the larger then by
-                             // the loop; within 5 .. 7 and 0 .. 3 likewise.
-                             SampleCase{"Rapide",
-                                        Sort::Rapide,
-                                        {{"0 8 -> 4", 0, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
-                                         {"5 8 -> 7", 5, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
-                                         {"5 7 -> 6", 5, 7, {3, 2, 4, 1, 5, 6, 7, 8}},
-                                         {"0 4 -> 0", 0, 4, {1, 2, 4, 3, 5, 6, 7, 8}},
-                                         {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}}}},
-                             // Halves split at first + (size - first) / 2, merged bottom up.
-                             SampleCase{"Fusion",
-                                        Sort::Fusion,
-                                        {{"0 1 2", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
-                                         {"2 3 4", 2, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"0 2 4", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"4 5 6", 4, 6, {2, 3, 4, 8, 1, 6, 7, 5}},
-                                         {"6 7 8", 6, 8, {2, 3, 4, 8, 1, 6, 5, 7}},
-                                         {"4 6 8", 4, 8, {2, 3, 4, 8, 1, 5, 6, 7}},
-                                         {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}}),
+// Each sort's rows of the sample, worked out by hand.
+const SampleCase sampleCases[] = {
+    // Pass i leaves A[0 .. i] sorted; equal keys never pass each other.
+    SampleCase{"Insertion",
+               Sort::Insertion,
+               {{"1 -> 0", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"2 -> 2", 0, 3, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"3 -> 2", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"4 -> 0", 0, 5, {1, 2, 3, 4, 8, 6, 7, 5}},
+                {"5 -> 4", 0, 6, {1, 2, 3, 4, 6, 8, 7, 5}},
+                {"6 -> 5", 0, 7, {1, 2, 3, 4, 6, 7, 8, 5}},
+                {"7 -> 4", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+    // Lomuto around the last element: 3, 2, 4 and 1 are exchanged in turn
+    // to the front, then the pivot 5 to index 4. The smaller part is
+    // sorted first, by a nested call (counted with the pivot's slot:
+    // 4 elements against 3 + 1, so the right part), the larger then by
+    // the loop; within 5 .. 7 and 0 .. 3 likewise.
+    SampleCase{"Rapide",
+               Sort::Rapide,
+               {{"0 8 -> 4", 0, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                {"5 8 -> 7", 5, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                {"5 7 -> 6", 5, 7, {3, 2, 4, 1, 5, 6, 7, 8}},
+                {"0 4 -> 0", 0, 4, {1, 2, 4, 3, 5, 6, 7, 8}},
+                {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+    // Halves split at first + (size - first) / 2, merged bottom up.
+    SampleCase{"Fusion",
+               Sort::Fusion,
+               {{"0 1 2", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"2 3 4", 2, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"0 2 4", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"4 5 6", 4, 6, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"6 7 8", 6, 8, {2, 3, 4, 8, 1, 6, 5, 7}},
+                {"4 6 8", 4, 8, {2, 3, 4, 8, 1, 5, 6, 7}},
+                {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}}};
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace, testing::ValuesIn(sampleCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class TraceOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, TraceOf, eachSort(), sortName);
+
+TEST_P(TraceOf, HasItsRowsOfTheSampleWorkedOutByHand) {
+    EXPECT_TRUE(std::ranges::any_of(sampleCases,
+                                    [&](const SampleCase& c) { return c.sort == GetParam().sort; }))
+        << "no rows of the sample worked out for " << GetParam().name << " (sampleCases)";
+}
 
 // On random arrays of every length up to the limit: the trace starts from the input,
 // ends with what the library's sort makes of it, and each step changes its own range only.
-TEST(Trace, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
-    const std::pair<Sort, void (*)(long*, std::size_t)> sorts[] = {
-        {Sort::Insertion, triInsertion}, {Sort::Rapide, triRapide}, {Sort::Fusion, triFusion}};
+TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
+    const Sort sort = GetParam().sort;
     for (const Shape shape : {Shape::Random, Shape::FewDistinct, Shape::Descending}) {
         for (std::size_t n = 1; n <= trace::maxTextValues; ++n) {
             const Array input = makeShape(shape, n, n);
-            for (const auto& [sort, entry] : sorts) {
-                Array expected = input;
-                entry(expected.data(), expected.size());
-                const auto t = trace::traceOf(sort, input);
-                SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n << " sort "
-                                                << static_cast<int>(sort));
-                ASSERT_GE(t.rows.size(), 2U);
-                EXPECT_EQ(t.rows.front().values, input);
-                EXPECT_EQ(t.rows.back().values, expected);
-                for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
-                    const Row& before = t.rows[r - 1];
-                    const Row& row    = t.rows[r];
-                    ASSERT_LT(row.first + 1, row.size); // a step works on two elements or more
-                    ASSERT_LE(row.size, n);
-                    for (std::size_t k = 0; k < n; ++k) {
-                        if (k < row.first || k >= row.size) {
-                            EXPECT_EQ(row.values[k], before.values[k])
-                                << "row " << r << " index " << k;
-                        }
+            Array expected    = input;
+            GetParam().library(expected.data(), expected.size());
+            const auto t = trace::traceOf(sort, input);
+            SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n);
+            ASSERT_GE(t.rows.size(), 2U);
+            EXPECT_EQ(t.rows.front().values, input);
+            EXPECT_EQ(t.rows.back().values, expected);
+            for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
+                const Row& before = t.rows[r - 1];
+                const Row& row    = t.rows[r];
+                ASSERT_LT(row.first + 1, row.size); // a step works on two elements or more
+                ASSERT_LE(row.size, n);
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (k < row.first || k >= row.size) {
+                        EXPECT_EQ(row.values[k], before.values[k]) << "row " << r << " index " << k;
                     }
-                    Array was(before.values.begin() + static_cast<long>(row.first),
-                              before.values.begin() + static_cast<long>(row.size));
-                    Array is(row.values.begin() + static_cast<long>(row.first),
-                             row.values.begin() + static_cast<long>(row.size));
-                    EXPECT_TRUE(std::is_permutation(was.begin(), was.end(), is.begin()))
-                        << "row " << r;
-                    if (sort != Sort::Rapide) {
-                        EXPECT_TRUE(std::is_sorted(is.begin(), is.end())) << "row " << r;
-                    }
+                }
+                Array was(before.values.begin() + static_cast<long>(row.first),
+                          before.values.begin() + static_cast<long>(row.size));
+                Array is(row.values.begin() + static_cast<long>(row.first),
+                         row.values.begin() + static_cast<long>(row.size));
+                EXPECT_TRUE(std::is_permutation(was.begin(), was.end(), is.begin())) << "row " << r;
+                // Every step but a partition leaves its range sorted.
+                if (sort != Sort::Rapide) {
+                    EXPECT_TRUE(std::is_sorted(is.begin(), is.end())) << "row " << r;
                 }
             }
         }
@@ -179,6 +186,19 @@ TEST(TraceText, AlignsTheRowsUnderTheIndexesAndShowsOnlyTheRangeOfAMerge) {
               "    1      2    3      -3   7\n"
               "    0      1    3  -3   7  10\n"
               "sorted             -3   7  10\n");
+}
+
+// A pass works on A[0 .. i], but the rest of the array is shown too: the keys to come.
+TEST(TraceText, ShowsTheWholeArrayOnEveryInsertionRow) {
+    EXPECT_EQ(trace::text(trace::traceOf(Sort::Insertion, {3, 1, 2, 4})),
+              "Tri Insertion: a row per pass i, the array once triInsertion has sorted\n"
+              "A[0 .. i]; the key A[i] has landed at index j.\n"
+              "i -> j  0  1  2  3\n"
+              "input   3  1  2  4\n"
+              "1 -> 0  1  3  2  4\n"
+              "2 -> 1  1  2  3  4\n"
+              "3 -> 3  1  2  3  4\n"
+              "sorted  1  2  3  4\n");
 }
 
 TEST(TraceData, HasALinePerElementOfEveryRowWithItsRangeFlag) {
@@ -301,19 +321,24 @@ TEST(TrisTrace, TakesTheLimitsOfLongAndAsManyValuesAsEachFormsLimit) {
     }
 }
 
-TEST(TrisTrace, ListsTheOperationsAndTheCountsOfEachSort) {
-    for (const Sort sort : {Sort::Insertion, Sort::Rapide, Sort::Fusion}) {
-        const std::string name(trace::infoOf(sort).name);
-        const process::Finished ops = runTrace({"--ops", name, "4", "-1", "3"});
-        ASSERT_EQ(ops.failure, "");
-        EXPECT_EQ(ops.out, trace::operations(trace::traceOf(sort, {4, -1, 3})));
-        EXPECT_EQ(exitStatus(ops), 0);
+class TrisTraceOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, TrisTraceOf, eachSort(), sortName);
 
-        const process::Finished counts = runTrace({"--counts", name});
-        ASSERT_EQ(counts.failure, "");
-        EXPECT_EQ(counts.out, trace::countsText(sort, 8, trace::countsOf(sort, sample)));
-        EXPECT_EQ(exitStatus(counts), 0);
-    }
+TEST_P(TrisTraceOf, ListsTheOperationsAndTheCountsOfTheSort) {
+    const Sort sort = GetParam().sort;
+    const std::string name(GetParam().name);
+    const process::Finished ops = runTrace({"--ops", name, "4", "-1", "3"});
+    ASSERT_EQ(ops.failure, "");
+    EXPECT_EQ(ops.out, trace::operations(trace::traceOf(sort, {4, -1, 3})));
+    EXPECT_EQ(exitStatus(ops), 0);
+
+    const process::Finished counts = runTrace({"--counts", name});
+    ASSERT_EQ(counts.failure, "");
+    EXPECT_EQ(counts.out, trace::countsText(sort, 8, trace::countsOf(sort, sample)));
+    EXPECT_EQ(exitStatus(counts), 0);
+}
+
+TEST(TrisTrace, CountsEachSortWhenNoneIsNamed) {
     const process::Finished all = runTrace({"--counts"});
     ASSERT_EQ(all.failure, "");
     EXPECT_TRUE(all.out.starts_with("Tri Insertion: what triInsertion did on 8 values\n"

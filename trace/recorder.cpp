@@ -2,6 +2,7 @@
 #include "recorder.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace trace {
@@ -40,7 +41,7 @@ Recorder& recorder() {
 }
 
 Recorder::Recorder(Sort sort, long* A, std::size_t n, Keep keep)
-    : A_(A), n_(n), keep_(keep == Keep::Everything) {
+    : A_(A), n_(n), keep_(keep == Keep::Everything), sort_(infoOf(sort)) {
     t_.sort = sort;
     if (keep_) {
         array_.resize(n);
@@ -52,30 +53,33 @@ Recorder::Recorder(Sort sort, long* A, std::size_t n, Keep keep)
 }
 
 void Recorder::call(Routine routine, std::initializer_list<std::size_t> numbers, int line) {
-    Counts& c = t_.counts;
+    const RoutineInfo& info = infoOf(routine);
+    const std::size_t* v    = numbers.begin();
+    Counts& c               = t_.counts;
     ++c.calls[static_cast<std::size_t>(routine)];
     ++depth_;
     c.deepest = std::max(c.deepest, depth_);
-    if (routine == Routine::fusion) {
-        const std::size_t first = numbers.begin()[0];
-        const std::size_t size  = numbers.begin()[2];
-        c.extra                 = std::max(c.extra, size - first); // both blocks, at once
+    if (info.blocks == RoutineInfo::Blocks::Merge) {
+        c.extra = std::max(c.extra, v[info.end] - v[info.first]); // both blocks, at once
     }
     if (!keep_) {
         return;
     }
     Call call{routine, numbers, none, open_, depth_, line, {}};
-    if (routine == Routine::partition || routine == Routine::fusion) {
+    if (sort_.stepIs == SortInfo::Step::Call && routine == sort_.step) {
         stepBegin_ = t_.operations.size();
     }
-    if (routine == Routine::fusion) {
-        const std::size_t* v = numbers.begin();
-        left_.assign(v[1] - v[0], {});
-        right_.assign(v[2] - v[1], {});
+    switch (info.blocks) {
+    case RoutineInfo::Blocks::Merge:
+        left_.assign(v[info.split] - v[info.first], {});
+        right_.assign(v[info.end] - v[info.split], {});
         blocksCopied_ = 0; // the blocks' places: from their first copies
-    }
-    if (routine == Routine::copySousTable) {
+        break;
+    case RoutineInfo::Blocks::Fill:
         call.block = blocksCopied_++ == 0 ? "ag" : "ad";
+        break;
+    case RoutineInfo::Blocks::None:
+        break;
     }
     t_.calls.push_back(std::move(call));
     open_ = t_.calls.size() - 1;
@@ -92,26 +96,27 @@ void Recorder::leave() {
     if (!keep_) {
         return;
     }
-    const Call& c                     = t_.calls[open_];
-    const std::vector<std::size_t>& v = c.numbers;
-    switch (c.routine) {
-    case Routine::triInsertion:
-        endPass();
-        break;
-    case Routine::partition:
-        row({v[0], v[1], c.result}, v[0], v[1]);
-        break;
-    case Routine::fusion:
-        row({v[0], v[1], v[2]}, v[0], v[2]);
+    const Call& c           = t_.calls[open_];
+    const RoutineInfo& info = infoOf(c.routine);
+    if (c.routine == sort_.step) {
+        if (sort_.stepIs == SortInfo::Step::Pass) {
+            endPass();
+        } else {
+            // The step's numbers: the call's, then what it returned, if anything.
+            std::vector<std::size_t> numbers = c.numbers;
+            if (c.result != none) {
+                numbers.push_back(c.result);
+            }
+            row(std::move(numbers), c.numbers[info.first], c.numbers[info.end]);
+        }
+    }
+    if (info.blocks == RoutineInfo::Blocks::Merge) {
         leftBase_ = rightBase_ = nullptr; // the blocks are gone
-        break;
-    default:
-        break;
     }
     open_ = t_.calls[open_].parent;
 }
 
-// A pass ends where the next begins, or with triInsertion.
+// A pass ends where the next begins, or with the call whose passes are the steps.
 void Recorder::pass(std::size_t i, int /*line*/) {
     if (!keep_) {
         return;
@@ -122,7 +127,8 @@ void Recorder::pass(std::size_t i, int /*line*/) {
     stepBegin_ = t_.operations.size();
 }
 
-// The pass's row says where the key landed, which is where the pass's last move put it.
+// The pass's row says where the key landed, which is where the pass's last move put it,
+// and covers A[0 .. i], which the pass leaves sorted.
 void Recorder::endPass() {
     if (passOpen_) {
         row({pass_, t_.operations.back().b.index}, 0, pass_ + 1);
@@ -152,9 +158,18 @@ Place Recorder::placeOf(const long* p) const {
     if (inside(p, rightBase_, right_.size())) {
         return {Place::In::Right, offset(p, rightBase_)};
     }
-    // Held apart from the array: triInsertion's key, or partition's pivot.
-    const bool pivot = t_.calls[open_].routine == Routine::partition;
-    return {pivot ? Place::In::Pivot : Place::In::Key, 0};
+    // Held apart from the array: the key, or the pivot, by what the open call holds.
+    switch (infoOf(t_.calls[open_].routine).apart) {
+    case RoutineInfo::Apart::Key:
+        return {Place::In::Key, 0};
+    case RoutineInfo::Apart::Pivot:
+        return {Place::In::Pivot, 0};
+    case RoutineInfo::Apart::Nothing:
+        break;
+    }
+    // A routine said to hold nothing apart told of a place outside the array and the
+    // blocks: its description is wrong, and any trace made from it would be.
+    std::abort();
 }
 
 Recorder::Element& Recorder::at(const Place& p) {
@@ -171,7 +186,8 @@ Recorder::Element& Recorder::at(const Place& p) {
         break;
     }
     // The pivot stays at the range's last index until the partition's last exchange.
-    return array_[t_.calls[open_].numbers[1] - 1];
+    const Call& c = t_.calls[open_];
+    return array_[c.numbers[infoOf(c.routine).end] - 1];
 }
 
 Operation& Recorder::add(Operation::Kind kind, const Place& a, const Place& b, int line) {
@@ -207,17 +223,17 @@ void Recorder::compare(const long& a, const long& b, bool orEqual, bool outcome,
     }
 }
 
-// Inside copySousTable the moves are one run, into the block that the call fills: its
-// first element tells where that block is.
+// Inside a call that fills a block the moves are one run, into that block: its first
+// element tells where the block is.
 void Recorder::move(const long& to, const long& from, int line) {
     ++t_.counts.moves;
     if (!keep_) {
         return;
     }
     const Call& c = t_.calls[open_];
-    if (c.routine == Routine::copySousTable) {
+    if (const RoutineInfo& info = infoOf(c.routine); info.blocks == RoutineInfo::Blocks::Fill) {
         const Place a               = placeOf(&from);
-        const std::size_t k         = a.index - c.numbers[0];
+        const std::size_t k         = a.index - c.numbers[info.first];
         const bool intoLeft         = c.block == "ag";
         std::vector<Element>& block = intoLeft ? left_ : right_;
         if (k == 0) {

@@ -17,8 +17,9 @@
 namespace trace {
 
 // Builds a trace from what the recorded routines tell it, or keeps the counts alone.
-// The array A it is made for is the one the routines sort; every place that is neither
-// in A nor in a merge's block is the key (in triInsertion) or the pivot (in partition).
+// The array A it is made for is the one the routines sort. It knows no routine by name:
+// what a call means, its range, its blocks, a value it holds apart, it reads from the
+// routine's description, and what a step is from the sort's (trace.hpp).
 class Recorder {
   public:
     enum class Keep { Everything, Counts };
@@ -54,6 +55,7 @@ class Recorder {
     long* const A_;
     const std::size_t n_;
     const bool keep_;
+    const SortInfo& sort_; // for what its steps are
     Trace t_;
     std::size_t open_      = none; // the innermost open call
     std::size_t depth_     = 0;
@@ -65,7 +67,7 @@ class Recorder {
     Element key_;
     const long* leftBase_     = nullptr;
     const long* rightBase_    = nullptr;
-    std::size_t blocksCopied_ = 0; // copySousTable calls in the open fusion
+    std::size_t blocksCopied_ = 0; // blocks filled in the open merge
 };
 
 // While a Session lives, the recorded routines on this thread tell its recorder.
@@ -148,12 +150,5 @@ struct Recording {
         return std::copy(first, last, dFirst);
     }
 };
-
-// The sort entries of the recorded build.
-namespace recorded {
-void triInsertion(long* A, std::size_t n);
-void triRapide(long* A, std::size_t n);
-void triFusion(long* A, std::size_t size);
-} // namespace recorded
 
 } // namespace trace

@@ -106,17 +106,7 @@ namespace {
 Recorder runRecorded(Sort sort, Array& A, Recorder::Keep keep) {
     Recorder r(sort, A.data(), A.size(), keep);
     const Session session(r);
-    switch (sort) {
-    case Sort::Insertion:
-        recorded::triInsertion(A.data(), A.size());
-        break;
-    case Sort::Rapide:
-        recorded::triRapide(A.data(), A.size());
-        break;
-    case Sort::Fusion:
-        recorded::triFusion(A.data(), A.size());
-        break;
-    }
+    infoOf(sort).recorded(A.data(), A.size());
     return r;
 }
 
@@ -133,11 +123,7 @@ Counts countsOf(Sort sort, const std::vector<long>& input) {
 }
 
 std::string_view routineName(Routine routine) {
-    static constexpr std::string_view names[] = {"triInsertion", "triRapide",    "sousTriRapide",
-                                                 "partition",    "triFusion",    "sousTriFusion",
-                                                 "fusion",       "copySousTable"};
-    static_assert(std::size(names) == routineCount);
-    return names[static_cast<std::size_t>(routine)];
+    return infoOf(routine).name;
 }
 
 std::string label(Sort sort, const Row& row, Language lang) {
@@ -158,20 +144,20 @@ std::string call(Sort sort, const Row& row, Language lang) {
     }
     const SortInfo& info             = infoOf(sort);
     const std::vector<std::string> n = numberWords(row);
-    if (sort == Sort::Insertion) {
-        // The library makes one call, triInsertion(A, size); a step is a pass of its loop,
-        // named as the operations form names it.
-        return lang.format(Msg::insertionCall, {std::string(info.routine) + "(A, " +
-                                                    std::to_string(row.values.size()) + ")",
-                                                lang.format(Msg::pass, {n[0]}), n[1]});
+    const std::string routine(routineName(info.step));
+    if (info.passWords) {
+        // The library makes one call, as triInsertion(A, size); a step is a pass of its
+        // loop, named as the operations form names it.
+        return lang.format(*info.passWords,
+                           {routine + "(A, " + std::to_string(row.values.size()) + ")",
+                            lang.format(Msg::pass, {n[0]}), n[1]});
     }
     std::string args           = "A";
     const std::size_t argCount = info.lastIsResult ? n.size() - 1 : n.size();
     for (std::size_t k = 0; k < argCount; ++k) {
         args += ", " + n[k];
     }
-    return std::string(info.routine) + "(" + args + ")" +
-           (info.lastIsResult ? " -> " + n.back() : "");
+    return routine + "(" + args + ")" + (info.lastIsResult ? " -> " + n.back() : "");
 }
 
 std::string text(const Trace& t, Language lang) {
@@ -216,7 +202,7 @@ std::string text(const Trace& t, Language lang) {
     line(labels[0], [](std::size_t k) { return std::to_string(k); });
     for (std::size_t r = 0; r < t.rows.size(); ++r) {
         const Row& row   = t.rows[r];
-        const bool whole = t.sort == Sort::Insertion;
+        const bool whole = info.shows == SortInfo::Shows::Whole;
         line(labels[r + 1], [&](std::size_t k) {
             const bool shown = whole || (row.first <= k && k < row.size);
             return shown ? std::to_string(row.values[k]) : std::string();
@@ -328,7 +314,7 @@ std::string operations(const Trace& t, Language lang) {
             line(c.line, c.depth, callWords(c));
         }
     };
-    const bool passes = t.sort == Sort::Insertion;
+    const bool passes = info.stepIs == SortInfo::Step::Pass;
     std::size_t r     = 0;
     for (std::size_t k = 0; k < t.operations.size(); ++k) {
         const Operation& op = t.operations[k];
@@ -375,17 +361,17 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
     // own variables, which is all the insertion sort needs and, for the quick sort, as
     // deep as the nesting of calls goes.
     std::string extra;
-    switch (sort) {
-    case Sort::Insertion: {
+    switch (info.holds) {
+    case SortInfo::Holds::Key: {
         const std::size_t key = n > 1 ? 1 : 0; // lifted on the first pass, which needs 2
-        extra                 = plural(Msg::countsExtraInsertion, key, {std::to_string(key)});
+        extra                 = plural(info.extra.msg, key, {std::to_string(key)});
         break;
     }
-    case Sort::Rapide:
-        extra = lang.text(Msg::countsExtraRapide);
+    case SortInfo::Holds::Blocks:
+        extra = plural(info.extra.msg, c.extra, {std::to_string(c.extra)});
         break;
-    case Sort::Fusion:
-        extra = plural(Msg::countsExtraValue, c.extra, {std::to_string(c.extra)});
+    case SortInfo::Holds::Nothing:
+        extra = lang.text(info.extra.msg);
         break;
     }
     const std::string number = std::to_string(n);

@@ -23,10 +23,13 @@
 #include "language.hpp"
 #include "routine.hpp"
 
+#include <tris/tris.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,66 +37,227 @@
 
 namespace trace {
 
-enum class Sort { Insertion, Rapide, Fusion };
+// `count` comes last, so that it is their number.
+enum class Sort { Insertion, Rapide, Fusion, count };
 
-// Everything the program, the page and the pictures say about a sort, in one place.
+inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+// The sort entries of the recorded build: src/tris.cpp compiled again (recorder.hpp).
+namespace recorded {
+void triInsertion(long* A, std::size_t n);
+void triRapide(long* A, std::size_t n);
+void triFusion(long* A, std::size_t size);
+} // namespace recorded
+
+// What a routine's calls mean to the recorder, which knows no routine by name.
+struct RoutineInfo {
+    Routine routine;
+    std::string_view name; // as the library spells it: "sousTriRapide"
+    // The positions, among the call's numbers after the array, of its range's first index
+    // and of the index past its last (none where a number is a count, or there is none),
+    // and of the split point of a merge.
+    std::size_t first;
+    std::size_t end;
+    std::size_t split;
+    // What its calls do with blocks: make the two blocks of a merge, split at `split`,
+    // which hold its range at once; fill the next block of the merge it is called from,
+    // from its first number on; or none.
+    enum class Blocks { None, Merge, Fill };
+    Blocks blocks;
+    // A value its calls hold apart from the array and the blocks: the key, or the pivot,
+    // which stays at the range's last index until the partition's last exchange.
+    enum class Apart { Nothing, Key, Pivot };
+    Apart apart;
+};
+
+// In the order of Routine.
+inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count)> routines = {{
+    {Routine::triInsertion, "triInsertion", none, none, none, RoutineInfo::Blocks::None,
+     RoutineInfo::Apart::Key},
+    {Routine::triRapide, "triRapide", none, none, none, RoutineInfo::Blocks::None,
+     RoutineInfo::Apart::Nothing},
+    {Routine::sousTriRapide, "sousTriRapide", 0, 1, none, RoutineInfo::Blocks::None,
+     RoutineInfo::Apart::Nothing},
+    {Routine::partition, "partition", 0, 1, none, RoutineInfo::Blocks::None,
+     RoutineInfo::Apart::Pivot},
+    {Routine::triFusion, "triFusion", none, none, none, RoutineInfo::Blocks::None,
+     RoutineInfo::Apart::Nothing},
+    {Routine::sousTriFusion, "sousTriFusion", 0, 1, none, RoutineInfo::Blocks::None,
+     RoutineInfo::Apart::Nothing},
+    {Routine::fusion, "fusion", 0, 2, 1, RoutineInfo::Blocks::Merge, RoutineInfo::Apart::Nothing},
+    {Routine::copySousTable, "copySousTable", 0, none, none, RoutineInfo::Blocks::Fill,
+     RoutineInfo::Apart::Nothing},
+}};
+
+inline constexpr std::size_t routineCount = routines.size();
+
+constexpr const RoutineInfo& infoOf(Routine routine) {
+    return routines[static_cast<std::size_t>(routine)];
+}
+
+// A sort's benchmark sizes: powers of two up to 2^maxLog2, where it stays near n log n,
+// and less on the shapes where it turns quadratic, by the shape's name ("fewDistinct").
+struct ShapeReach {
+    std::string_view shape;
+    int maxLog2;
+};
+struct Reach {
+    int maxLog2;
+    std::span<const ShapeReach> shorter;
+};
+
+// A sort's entry point. It has no default, so that an entry of the table that leaves one
+// out does not compile.
+struct Entry {
+    void (*run)(long* A, std::size_t n);
+    // NOLINTNEXTLINE(google-explicit-constructor): the table names plain functions
+    constexpr Entry(void (*f)(long*, std::size_t)) : run(f) {}
+    void operator()(long* A, std::size_t n) const {
+        run(A, n);
+    }
+};
+
+// Everything the program, the page, the pictures, the benchmark and the recorder say
+// about a sort, in one place.
 struct SortInfo {
     Sort sort;
-    std::string_view name;    // on the command line and in the page's address: "rapide"
-    std::string_view title;   // "Tri Rapide"
-    Words method;             // "quick sort"
-    Routine entry;            // the sort's entry: Routine::triRapide
-    std::string_view routine; // the library routine that each step calls: "partition"
-    Words about;              // what a row is: the text form's heading after the title
+    Entry library;          // the library's entry: triRapide
+    Entry recorded;         // the same, recorded: recorded::triRapide
+    std::string_view name;  // on the command line and in the page's address: "rapide"
+    std::string_view title; // "Tri Rapide"
+    Words method;           // "quick sort"
+    Routine entry;          // the sort's entry: Routine::triRapide
+    // What a step is: a call of `step`, or a pass of the one call of `step`, told by
+    // probe.pass; the row of a pass covers A[0 .. i], what it leaves sorted, and its
+    // numbers are i and where the pass's last move put the key.
+    enum class Step { Call, Pass };
+    Step stepIs;
+    Routine step; // partition; triInsertion for its passes
+    // What a row covers in the text form: the step's range, or the whole array.
+    enum class Shows { Range, Whole };
+    Shows shows;
+    // How a step is named: as the call it is, "partition(A, 0, 8) -> 4", or as a pass of
+    // the one call, "triInsertion(A, 8), pass 4: key landed at 0" (`passWords`).
+    std::optional<Msg> passWords;
+    Words about; // what a row is: the text form's heading after the title
     std::span<const std::string_view> columns; // a step's numbers, by name (columnHead)
     bool lastIsResult;                         // the last number is what the call gave back
+    // What the sort holds beyond its calls' variables, in the counts' extra memory: the key
+    // (one element from two values on), the blocks (as many as a merge holds at once), or
+    // nothing; `extra` says it, with that number where there is one.
+    enum class Holds { Key, Blocks, Nothing };
+    Holds holds;
+    Words extra;
+    Reach reach; // in the benchmark and the counts chart
 };
 
 inline constexpr std::string_view insertionColumns[] = {"i", "j"};
 inline constexpr std::string_view rapideColumns[]    = {"first", "size", "p"};
 inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size"};
 
-// In the order the demonstration runs them.
-inline constexpr std::array<SortInfo, 3> sorts = {{
+inline constexpr ShapeReach insertionShorter[] = {
+    {"random", 14}, {"descending", 14}, {"fewDistinct", 14}, {"nearlySorted", 14}};
+inline constexpr ShapeReach rapideShorter[] = {
+    {"ascending", 14}, {"descending", 14}, {"equal", 14}, {"fewDistinct", 16}};
+
+// In the order the demonstration runs them, which is that of Sort.
+inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sorts = {{
     {Sort::Insertion,
+     ::triInsertion,
+     recorded::triInsertion,
      "insertion",
      "Tri Insertion",
      {Msg::methodInsertion},
      Routine::triInsertion,
-     "triInsertion",
+     SortInfo::Step::Pass,
+     Routine::triInsertion,
+     SortInfo::Shows::Whole,
+     Msg::insertionCall,
      {Msg::aboutInsertion},
      insertionColumns,
-     true},
+     true,
+     SortInfo::Holds::Key,
+     {Msg::countsExtraInsertion},
+     {20, insertionShorter}},
     {Sort::Rapide,
+     ::triRapide,
+     recorded::triRapide,
      "rapide",
      "Tri Rapide",
      {Msg::methodRapide},
      Routine::triRapide,
-     "partition",
+     SortInfo::Step::Call,
+     Routine::partition,
+     SortInfo::Shows::Range,
+     std::nullopt,
      {Msg::aboutRapide},
      rapideColumns,
-     true},
+     true,
+     SortInfo::Holds::Nothing,
+     {Msg::countsExtraRapide},
+     {20, rapideShorter}},
     {Sort::Fusion,
+     ::triFusion,
+     recorded::triFusion,
      "fusion",
      "Tri Fusion",
      {Msg::methodFusion},
      Routine::triFusion,
-     "fusion",
+     SortInfo::Step::Call,
+     Routine::fusion,
+     SortInfo::Shows::Range,
+     std::nullopt,
      {Msg::aboutFusion},
      fusionColumns,
-     false},
+     false,
+     SortInfo::Holds::Blocks,
+     {Msg::countsExtraValue},
+     {20, {}}},
 }};
+
+// What every entry must hold: an entry that lacks a piece stops the build here, where the
+// compiler shows the call of `need` that failed, with the entry and the piece it names.
+namespace check {
+void missing(std::string_view entry, std::string_view piece); // never defined: not constexpr
+constexpr void need(bool present, std::string_view entry, std::string_view piece) {
+    if (!present) {
+        missing(entry, piece);
+    }
+}
+constexpr bool complete() {
+    for (std::size_t k = 0; k < routines.size(); ++k) {
+        const RoutineInfo& r = routines[k];
+        need(!r.name.empty(), "a routine", "its description (routines)");
+        need(r.routine == static_cast<Routine>(k), r.name, "its place in the order of Routine");
+    }
+    for (std::size_t k = 0; k < sorts.size(); ++k) {
+        const SortInfo& s        = sorts[k];
+        const std::string_view n = s.name;
+        need(!n.empty(), "a sort", "its description (sorts)");
+        need(s.sort == static_cast<Sort>(k), n, "its place in the order of Sort");
+        need(!s.title.empty(), n, "its title");
+        need(s.method.msg != Msg{} && s.about.msg != Msg{} && s.extra.msg != Msg{}, n,
+             "its words: method, about and extra");
+        need((s.stepIs == SortInfo::Step::Pass) == s.passWords.has_value(), n,
+             "the words of a pass, where a step is one");
+        const RoutineInfo& step = infoOf(s.step);
+        need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
+             "a step routine with a range");
+        need(!s.columns.empty(), n, "its columns");
+        need(s.reach.maxLog2 > 0, n, "its benchmark sizes");
+    }
+    return true;
+}
+static_assert(complete());
+} // namespace check
 
 const SortInfo& infoOf(Sort sort);
 
 // A column's head in the text form: "first" is "début" in French; i, j and p stay.
 std::string_view columnHead(std::string_view column, Language lang = {});
 
-inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-
 // A routine's name as the library spells it: "sousTriRapide".
 std::string_view routineName(Routine routine);
-inline constexpr std::size_t routineCount = static_cast<std::size_t>(Routine::copySousTable) + 1;
 
 // A call of a routine, with its arguments after the array, as the routine takes them:
 // triInsertion (n), sousTriRapide (first, size), fusion (first, middle, size),

@@ -136,7 +136,7 @@ TRIS_EXPORT(tris_sort_method) const char* tris_sort_method(int s) {
     return sortExists(s) ? handBack(std::string(language.text(sortAt(s).method.msg))) : nullptr;
 }
 TRIS_EXPORT(tris_sort_routine) const char* tris_sort_routine(int s) {
-    return sortExists(s) ? handBack(std::string(sortAt(s).routine)) : nullptr;
+    return sortExists(s) ? handBack(std::string(trace::routineName(sortAt(s).step))) : nullptr;
 }
 TRIS_EXPORT(tris_sort_column_count) int tris_sort_column_count(int s) {
     return sortExists(s) ? static_cast<int>(sortAt(s).columns.size()) : 0;
