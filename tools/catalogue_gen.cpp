@@ -1,0 +1,68 @@
+// catalogue_gen.cpp - tris_catalogue, run by the build: writes the C++ table of the words
+// from the template and each language's catalogue.
+//
+//   tris_catalogue OUTPUT po/tris.pot [po/<code>.po ...]
+//
+// The table is written only when it changes, so that what includes it is not rebuilt for
+// nothing. A catalogue it cannot read stops the build, with its file and line.
+#include "catalogue.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        throw catalogue::Error(path, 0, "cannot be read");
+    }
+    return text.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: tris_catalogue OUTPUT TEMPLATE.pot [LANGUAGE.po ...]\n";
+        return 2;
+    }
+    try {
+        const std::string output           = argv[1];
+        const catalogue::Catalogue english = catalogue::read(contentsOf(argv[2]), argv[2], "en");
+        std::vector<catalogue::Catalogue> languages;
+        for (int k = 3; k < argc; ++k) {
+            std::string code = catalogue::codeOf(argv[k]);
+            if (code == "en" || std::any_of(languages.begin(), languages.end(),
+                                            [&](const auto& l) { return l.code == code; })) {
+                throw catalogue::Error(argv[k], 0, "a second catalogue of the language " + code);
+            }
+            languages.push_back(catalogue::read(contentsOf(argv[k]), argv[k], std::move(code)));
+        }
+        // By code, whatever order the files came in, so that the table is the same.
+        std::sort(languages.begin(), languages.end(),
+                  [](const auto& a, const auto& b) { return a.code < b.code; });
+        const std::string table = catalogue::header(english, languages);
+
+        std::ifstream old(output, std::ios::binary);
+        std::ostringstream before;
+        before << old.rdbuf();
+        if (!old || before.str() != table) {
+            std::ofstream out(output, std::ios::binary | std::ios::trunc);
+            out << table;
+            if (!out.flush()) {
+                throw catalogue::Error(output, 0, "cannot be written");
+            }
+        }
+    } catch (const catalogue::Error& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
