@@ -5,7 +5,7 @@
 //
 // The table is written only when it changes, so that what includes it is not rebuilt for
 // nothing. A catalogue it cannot read stops the build, with its file and line.
-#include "catalogue.hpp"
+#include "po.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -21,7 +21,7 @@ std::string contentsOf(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) {
-        throw catalogue::Error(path, 0, "cannot be read");
+        throw po::Error(path, 0, "cannot be read");
     }
     return text.str();
 }
@@ -34,21 +34,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::string output           = argv[1];
-        const catalogue::Catalogue english = catalogue::read(contentsOf(argv[2]), argv[2], "en");
-        std::vector<catalogue::Catalogue> languages;
+        const std::string output    = argv[1];
+        const po::Catalogue english = po::read(contentsOf(argv[2]), argv[2], "en");
+        std::vector<po::Catalogue> languages;
         for (int k = 3; k < argc; ++k) {
-            std::string code = catalogue::codeOf(argv[k]);
+            std::string code = po::codeOf(argv[k]);
             if (code == "en" || std::any_of(languages.begin(), languages.end(),
                                             [&](const auto& l) { return l.code == code; })) {
-                throw catalogue::Error(argv[k], 0, "a second catalogue of the language " + code);
+                throw po::Error(argv[k], 0, "a second catalogue of the language " + code);
             }
-            languages.push_back(catalogue::read(contentsOf(argv[k]), argv[k], std::move(code)));
+            languages.push_back(po::read(contentsOf(argv[k]), argv[k], std::move(code)));
         }
         // By code, whatever order the files came in, so that the table is the same.
         std::sort(languages.begin(), languages.end(),
                   [](const auto& a, const auto& b) { return a.code < b.code; });
-        const std::string table = catalogue::header(english, languages);
+        const std::string table = po::header(english, languages);
 
         std::ifstream old(output, std::ios::binary);
         std::ostringstream before;
@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
             std::ofstream out(output, std::ios::binary | std::ios::trunc);
             out << table;
             if (!out.flush()) {
-                throw catalogue::Error(output, 0, "cannot be written");
+                throw po::Error(output, 0, "cannot be written");
             }
         }
-    } catch (const catalogue::Error& e) {
+    } catch (const po::Error& e) {
         std::cerr << e.what() << '\n';
         return 1;
     }

@@ -1,4 +1,4 @@
-// catalogue.hpp - the message catalogues in gettext's form (po/tris.pot, po/<code>.po) read
+// po.hpp - the message catalogues in gettext's form (po/tris.pot, po/<code>.po) read
 // into entries, and the C++ table that the trace module compiles written from them
 // (language.hpp reads it). tris_catalogue runs both at build time; the tests run them on
 // texts of their own.
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace catalogue {
+namespace po {
 
 // A catalogue that cannot be read, said as "<name>:<line>: <reason>" (line 0 for the file).
 class Error : public std::runtime_error {
@@ -63,4 +63,4 @@ std::string header(const Catalogue& english, const std::vector<Catalogue>& langu
 // A C++ string literal of text, {} when it is empty.
 std::string literal(std::string_view text);
 
-} // namespace catalogue
+} // namespace po

@@ -1,12 +1,12 @@
-// catalogue.cpp - reading a catalogue line by line, and writing the table.
-#include "catalogue.hpp"
+// po.cpp - reading a catalogue line by line, and writing the table.
+#include "po.hpp"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 
-namespace catalogue {
+namespace po {
 
 Error::Error(const std::string& name, std::size_t line, const std::string& reason)
     : std::runtime_error(name + ":" + std::to_string(line) + ": " + reason), line_(line) {}
@@ -87,8 +87,10 @@ std::string quoted(std::string_view s, const std::string& name, std::size_t line
         const std::size_t at               = k++;
         const std::optional<unsigned> byte = escape(s, k);
         if (!byte) {
+            std::string reason(s.substr(at, 2));
+            reason.insert(0, 1, '"');
             throw Error(name, line,
-                        "\"" + std::string(s.substr(at, 2)) +
+                        reason +
                             "\" is not an escape of C's (\\n, \\t, \\\", \\\\, \\ooo, \\xhh...)");
         }
         if (*byte == 0) {
@@ -125,11 +127,12 @@ void readPluralForms(Catalogue& c, const std::string& header, const std::string&
     std::string_view rest = header;
     rest                  = rest.substr(at + field.size());
     rest                  = rest.substr(0, rest.find('\n'));
-    const auto fail       = [&] {
+    const std::string written(rest);
+    const auto fail = [&] {
         throw Error(name, line,
-                          "Plural-Forms must read \"nplurals=<1 to 6>; plural=<C expression of n>;\", "
-                                "not \"" +
-                              std::string(rest) + "\"");
+                    "Plural-Forms must read \"nplurals=<1 to 6>; plural=<C expression of n>;\", "
+                    "not \"" +
+                        written + "\"");
     };
     const auto take = [&](std::string_view word) {
         rest = trimLeft(rest);
@@ -458,4 +461,4 @@ struct Language {
     return out;
 }
 
-} // namespace catalogue
+} // namespace po
