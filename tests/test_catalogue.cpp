@@ -91,10 +91,10 @@ TEST(CatalogueReader, RefusesAMalformedCatalogueWithItsLine) {
     const std::string entry = "msgctxt \"help\"\nmsgid \"x\"\nmsgstr \"y\"\n";
     const Case cases[]      = {
              {header + "\nmsgctxt \"help\"\nmsgid \"x\"\nmsgstr \"\\q\"\n",
-              "fr.po:8: \"\\q\" is not an escape of C's (\\n, \\t, \\\", \\\\, \\ooo, \\xhh...)"},
+              R"(fr.po:8: "\q" is not an escape of C's (\n, \t, \", \\, \ooo, \xhh...))"},
              {entry + "msgstr \"z\"\n", "fr.po:4: msgstr a second time in one entry"},
              {"msgctxt \"help\"\nmsgid \"x\"\nmsgstr \"\\x100\"\n",
-              "fr.po:3: \"\\x\" is not an escape of C's (\\n, \\t, \\\", \\\\, \\ooo, \\xhh...)"},
+              R"(fr.po:3: "\x" is not an escape of C's (\n, \t, \", \\, \ooo, \xhh...))"},
              {"msgctxt \"help\"\nmsgid \"x\"\nmsgstr \"a\\0b\"\n",
               "fr.po:3: a NUL character, which a text of the table cannot hold"},
              {entry + "\n\"lost\"\n", "fr.po:5: a string that continues no field"},

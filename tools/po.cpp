@@ -2,6 +2,7 @@
 #include "po.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -90,8 +91,7 @@ std::string quoted(std::string_view s, const std::string& name, std::size_t line
             std::string reason(s.substr(at, 2));
             reason.insert(0, 1, '"');
             throw Error(name, line,
-                        reason +
-                            "\" is not an escape of C's (\\n, \\t, \\\", \\\\, \\ooo, \\xhh...)");
+                        reason + R"(" is not an escape of C's (\n, \t, \", \\, \ooo, \xhh...))");
         }
         if (*byte == 0) {
             throw Error(name, line, "a NUL character, which a text of the table cannot hold");
@@ -179,8 +179,8 @@ Catalogue read(std::string_view text, const std::string& name, std::string code)
     Catalogue c;
     c.code = std::move(code);
     std::map<std::string, std::size_t> lineOf; // each name's entry, where it begins
-    bool header = false;
-    bool fuzzy  = false; // "#, fuzzy" flags the entry that follows
+    bool headerRead = false;
+    bool fuzzy      = false; // "#, fuzzy" flags the entry that follows
     Reading r;
 
     const auto finish = [&] {
@@ -190,10 +190,10 @@ Catalogue read(std::string_view text, const std::string& name, std::string code)
         Entry& e          = r.entry;
         const auto refuse = [&](const std::string& reason) { throw Error(name, e.line, reason); };
         if (!r.hasContext && r.hasId && e.id.empty()) {
-            if (header) {
+            if (headerRead) {
                 refuse("a second header (an entry with an empty msgid and no msgctxt)");
             }
-            header = true;
+            headerRead = true;
             readPluralForms(c, e.forms.empty() ? std::string() : e.forms[0], name, e.line);
         } else {
             if (!namesCode(e.context)) {
@@ -270,9 +270,9 @@ Catalogue read(std::string_view text, const std::string& name, std::string code)
         if (!r.keywords.insert(keyword).second) {
             throw Error(name, number, keyword + " a second time in one entry");
         }
-        r.last           = keyword;
-        std::string text = quoted(trimLeft(rest), name, number);
-        Entry& e         = r.entry;
+        r.last            = keyword;
+        std::string value = quoted(trimLeft(rest), name, number);
+        Entry& e          = r.entry;
         if (keyword == "msgctxt") {
             r.hasContext = true;
             r.field      = &e.context;
@@ -287,18 +287,19 @@ Catalogue read(std::string_view text, const std::string& name, std::string code)
             e.forms.resize(std::max(e.forms.size(), k + 1));
             r.field = &e.forms[k];
         }
-        *r.field = std::move(text);
+        *r.field = std::move(value);
     }
     finish();
 
     // The plural forms against the header's count, which may come after.
-    for (const Entry& e : c.entries) {
-        if (!e.idPlural.empty() && e.forms.size() > c.nplurals) {
-            throw Error(name, e.line,
-                        "the entry \"" + e.context + "\" has msgstr[" +
-                            std::to_string(e.forms.size() - 1) + "], but Plural-Forms counts " +
-                            std::to_string(c.nplurals));
-        }
+    const auto beyond = std::find_if(c.entries.begin(), c.entries.end(), [&](const Entry& e) {
+        return !e.idPlural.empty() && e.forms.size() > c.nplurals;
+    });
+    if (beyond != c.entries.end()) {
+        throw Error(name, beyond->line,
+                    "the entry \"" + beyond->context + "\" has msgstr[" +
+                        std::to_string(beyond->forms.size() - 1) + "], but Plural-Forms counts " +
+                        std::to_string(c.nplurals));
     }
     return c;
 }
@@ -413,9 +414,8 @@ struct Language {
 )";
 
     std::vector<const Catalogue*> all = {&english};
-    for (const Catalogue& l : languages) {
-        all.push_back(&l);
-    }
+    std::transform(languages.begin(), languages.end(), std::back_inserter(all),
+                   [](const Catalogue& l) { return &l; });
     for (const Catalogue* l : all) {
         out += "\ninline constexpr std::size_t plural_" + l->code +
                "(unsigned long n) {\n    return static_cast<std::size_t>(" + l->plural + ");\n}\n";
