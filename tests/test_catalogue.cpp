@@ -151,7 +151,14 @@ TEST(CatalogueReader, LanguageCodeFromTheFileName) {
     EXPECT_EQ(po::codeOf("ast.po"), "ast");
     for (const std::string name : {"po/french.po", "po/fr-FR.po", "po/fr_fr.po", "po/Fr.po",
                                    "po/fr.pot", "po/fr_FRA.po", "po/.po"}) {
-        EXPECT_THROW(po::codeOf(name), po::Error) << name;
+        try {
+            po::codeOf(name);
+            ADD_FAILURE() << name << ": taken for a language's code";
+        } catch (const po::Error& e) {
+            EXPECT_EQ(e.what(), std::string(name) +
+                                    ": a catalogue is named by its language's code, as fr.po or "
+                                    "pt_BR.po");
+        }
     }
 }
 

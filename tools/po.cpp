@@ -9,8 +9,16 @@
 
 namespace po {
 
+namespace {
+
+std::string where(const std::string& name, std::size_t line) {
+    return line == 0 ? name : name + ":" + std::to_string(line);
+}
+
+} // namespace
+
 Error::Error(const std::string& name, std::size_t line, const std::string& reason)
-    : std::runtime_error(name + ":" + std::to_string(line) + ": " + reason), line_(line) {}
+    : std::runtime_error(where(name, line) + ": " + reason), line_(line) {}
 
 namespace {
 

@@ -12,7 +12,8 @@
 
 namespace po {
 
-// A catalogue that cannot be read, said as "<name>:<line>: <reason>" (line 0 for the file).
+// A catalogue that cannot be read, said as "<name>:<line>: <reason>", or "<name>: <reason>"
+// for the whole file (line 0).
 class Error : public std::runtime_error {
   public:
     Error(const std::string& name, std::size_t line, const std::string& reason);
