@@ -8,6 +8,7 @@
 #include "po.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
         std::ostringstream before;
         before << old.rdbuf();
         if (!old || before.str() != table) {
+            // Its folder too, which a build tool may not have made.
+            const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+            std::error_code ignored; // a folder that cannot be made leaves the file unwritten
+            std::filesystem::create_directories(folder, ignored);
             std::ofstream out(output, std::ios::binary | std::ios::trunc);
             out << table;
             if (!out.flush()) {
