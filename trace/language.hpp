@@ -1,10 +1,11 @@
 // language.hpp - the words of tris_trace in each language of its catalogue.
 //
 // The catalogue is po/tris.pot (the English, with a name for each entry) and one file a
-// language, po/<code>.po; the build turns them into catalogue.hpp (cmake/catalogue.cmake),
-// a table compiled into the trace module, so that tris_trace and the page's module read
-// the same words and need no locale installed. A text's placeholders {0}, {1}... are
-// filled by `format`; numbers are put in as the code writes them, alike in every language.
+// language, po/<code>.po; the build turns them into catalogue.hpp (tris_catalogue, of
+// tools/), a table compiled into the trace module, so that tris_trace and the page's
+// module read the same words and need no locale installed. A text's placeholders {0},
+// {1}... are filled by `format`; numbers are put in as the code writes them, alike in
+// every language.
 #pragma once
 
 #include "catalogue.hpp"
