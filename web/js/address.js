@@ -1,6 +1,8 @@
 // address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
 // and seed in place of the values; &op=m steps by operation, at operation m of the step;
 // lang=fr, before the rest, the page's language.
+/* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
+/* exported addressOf, askedBy, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
 // The address's parameters, each taken as its field would take it: '+' is a plus sign
 // (not a blank, as in a form's encoding) and %20 a blank. The first of a name counts.

@@ -1,5 +1,6 @@
 // inputs.js - what the page traces: typed values, or a shape of values made from a count
 // and a seed.
+/* exported defaults, entriesOf, maxSeed, shapeEntries, shapes, wholeNumber */
 
 // The count and seed the fields start with.
 const defaults = { count: 16, seed: 1 };

@@ -3,6 +3,8 @@
 // From the top: for a merge, a thin row of the two runs as they were before it; the
 // bars, with the marked bar's letter at its end; the values under the bars, each where
 // it fits its bar, and their indexes; a merge's brackets where its runs were.
+/* global words */
+/* exported drawScene, identityColour, makePicture */
 
 const svgNS = 'http://www.w3.org/2000/svg';
 function svgElement(name, attributes, parent) {
@@ -34,7 +36,7 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   const gap = Math.min(2, slot / 5);
   const low = Math.min(0, ...values);
   const high = Math.max(0, ...values);
-  const scale = (top, height) => (v) => top + ((high - v) / (high - low || 1)) * height;
+  const scale = (top, extent) => (v) => top + ((high - v) / (high - low || 1)) * extent;
 
   const plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)));
   const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
@@ -171,7 +173,7 @@ function setFill(e, id, n) {
 }
 
 // Whether a value's label fits under its place.
-const fits = (picture, words) => words.length * picture.digit <= picture.slot - 1;
+const fits = (picture, text) => text.length * picture.digit <= picture.slot - 1;
 
 // Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
 // bars take the colour of their element's identity.
@@ -195,8 +197,8 @@ function drawScene(picture, scene, ids = null) {
     put(bar, 'class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
     put(bar, 'data-role', scene.roles[k]);
     setFill(bar, ids && !empty ? ids[k] : null, n);
-    const words = String(v);
-    put(picture.labels[k], 'text', !empty && fits(picture, words) ? words : '');
+    const text = String(v);
+    put(picture.labels[k], 'text', !empty && fits(picture, text) ? text : '');
   });
   drawGaps(picture, scene.roles);
 
@@ -305,8 +307,8 @@ function drawHeld(picture, scene, ids) {
     labels.forEach((label, x) => {
       const at = owner[x];
       const shown = at !== null && at[1] < at[0].copied;
-      const words = shown ? String(at[0].values[at[1]]) : '';
-      put(label, 'text', fits(picture, words) ? words : '');
+      const text = shown ? String(at[0].values[at[1]]) : '';
+      put(label, 'text', fits(picture, text) ? text : '');
       put(indexes[x], 'text', at !== null && named(at[1], at[0].size) ? String(at[1]) : '');
     });
     [0, 1].forEach((b) => {
