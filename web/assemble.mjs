@@ -54,8 +54,13 @@ const json = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
 // a name given must be the part's own, and no two parts may declare the same name.
 const listed = (text, word) =>
   [...text.matchAll(new RegExp(`/\\*\\s*${word}\\s+([^*]*)\\*/`, 'g'))].flatMap(([, names]) =>
-    names.split(',').map((name) => name.trim().replace(/:.*/, '')).filter(Boolean));
-const declared = (text) => [...text.matchAll(/^(?:const|let|var|function|async function|class)\s+([\w$]+)/gm)].map(([, name]) => name);
+    names
+      .split(',')
+      .map((name) => name.trim().replace(/:.*/, ''))
+      .filter(Boolean),
+  );
+const declared = (text) =>
+  [...text.matchAll(/^(?:const|let|var|function|async function|class)\s+([\w$]+)/gm)].map(([, name]) => name);
 const pageScript = read('page.html').match(/<script>([^]*?)\{\{script\}\}/);
 if (!pageScript) fail('page.html has no {{script}} inside its <script>');
 const given = new Map(declared(pageScript[1]).map((name) => [name, 'page.html']));
@@ -95,7 +100,8 @@ for (const [mark, text] of Object.entries(parts)) {
 // no frame, no form target, no base address.
 const hashes = (tag) =>
   [...page.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))].map(
-    ([, text]) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`);
+    ([, text]) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`,
+  );
 const scripts = hashes('script');
 const styles = hashes('style');
 if (scripts.length !== 1 || styles.length !== 1) fail('page.html must hold one <script> and one <style>');

@@ -4,8 +4,23 @@
 // assemble.mjs checks that each name taken is given by an earlier part. Here no-undef
 // holds a part to the names it says it takes, and no-shadow keeps its own names from
 // hiding them.
-const browser = ['document', 'window', 'history', 'location', 'navigator', 'setTimeout', 'clearTimeout', 'Element',
-  'HTMLButtonElement', 'TextEncoder', 'TextDecoder', 'WebAssembly', 'atob', 'getComputedStyle', 'performance'];
+const browser = [
+  'document',
+  'window',
+  'history',
+  'location',
+  'navigator',
+  'setTimeout',
+  'clearTimeout',
+  'Element',
+  'HTMLButtonElement',
+  'TextEncoder',
+  'TextDecoder',
+  'WebAssembly',
+  'atob',
+  'getComputedStyle',
+  'performance',
+];
 const node = ['process', 'console', 'URL'];
 const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
 
@@ -19,9 +34,17 @@ const rules = {
   'no-dupe-keys': 'error',
   'no-unreachable': 'error',
   // A sort is named in views.js alone: elsewhere the page asks its view.
-  'no-restricted-syntax': ['error',
-    { selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.name=/sort/i]", message: 'only views.js names a sort' },
-    { selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.property.name=/sort/i]", message: 'only views.js names a sort' }],
+  'no-restricted-syntax': [
+    'error',
+    {
+      selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.name=/sort/i]",
+      message: 'only views.js names a sort',
+    },
+    {
+      selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.property.name=/sort/i]",
+      message: 'only views.js names a sort',
+    },
+  ],
 };
 
 export default [

@@ -120,7 +120,9 @@ async function openModule(base64) {
   // operation's numbers, by name, and how many numbers an operation has.
   const opLayout = {
     width: m.tris_op_fields(),
-    field: Object.fromEntries(Array.from({ length: m.tris_op_fields() }, (_, k) => [string(m.tris_op_field_name(k)), k])),
+    field: Object.fromEntries(
+      Array.from({ length: m.tris_op_fields() }, (_, k) => [string(m.tris_op_field_name(k)), k]),
+    ),
   };
 
   // The trace's operations, as one table of opLayout.width numbers each, copied out of

@@ -22,7 +22,9 @@ function startPage(tris, file) {
   let { trace, message } = traced(tris, asked.sort, asked.source);
   const refused = [...asked.refused];
   if (state.language.refusedTag !== undefined && state.language.refusedTag !== null) {
-    refused.unshift(tris.refused(state.language.refusedTag, words.text('pageUnknownLanguage', tris.languages.join(', '))));
+    refused.unshift(
+      tris.refused(state.language.refusedTag, words.text('pageUnknownLanguage', tris.languages.join(', '))),
+    );
   }
   if (message) {
     // Values that cannot be traced give way to the sample, under the sort asked for.

@@ -4,7 +4,8 @@
 /* exported makeForm */
 
 function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }) {
-  const chosenSort = () => tris.sorts.find((s) => s.name === document.querySelector('input[name=sort]:checked')?.value) ?? state.sort;
+  const chosenSort = () =>
+    tris.sorts.find((s) => s.name === document.querySelector('input[name=sort]:checked')?.value) ?? state.sort;
 
   // Traces a source by a control: a good trace clears the message, a refusal keeps the
   // trace on show and says why, about its field.
@@ -28,7 +29,10 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
   function fill(shape, freshSeed) {
     const count = shape === 'sample' ? defaults.count : countOrWhy($('count').value, tris);
     const seed = freshSeed ? Math.floor(Math.random() * maxSeed) : seedOrWhy($('seed').value, tris);
-    for (const [value, field] of [[count, 'count'], [seed, 'seed']]) {
+    for (const [value, field] of [
+      [count, 'count'],
+      [seed, 'seed'],
+    ]) {
       if (typeof value === 'string') {
         state.message = { text: value, field };
         render();
@@ -51,33 +55,51 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
     radio.value = s.name;
     label.append(radio, '');
     $('sorts').append(label);
-    radio.addEventListener('change', guarded(() => retrace(s, fieldSource(), 'values')));
+    radio.addEventListener(
+      'change',
+      guarded(() => retrace(s, fieldSource(), 'values')),
+    );
   }
   for (const name of Object.keys(shapes)) {
     const button = document.createElement('button');
     button.type = 'button';
     button.dataset.shape = name;
     $('shapeButtons').append(button);
-    button.addEventListener('click', guarded(() => fill(name, name === 'random')));
+    button.addEventListener(
+      'click',
+      guarded(() => fill(name, name === 'random')),
+    );
   }
 
-  $('input').addEventListener('submit', guarded((e) => {
-    e.preventDefault();
-    retrace(chosenSort(), fieldSource(), 'values');
-  }));
-  for (const id of ['count', 'seed']) {
-    $(id).addEventListener('keydown', guarded((e) => {
-      if (e.key !== 'Enter') return;
+  $('input').addEventListener(
+    'submit',
+    guarded((e) => {
       e.preventDefault();
-      fill(shapeOnShow(), false);
-    }));
+      retrace(chosenSort(), fieldSource(), 'values');
+    }),
+  );
+  for (const id of ['count', 'seed']) {
+    $(id).addEventListener(
+      'keydown',
+      guarded((e) => {
+        if (e.key !== 'Enter') return;
+        e.preventDefault();
+        fill(shapeOnShow(), false);
+      }),
+    );
   }
-  $('identity').addEventListener('change', guarded(() => {
-    state.identity = $('identity').checked;
-    render();
-  }));
-  window.addEventListener('resize', guarded(() => {
-    redraw(); // made again at the new width
-    render();
-  }));
+  $('identity').addEventListener(
+    'change',
+    guarded(() => {
+      state.identity = $('identity').checked;
+      render();
+    }),
+  );
+  window.addEventListener(
+    'resize',
+    guarded(() => {
+      redraw(); // made again at the new width
+      render();
+    }),
+  );
 }

@@ -21,9 +21,12 @@ function makeKeys({ togglePlay, back, forward, previousCall, nextCall, byHand, l
     Home: () => byHand(0),
     End: () => byHand(lastStep()),
   };
-  document.addEventListener('keydown', guarded((e) => {
-    if (e.altKey || e.ctrlKey || e.metaKey || !steppingKeys[e.key] || ownsKey(e.target, e.key)) return;
-    e.preventDefault();
-    steppingKeys[e.key]();
-  }));
+  document.addEventListener(
+    'keydown',
+    guarded((e) => {
+      if (e.altKey || e.ctrlKey || e.metaKey || !steppingKeys[e.key] || ownsKey(e.target, e.key)) return;
+      e.preventDefault();
+      steppingKeys[e.key]();
+    }),
+  );
 }

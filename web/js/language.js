@@ -15,7 +15,8 @@ function wordPage(tris) {
     const s = tris.sorts.find((x) => x.name === label.querySelector('input').value);
     label.lastChild.textContent = ` ${s.title} (${s.method}, ${s.name})`;
   }
-  for (const button of $('shapeButtons').querySelectorAll('button')) button.textContent = words.text(shapes[button.dataset.shape].words);
+  for (const button of $('shapeButtons').querySelectorAll('button'))
+    button.textContent = words.text(shapes[button.dataset.shape].words);
   $('range').textContent = words.text('pageRange', tris.longMin, tris.longMax, tris.maxValues);
 }
 
@@ -52,5 +53,8 @@ function makeLanguage(tris, state, { render, show }, { setPlaying, guarded }) {
     option.textContent = tris.words.text('pageLanguageName');
     $('language').append(option);
   }
-  $('language').addEventListener('change', guarded(() => switchLanguage($('language').value)));
+  $('language').addEventListener(
+    'change',
+    guarded(() => switchLanguage($('language').value)),
+  );
 }

@@ -7,7 +7,22 @@
 /* exported checkOperationLayout, openCalls, operationSceneOf, operationsOf */
 
 // The fields of an operation that the page reads; the module's table must have each.
-const fieldsRead = ['kind', 'line', 'call', 'aIn', 'aIndex', 'bIn', 'bIndex', 'length', 'orEqual', 'outcome', 'aValue', 'bValue', 'aId', 'bId'];
+const fieldsRead = [
+  'kind',
+  'line',
+  'call',
+  'aIn',
+  'aIndex',
+  'bIn',
+  'bIndex',
+  'length',
+  'orEqual',
+  'outcome',
+  'aValue',
+  'bValue',
+  'aId',
+  'bId',
+];
 function checkOperationLayout(layout) {
   const missing = fieldsRead.filter((name) => !(name in layout.field));
   if (missing.length) throw new Error(`the module's operations have no field ${missing.join(', ')}`);
@@ -38,14 +53,21 @@ function placeWords(p, value = p.value) {
   if (p.in === 'pivot') return words.text('pagePivotValue', value);
   return `${p.in}[${p.index}] = ${value}`;
 }
-const slotWords = (p) => (p.in === 'key' ? words.text('pageTheKey') : p.in === 'pivot' ? words.text('pageThePivot') : `${p.in}[${p.index}]`);
+const slotWords = (p) =>
+  p.in === 'key' ? words.text('pageTheKey') : p.in === 'pivot' ? words.text('pageThePivot') : `${p.in}[${p.index}]`;
 const runWords = (p, n) => (n === 1 ? `${p.in}[${p.index}]` : `${p.in}[${p.index} .. ${p.index + n - 1}]`);
 
 // An operation in the page's words: "A[5] = 7 <= pivot 5? no".
 function operationWords(op) {
   switch (op.kind) {
     case 'compare':
-      return words.text('pageCompare', placeWords(op.a), op.orEqual ? '<=' : '<', placeWords(op.b), words.text(op.outcome ? 'pageYes' : 'pageNo'));
+      return words.text(
+        'pageCompare',
+        placeWords(op.a),
+        op.orEqual ? '<=' : '<',
+        placeWords(op.b),
+        words.text(op.outcome ? 'pageYes' : 'pageNo'),
+      );
     case 'move':
       // The key has an entry of its own, for the languages whose words agree with it.
       return words.text(op.a.in === 'key' ? 'pageMoveKey' : 'pageMove', placeWords(op.a), slotWords(op.b));
@@ -75,7 +97,13 @@ let replayed = null;
 // next replay.
 function replay(rows, operations, k, m) {
   const row = rows[k];
-  if (!(replayed && replayed.rows === rows && replayed.operations === operations && replayed.k === k && replayed.m <= m)) {
+  if (!(
+    replayed &&
+    replayed.rows === rows &&
+    replayed.operations === operations &&
+    replayed.k === k &&
+    replayed.m <= m
+  )) {
     const start = rows[k - 1];
     replayed = {
       rows,
@@ -84,7 +112,17 @@ function replay(rows, operations, k, m) {
       m: 0,
       memory: { A: start.values.slice(), ag: [], ad: [], key: [], pivot: [] },
       ids: { A: start.ids.slice(), ag: [], ad: [], key: [], pivot: [] },
-      state: { exchanges: 0, compared: null, pending: false, pivotPlaced: false, taken: { ag: 0, ad: 0 }, copied: { ag: 0, ad: 0 }, written: 0, hole: null, last: null },
+      state: {
+        exchanges: 0,
+        compared: null,
+        pending: false,
+        pivotPlaced: false,
+        taken: { ag: 0, ad: 0 },
+        copied: { ag: 0, ad: 0 },
+        written: 0,
+        hole: null,
+        last: null,
+      },
     };
   }
   const { memory, ids, state } = replayed;
@@ -139,7 +177,18 @@ function replay(rows, operations, k, m) {
 // sort's view says what its routine's state looks like (views.js).
 function operationSceneOf(sort, rows, operations, k, m) {
   const row = rows[k];
-  if (operationsOf(row) === 0) return { ...sceneOf(sort, rows, k), ids: row.ids, marked: [], pointers: [], zones: [], blocks: [], key: null, words: '', line: null };
+  if (operationsOf(row) === 0)
+    return {
+      ...sceneOf(sort, rows, k),
+      ids: row.ids,
+      marked: [],
+      pointers: [],
+      zones: [],
+      blocks: [],
+      key: null,
+      words: '',
+      line: null,
+    };
   const { memory, ids, state } = replay(rows, operations, k, m);
   const values = memory.A;
   const op = state.last;

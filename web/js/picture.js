@@ -29,7 +29,11 @@ function indexStride(n, slot, digit) {
 // block under the run it holds, with its cells' values and indexes). On a narrow
 // screen the bars are lower, so that the picture and the controls share its first
 // screen.
-function makePicture(svg, values, { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {}) {
+function makePicture(
+  svg,
+  values,
+  { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {},
+) {
   const n = values.length;
   const width = Math.max(svg.clientWidth, 100);
   const slot = width / n;
@@ -58,7 +62,11 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('height', String(height));
   const defs = svgElement('defs', {}, svg);
-  const stripes = svgElement('pattern', { id: 'stripes', width: 6, height: 6, patternUnits: 'userSpaceOnUse', patternTransform: 'rotate(45)' }, defs);
+  const stripes = svgElement(
+    'pattern',
+    { id: 'stripes', width: 6, height: 6, patternUnits: 'userSpaceOnUse', patternTransform: 'rotate(45)' },
+    defs,
+  );
   svgElement('rect', { width: 6, height: 6, class: 'high-fill' }, stripes);
   svgElement('line', { x1: 0, y1: 0, x2: 0, y2: 6, class: 'stripe' }, stripes);
 
@@ -74,14 +82,15 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   const stride = indexStride(n, slot, digit);
   // Whether index k of a row of `count` places is named: every stride-th, but none so
   // near the row's end that it would reach past it, into the next block's indexes.
-  const named = (k, count) => k % stride === 0 && (stride === 1 || (count - k - 0.5) * slot >= ((String(k).length + 1) * digit) / 2 + 2);
+  const named = (k, count) =>
+    k % stride === 0 && (stride === 1 || (count - k - 0.5) * slot >= ((String(k).length + 1) * digit) / 2 + 2);
   // Lomuto's zones, behind the bars, and their names above them: up to four, since an
   // element found <= pivot is in that zone before its exchange.
   const zoneBands = zones
     ? [0, 1, 2, 3].map(() => ({
-      band: svgElement('rect', { y: plotTop - 14, height: indexesY + 4 - (plotTop - 14), class: 'zone' }, svg),
-      words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
-    }))
+        band: svgElement('rect', { y: plotTop - 14, height: indexesY + 4 - (plotTop - 14), class: 'zone' }, svg),
+        words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
+      }))
     : [];
   const picture = {
     values,
@@ -125,7 +134,9 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
       zero: svgElement('line', { x1: 0, y1: yb(0), x2: width, y2: yb(0), class: 'zero block' }, svg),
       cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
       labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: blockLabelsY, class: 'cell-value' }, svg)),
-      indexes: values.map((_, k) => svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg)),
+      indexes: values.map((_, k) =>
+        svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg),
+      ),
       named,
       names: [0, 1].map(() => svgElement('text', { y: blocksTop - 4, class: 'block-name' }, svg)),
       heads: [0, 1].map(() => svgElement('text', { y: blockLabelsY + 11 + 14, class: 'pointer head' }, svg)),
@@ -237,7 +248,10 @@ function drawGaps(picture, roles) {
     if (runs.length && runs.at(-1).to === k) runs.at(-1).to = k + 1;
     else runs.push({ from: k, to: k + 1 });
   });
-  while (picture.gaps.length < runs.length) picture.gaps.push(svgElement('rect', { class: 'gap', y: picture.empty.top, height: picture.empty.height }, picture.svg));
+  while (picture.gaps.length < runs.length)
+    picture.gaps.push(
+      svgElement('rect', { class: 'gap', y: picture.empty.top, height: picture.empty.height }, picture.svg),
+    );
   picture.gaps.forEach((gap, k) => {
     const run = runs[k];
     put(gap, 'class', run ? 'gap' : 'gap hidden');
@@ -284,7 +298,9 @@ function drawHeld(picture, scene, ids) {
   }
 
   if (picture.blocks) {
-    const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'ag' || p.in === 'ad').map((p) => `${p.in} ${p.index}`));
+    const marked = new Set(
+      (scene.marked ?? []).filter((p) => p.in === 'ag' || p.in === 'ad').map((p) => `${p.in} ${p.index}`),
+    );
     const { cells, labels, indexes, named, names, heads, y } = picture.blocks;
     const owner = new Array(n).fill(null);
     for (const block of scene.blocks ?? []) for (let k = 0; k < block.size; k++) owner[block.from + k] = [block, k];

@@ -41,7 +41,8 @@ function countsSoFar({ table, layout, count }) {
   for (let o = 0; o < count; o++) {
     const kind = opKinds[table[o * width + field.kind]];
     comparisons[o + 1] = comparisons[o] + (kind === 'compare' ? 1 : 0);
-    moves[o + 1] = moves[o] + (kind === 'move' ? 1 : kind === 'exchange' ? 2 : kind === 'run' ? table[o * width + field.length] : 0);
+    moves[o + 1] =
+      moves[o] + (kind === 'move' ? 1 : kind === 'exchange' ? 2 : kind === 'run' ? table[o * width + field.length] : 0);
   }
   return { comparisons, moves };
 }
@@ -87,7 +88,10 @@ function makeRender(tris, file, state) {
       th.scope = 'col';
       th.textContent = s.method;
       head.append(th);
-      for (const [r, n] of [[comparisons, trace.operations.totals[k].comparisons], [moves, trace.operations.totals[k].moves]]) {
+      for (const [r, n] of [
+        [comparisons, trace.operations.totals[k].comparisons],
+        [moves, trace.operations.totals[k].moves],
+      ]) {
         const td = r.insertCell();
         td.textContent = String(n);
       }
@@ -111,24 +115,35 @@ function makeRender(tris, file, state) {
     $('operation').textContent = byOps ? scene.words : '';
     $('array').textContent = scene.values.join(' ');
     const ops = operationsOf(row);
-    $('position').textContent = !byOps ? words.text('pagePosition', step, last)
-      : ops === 0 ? words.text('pagePositionNoOperation', step, last)
-      : words.text('pagePositionOperation', step, last, op, ops);
+    $('position').textContent = !byOps
+      ? words.text('pagePosition', step, last)
+      : ops === 0
+        ? words.text('pagePositionNoOperation', step, last)
+        : words.text('pagePositionOperation', step, last, op, ops);
     $('detail').textContent = scene.detail;
     $('legend').textContent = scene.legend;
     showIdentityKey(rows[0].values);
-    $('counts').textContent = byOps ? '' : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
+    $('counts').textContent = byOps
+      ? ''
+      : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
 
     // The work done: the operations made up to here, of those of the whole run.
     const done = step === last ? operations.count : byOps ? row.firstOp + op : step === 0 ? 0 : row.endOp;
-    $('opCounts').textContent = words.text('pageOperationCounts', state.soFar.comparisons[done], operations.counts.comparisons,
-      state.soFar.moves[done], operations.counts.moves);
+    $('opCounts').textContent = words.text(
+      'pageOperationCounts',
+      state.soFar.comparisons[done],
+      operations.counts.comparisons,
+      state.soFar.moves[done],
+      operations.counts.moves,
+    );
     const open = step > 0 && step < last ? openCalls(operations, rows, step, byOps ? op : 0) : [];
-    $('stack').replaceChildren(...open.map((text) => {
-      const li = document.createElement('li');
-      li.textContent = text;
-      return li;
-    }));
+    $('stack').replaceChildren(
+      ...open.map((text) => {
+        const li = document.createElement('li');
+        li.textContent = text;
+        return li;
+      }),
+    );
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
     listing.show((byOps ? scene.line : null) ?? callLine);
 
@@ -189,7 +204,9 @@ function makeRender(tris, file, state) {
     const buttons = [...$('controls').querySelectorAll('button')];
     const at = buttons.indexOf(button);
     const working = buttons.filter((b) => !b.disabled);
-    return working.reduce((best, b) => (Math.abs(buttons.indexOf(b) - at) < Math.abs(buttons.indexOf(best) - at) ? b : best));
+    return working.reduce((best, b) =>
+      Math.abs(buttons.indexOf(b) - at) < Math.abs(buttons.indexOf(best) - at) ? b : best,
+    );
   }
 
   // The address follows the step, once stepping rests for a moment: browsers throttle

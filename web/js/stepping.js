@@ -12,8 +12,10 @@ function makeStepping(state, { render, showSpeed, redraw }) {
 
   // In operation steps, the position after (step, op): the next operation, or the
   // beginning of the next step; before it, the one before or the end of the step before.
-  const after = ({ step, op }) => (op < opsIn(step) ? { step, op: op + 1 } : step < lastStep() ? { step: step + 1, op: 0 } : { step, op });
-  const beforeOf = ({ step, op }) => (op > 0 ? { step, op: op - 1 } : step > 0 ? { step: step - 1, op: opsIn(step - 1) } : { step, op });
+  const after = ({ step, op }) =>
+    op < opsIn(step) ? { step, op: op + 1 } : step < lastStep() ? { step: step + 1, op: 0 } : { step, op };
+  const beforeOf = ({ step, op }) =>
+    op > 0 ? { step, op: op - 1 } : step > 0 ? { step: step - 1, op: opsIn(step - 1) } : { step, op };
 
   // Play moves one step (or operation) a tick; at many operations a second a tick makes
   // several, since a browser runs timers no closer than some milliseconds apart.
@@ -83,23 +85,41 @@ function makeStepping(state, { render, showSpeed, redraw }) {
   };
 
   // The stepping buttons, the choices of step and play's speed.
-  $('first').addEventListener('click', guarded(() => byHand(0)));
+  $('first').addEventListener(
+    'click',
+    guarded(() => byHand(0)),
+  );
   $('back').addEventListener('click', guarded(back));
   $('forward').addEventListener('click', guarded(forward));
-  $('last').addEventListener('click', guarded(() => byHand(lastStep())));
+  $('last').addEventListener(
+    'click',
+    guarded(() => byHand(lastStep())),
+  );
   $('prevCall').addEventListener('click', guarded(previousCall));
   $('nextCall').addEventListener('click', guarded(nextCall));
   $('play').addEventListener('click', guarded(togglePlay));
-  $('byCalls').addEventListener('change', guarded(() => stepBy(false)));
-  $('byOps').addEventListener('change', guarded(() => stepBy(true)));
-  $('stopAtCall').addEventListener('change', guarded(() => {
-    state.stopAtCall = $('stopAtCall').checked;
-  }));
+  $('byCalls').addEventListener(
+    'change',
+    guarded(() => stepBy(false)),
+  );
+  $('byOps').addEventListener(
+    'change',
+    guarded(() => stepBy(true)),
+  );
+  $('stopAtCall').addEventListener(
+    'change',
+    guarded(() => {
+      state.stopAtCall = $('stopAtCall').checked;
+    }),
+  );
   // A new speed acts at once, also while playing.
-  $('speed').addEventListener('input', guarded(() => {
-    showSpeed();
-    if (state.playing) setPlaying(true);
-  }));
+  $('speed').addEventListener(
+    'input',
+    guarded(() => {
+      showSpeed();
+      if (state.playing) setPlaying(true);
+    }),
+  );
 
   return { setPlaying, togglePlay, byHand, forward, back, nextCall, previousCall, lastStep, guarded };
 }

@@ -22,15 +22,28 @@ function partitionZones(row, state) {
   const { first, size } = row.numbers;
   const i = first + state.exchanges;
   if (state.pivotPlaced) {
-    return { i, j: null, zones: [[first, i, 'low', '<= pivot'], [i, i + 1, 'pivotSlot', 'pivot'], [i + 1, size, 'high', '> pivot']] };
+    return {
+      i,
+      j: null,
+      zones: [
+        [first, i, 'low', '<= pivot'],
+        [i, i + 1, 'pivotSlot', 'pivot'],
+        [i + 1, size, 'high', '> pivot'],
+      ],
+    };
   }
   const j = state.compared === null ? first : state.pending ? state.compared : state.compared + 1;
   const found = state.pending ? j + 1 : j;
   return {
     i,
     j,
-    zones: [[first, i, 'low', '<= pivot'], [i, j, 'high', '> pivot'], [j, found, 'low', '<= pivot'],
-      [found, size - 1, 'todo', words.plural('pageNotExamined', size - 1 - found)], [size - 1, size, 'pivotSlot', 'pivot']],
+    zones: [
+      [first, i, 'low', '<= pivot'],
+      [i, j, 'high', '> pivot'],
+      [j, found, 'low', '<= pivot'],
+      [found, size - 1, 'todo', words.plural('pageNotExamined', size - 1 - found)],
+      [size - 1, size, 'pivotSlot', 'pivot'],
+    ],
   };
 }
 
@@ -57,8 +70,9 @@ const views = {
       }
       scene.detail = lifted
         ? words.text('pageKeyLifted', i, memory.key[0], state.hole)
-        : m === 0 ? words.text('pageKeyTaken', i, i - 1)
-        : words.text('pageKeyLanded', i);
+        : m === 0
+          ? words.text('pageKeyTaken', i, i - 1)
+          : words.text('pageKeyLanded', i);
       scene.legend = words.text('pageOperationLegendInsertion');
     },
   },
@@ -80,7 +94,15 @@ const views = {
       for (const [from, to, role] of zones) for (let x = from; x < to; x++) scene.roles[x] = role;
       const parts = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot');
       scene.zones = parts.map(([from, to, kind, what]) => ({ from, to, kind, words: what }));
-      scene.pointers = j === null ? [{ index: i, letter: 'i' }] : j === i ? [{ index: i, letter: 'i j' }] : [{ index: i, letter: 'i' }, { index: j, letter: 'j' }];
+      scene.pointers =
+        j === null
+          ? [{ index: i, letter: 'i' }]
+          : j === i
+            ? [{ index: i, letter: 'i j' }]
+            : [
+                { index: i, letter: 'i' },
+                { index: j, letter: 'j' },
+              ];
       // The pivot, marked where it waits and then where its exchange put it.
       const { size } = row.numbers;
       scene.mark = { index: state.pivotPlaced ? i : size - 1, letter: words.text('pagePivotLetter') };
@@ -103,8 +125,14 @@ const views = {
     ],
     detail: ({ first, middle, size }, row, before) => {
       const run = (a, b) => before.slice(a, b).join(' ');
-      return words.text('pageDetailFusion', run(first, middle), span(first, middle - 1), run(middle, size),
-        span(middle, size - 1), row.values.slice(first, size).join(' '));
+      return words.text(
+        'pageDetailFusion',
+        run(first, middle),
+        span(first, middle - 1),
+        run(middle, size),
+        span(middle, size - 1),
+        row.values.slice(first, size).join(' '),
+      );
     },
     operationLayout: { key: false, zones: false, blocks: true },
     operationScene: (scene, { row, m, count, memory, ids, state }) => {
@@ -116,19 +144,40 @@ const views = {
       const copied = (x) => (x < middle ? x - first < state.copied.ag : x - middle < state.copied.ad);
       for (let x = first; x < size; x++) scene.roles[x] = x < out ? 'in' : copied(x) ? 'stale' : 'todo';
       scene.blocks = [
-        { name: 'ag', from: first, size: middle - first, copied: state.copied.ag, head: state.taken.ag, values: memory.ag, ids: ids.ag },
-        { name: 'ad', from: middle, size: size - middle, copied: state.copied.ad, head: state.taken.ad, values: memory.ad, ids: ids.ad },
+        {
+          name: 'ag',
+          from: first,
+          size: middle - first,
+          copied: state.copied.ag,
+          head: state.taken.ag,
+          values: memory.ag,
+          ids: ids.ag,
+        },
+        {
+          name: 'ad',
+          from: middle,
+          size: size - middle,
+          copied: state.copied.ad,
+          head: state.taken.ad,
+          values: memory.ad,
+          ids: ids.ad,
+        },
       ];
       if (out < size) scene.pointers = [{ index: out, letter: 'out' }];
       // ag's words begin the sentence.
       const head = (say, name, taken, n) => (taken < n ? say('pageHead', name, taken) : say('pageUsedUp', name));
       const copying = state.copied.ag < middle - first || state.copied.ad < size - middle;
-      const heads = [head(words.sentence, 'ag', state.taken.ag, middle - first), head(words.text, 'ad', state.taken.ad, size - middle)];
+      const heads = [
+        head(words.sentence, 'ag', state.taken.ag, middle - first),
+        head(words.text, 'ad', state.taken.ad, size - middle),
+      ];
       scene.detail = copying
         ? words.text('pageCopying', state.copied.ag, middle - first, state.copied.ad, size - middle)
-        : out === first ? words.text('pageNothingMerged', ...heads, out)
-        : out < size ? words.text('pageMergedNext', ...heads, first, out - 1, out)
-        : words.text('pageMerged', ...heads, first, out - 1);
+        : out === first
+          ? words.text('pageNothingMerged', ...heads, out)
+          : out < size
+            ? words.text('pageMergedNext', ...heads, first, out - 1, out)
+            : words.text('pageMerged', ...heads, first, out - 1);
       scene.legend = words.text('pageOperationLegendFusion');
     },
   },
@@ -145,15 +194,18 @@ function checkViews(sorts) {
     const lacks = viewParts.filter((part) => view[part] === undefined);
     if (lacks.length) throw new Error(`the view of '${sort.name}' has no ${lacks.join(', ')}`);
     if (view.columns.join(' ') !== sort.columns.join(' ')) {
-      throw new Error(`the view of '${sort.name}' reads the columns ${view.columns.join(' ')}, ` +
-        `but its rows have ${sort.columns.join(' ')}`);
+      throw new Error(
+        `the view of '${sort.name}' reads the columns ${view.columns.join(' ')}, ` +
+          `but its rows have ${sort.columns.join(' ')}`,
+      );
     }
   }
 }
 
 // The picture's layout for a sort: in operation steps, room for what its routine holds
 // apart from the array; by call, room for a merge's runs if its steps show them.
-const layoutOf = (sort, byOps) => (byOps ? { ...views[sort.name].operationLayout, pointers: true } : { showsRuns: views[sort.name].showsRuns === true });
+const layoutOf = (sort, byOps) =>
+  byOps ? { ...views[sort.name].operationLayout, pointers: true } : { showsRuns: views[sort.name].showsRuns === true };
 
 // What step `step` of a trace shows: the scene the picture draws and the words.
 function sceneOf(sort, rows, step) {
@@ -170,8 +222,11 @@ function sceneOf(sort, rows, step) {
     before: runs.length ? before : null,
     showsRuns: view.showsRuns === true,
     legend: isStep ? view.legend() : words.text('pageLegendWhole'),
-    detail: step === 0 ? words.plural('pageInput', row.values.length, row.values.length)
-      : !isStep ? words.text('pageSorted')
-      : view.detail(row.numbers, row, before),
+    detail:
+      step === 0
+        ? words.plural('pageInput', row.values.length, row.values.length)
+        : !isStep
+          ? words.text('pageSorted')
+          : view.detail(row.numbers, row, before),
   };
 }
