@@ -20,6 +20,7 @@
 // instance and never calls this one again.
 #include "trace.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -413,15 +414,18 @@ TRIS_EXPORT(tris_op_fields) int tris_op_fields() {
     return opFieldCount;
 }
 TRIS_EXPORT(tris_op_field_name) const char* tris_op_field_name(int k) {
-    return k >= 0 && k < opFieldCount ? opFields[k].name : nullptr;
+    if (k < 0 || k >= opFieldCount) {
+        return nullptr;
+    }
+    const OpField& field = opFields[k];
+    return field.name;
 }
 TRIS_EXPORT(tris_op_table) const int* tris_op_table() {
     opTable.clear();
     opTable.reserve(current.operations.size() * opFieldCount);
     for (const trace::Operation& o : current.operations) {
-        for (const OpField& field : opFields) {
-            opTable.push_back(field.of(o));
-        }
+        std::transform(std::begin(opFields), std::end(opFields), std::back_inserter(opTable),
+                       [&o](const OpField& field) { return field.of(o); });
     }
     return opTable.data();
 }
