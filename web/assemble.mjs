@@ -13,8 +13,23 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-// The script's parts, in the order they are joined: each uses only those before it.
-export const scriptParts = ['bridge.js', 'inputs.js', 'address.js', 'views.js', 'operations.js', 'picture.js', 'listing.js', 'controls.js'];
+// The script's parts, in the order they are joined: each takes names only from those
+// before it.
+export const scriptParts = [
+  'bridge.js',
+  'inputs.js',
+  'address.js',
+  'views.js',
+  'operations.js',
+  'picture.js',
+  'listing.js',
+  'state.js',
+  'stepping.js',
+  'language.js',
+  'form.js',
+  'keys.js',
+  'controls.js',
+];
 
 const [wasmPath, sourcePath, outPath] = process.argv.slice(2);
 if (!outPath) {
@@ -31,6 +46,39 @@ const fail = (why) => {
 // Text inside a <script> element must not close it.
 const scriptSafe = (text) => text.replace(/<\/(script)/gi, '<\\/$1');
 const json = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
+
+// The parts share one scope. Each says what it takes from the parts before it, in a
+// /* global a, b */ comment, and what it gives those after it, in /* exported c, d */
+// (ESLint holds each part to its own list: web/eslint.config.mjs). Every name taken must
+// be given by an earlier part, or by the page's own script before them (TRIS_MODULE);
+// a name given must be the part's own, and no two parts may declare the same name.
+const listed = (text, word) =>
+  [...text.matchAll(new RegExp(`/\\*\\s*${word}\\s+([^*]*)\\*/`, 'g'))].flatMap(([, names]) =>
+    names
+      .split(',')
+      .map((name) => name.trim().replace(/:.*/, ''))
+      .filter(Boolean),
+  );
+const declared = (text) =>
+  [...text.matchAll(/^(?:const|let|var|function|async function|class)\s+([\w$]+)/gm)].map(([, name]) => name);
+const pageScript = read('page.html').match(/<script>([^]*?)\{\{script\}\}/);
+if (!pageScript) fail('page.html has no {{script}} inside its <script>');
+const given = new Map(declared(pageScript[1]).map((name) => [name, 'page.html']));
+const owner = new Map(given);
+for (const part of scriptParts) {
+  const text = read(join('js', part));
+  for (const name of declared(text)) {
+    if (owner.has(name)) fail(`${part} declares ${name}, which ${owner.get(name)} declares too`);
+    owner.set(name, part);
+  }
+  for (const name of listed(text, 'global')) {
+    if (!given.has(name)) fail(`${part} takes ${name}, which no part before it gives`);
+  }
+  for (const name of listed(text, 'exported')) {
+    if (owner.get(name) !== part) fail(`${part} gives ${name}, which it does not declare`);
+    given.set(name, part);
+  }
+}
 
 const source = readFileSync(sourcePath, 'utf8');
 if (!source.includes('partition(')) fail(`${sourcePath} holds no routine of the library`);
@@ -52,7 +100,8 @@ for (const [mark, text] of Object.entries(parts)) {
 // no frame, no form target, no base address.
 const hashes = (tag) =>
   [...page.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))].map(
-    ([, text]) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`);
+    ([, text]) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`,
+  );
 const scripts = hashes('script');
 const styles = hashes('style');
 if (scripts.length !== 1 || styles.length !== 1) fail('page.html must hold one <script> and one <style>');

@@ -20,10 +20,12 @@
 // instance and never calls this one again.
 #include "trace.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -370,34 +372,60 @@ TRIS_EXPORT(tris_count_extra) int tris_count_extra() {
 
 namespace {
 
-constexpr int opFields = 14;
+// One field of the operation table: its name, as the page reads it, and its number.
+struct OpField {
+    const char* name;
+    int (*of)(const trace::Operation&);
+};
+
+// The operation table's layout, the one place that says it: the page takes the fields'
+// names and order from tris_op_field_name. A place is in 0 the array, 1 the left block
+// ag, 2 the right block ad, 3 the key, 4 the pivot; values and ids are those there
+// before the operation, an id the element's index in the input (-1 for none).
+constexpr OpField opFields[] = {
+    {"kind", [](const trace::Operation& o) { return static_cast<int>(o.kind); }},
+    {"line", [](const trace::Operation& o) { return o.line; }},
+    {"call", [](const trace::Operation& o) { return indexOrMinusOne(o.call); }},
+    {"aIn", [](const trace::Operation& o) { return static_cast<int>(o.a.in); }},
+    {"aIndex", [](const trace::Operation& o) { return indexOrMinusOne(o.a.index); }},
+    {"bIn", [](const trace::Operation& o) { return static_cast<int>(o.b.in); }},
+    {"bIndex", [](const trace::Operation& o) { return indexOrMinusOne(o.b.index); }},
+    {"length", [](const trace::Operation& o) { return indexOrMinusOne(o.count); }},
+    {"orEqual", [](const trace::Operation& o) { return static_cast<int>(o.orEqual); }},
+    {"outcome", [](const trace::Operation& o) { return static_cast<int>(o.outcome); }},
+    {"aValue", [](const trace::Operation& o) { return static_cast<int>(o.valueA); }},
+    {"bValue", [](const trace::Operation& o) { return static_cast<int>(o.valueB); }},
+    {"aId", [](const trace::Operation& o) { return indexOrMinusOne(o.idA); }},
+    {"bId", [](const trace::Operation& o) { return indexOrMinusOne(o.idB); }},
+};
+constexpr int opFieldCount = static_cast<int>(std::size(opFields));
+
 std::vector<int> opTable;
 trace::Counts totals;
 
 } // namespace
 
 // The last trace's operations as one table of tris_op_fields() numbers an operation,
-// for a page that reads them all at once: kind (0 compare, 1 move, 2 exchange, 3 run),
-// line, call, the place of a (in, index), the place of b (in, index), length, orEqual,
-// outcome, value at a, value at b, id at a, id at b. A place is in 0 the array, 1 the
-// left block ag, 2 the right block ad, 3 the key, 4 the pivot; values and ids are those
-// there before the operation, an id the element's index in the input (-1 for none).
-// Valid until the next trace.
+// for a page that reads them all at once, field k named by tris_op_field_name(k): kind
+// (0 compare, 1 move, 2 exchange, 3 run), line, call, the place of a (in, index), the
+// place of b (in, index), length, orEqual, outcome, value at a, value at b, id at a, id
+// at b. Valid until the next trace.
 TRIS_EXPORT(tris_op_fields) int tris_op_fields() {
-    return opFields;
+    return opFieldCount;
+}
+TRIS_EXPORT(tris_op_field_name) const char* tris_op_field_name(int k) {
+    if (k < 0 || k >= opFieldCount) {
+        return nullptr;
+    }
+    const OpField& field = opFields[k];
+    return field.name;
 }
 TRIS_EXPORT(tris_op_table) const int* tris_op_table() {
     opTable.clear();
-    opTable.reserve(current.operations.size() * opFields);
+    opTable.reserve(current.operations.size() * opFieldCount);
     for (const trace::Operation& o : current.operations) {
-        const int fields[opFields] = {static_cast<int>(o.kind),    o.line,
-                                      indexOrMinusOne(o.call),     static_cast<int>(o.a.in),
-                                      indexOrMinusOne(o.a.index),  static_cast<int>(o.b.in),
-                                      indexOrMinusOne(o.b.index),  indexOrMinusOne(o.count),
-                                      static_cast<int>(o.orEqual), static_cast<int>(o.outcome),
-                                      static_cast<int>(o.valueA),  static_cast<int>(o.valueB),
-                                      indexOrMinusOne(o.idA),      indexOrMinusOne(o.idB)};
-        opTable.insert(opTable.end(), fields, fields + opFields);
+        std::transform(std::begin(opFields), std::end(opFields), std::back_inserter(opTable),
+                       [&o](const OpField& field) { return field.of(o); });
     }
     return opTable.data();
 }

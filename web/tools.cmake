@@ -1,5 +1,6 @@
-# tools.cmake - installs the page's test tools (package.json, pinned by package-lock.json)
-# into the build tree, once for each lockfile: a later run uses what is there, offline.
+# tools.cmake - installs the page's tools (package.json, pinned by package-lock.json): its
+# tests' browser drivers, the linter and the formatter, into the build tree, once for
+# each lockfile: a later run uses what is there, offline.
 #
 # Run:  cmake -DNPM=npm -DFROM=<source>/web -DTO=<build>/web/tools -P tools.cmake
 set(installed ${TO}/node_modules/.package-lock.json)

@@ -1,6 +1,8 @@
 // address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
 // and seed in place of the values; &op=m steps by operation, at operation m of the step;
 // lang=fr, before the rest, the page's language.
+/* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
+/* exported addressOf, askedBy, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
 // The address's parameters, each taken as its field would take it: '+' is a plus sign
 // (not a blank, as in a form's encoding) and %20 a blank. The first of a name counts.
@@ -26,7 +28,12 @@ function parameters(search) {
 // them; in operation steps, the operation within the step as well.
 // The language is kept once it was asked for, or when it is not the first (English).
 function addressOf({ sort, source, rows, step, byOps, op, language }) {
-  const parts = language.kept ? [['lang', language.code], ['sort', sort.name]] : [['sort', sort.name]];
+  const parts = language.kept
+    ? [
+        ['lang', language.code],
+        ['sort', sort.name],
+      ]
+    : [['sort', sort.name]];
   if (source.shape) {
     parts.push(['shape', source.shape]);
     if (source.shape !== 'sample') parts.push(['count', source.count]);
@@ -79,7 +86,10 @@ function askedBy(search, tris) {
 // code with its country, else the language alone; or undefined.
 function languageOfTag(tag, codes) {
   const code = tag.replace('-', '_');
-  return codes.find((c) => c.toLowerCase() === code.toLowerCase()) ?? codes.find((c) => c === code.split('_')[0].toLowerCase());
+  return (
+    codes.find((c) => c.toLowerCase() === code.toLowerCase()) ??
+    codes.find((c) => c === code.split('_')[0].toLowerCase())
+  );
 }
 
 // The page's language: the address's lang, else the first of the browser's languages

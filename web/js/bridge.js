@@ -1,6 +1,7 @@
 // bridge.js - the trace module, compiled to WebAssembly (TRIS_MODULE), behind its C
 // interface (web/module.cpp). The page reads rows from it; it never orders anything itself.
 'use strict';
+/* exported openModule, opKinds, placeNames, words */
 
 // The catalogue's words in the page's language ({ text, plural }), once the module is open.
 let words = null;
@@ -115,13 +116,22 @@ async function openModule(base64) {
     return found;
   };
 
-  // The trace's operations, as one table of opFields numbers each (see opField), copied
-  // out of the module's memory; its calls, each with the one it was made from; its
+  // The operation table's layout, as the module gives it: each field's place in an
+  // operation's numbers, by name, and how many numbers an operation has.
+  const opLayout = {
+    width: m.tris_op_fields(),
+    field: Object.fromEntries(
+      Array.from({ length: m.tris_op_fields() }, (_, k) => [string(m.tris_op_field_name(k)), k]),
+    ),
+  };
+
+  // The trace's operations, as one table of opLayout.width numbers each, copied out of
+  // the module's memory; its calls, each with the one it was made from; its
   // counts; and what each sort would count on the same values.
   const operations = () => {
     const count = m.tris_op_count();
     const at = m.tris_op_table(); // may grow the memory: the buffer is taken after it
-    const table = new Int32Array(m.memory.buffer, at, count * m.tris_op_fields()).slice();
+    const table = new Int32Array(m.memory.buffer, at, count * opLayout.width).slice();
     const calls = Array.from({ length: m.tris_call_count() }, (_, c) => ({
       words: string(m.tris_call_words(c)),
       parent: m.tris_call_parent(c),
@@ -134,6 +144,7 @@ async function openModule(base64) {
     });
     return {
       table,
+      layout: opLayout,
       count,
       calls,
       counts: { comparisons: m.tris_count_comparisons(), moves: m.tris_count_moves() },
@@ -143,6 +154,7 @@ async function openModule(base64) {
 
   return {
     sorts,
+    opLayout,
     sample,
     maxValues: m.tris_max_values(),
     longMin: m.tris_long_min(),
@@ -193,11 +205,7 @@ async function openModule(base64) {
   };
 }
 
-// The numbers of an operation in the module's table, in their order (web/module.cpp):
-// kind (Compare, Move, Exchange, Run), line, call, the places a and b (in: the array,
-// ag, ad, the key, the pivot; and an index), a run's length, orEqual, outcome, and the
-// values and identities at a and b before the operation.
-const opField = { kind: 0, line: 1, call: 2, aIn: 3, aIndex: 4, bIn: 5, bIndex: 6, length: 7, orEqual: 8, outcome: 9, aValue: 10, bValue: 11, aId: 12, bId: 13 };
-const opFieldCount = Object.keys(opField).length;
+// What the numbers of an operation mean (web/module.cpp): kind (Compare, Move, Exchange,
+// Run), and the place in which a and b are (the array, ag, ad, the key, the pivot).
 const opKinds = ['compare', 'move', 'exchange', 'run'];
 const placeNames = ['A', 'ag', 'ad', 'key', 'pivot'];

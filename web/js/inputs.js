@@ -1,5 +1,6 @@
 // inputs.js - what the page traces: typed values, or a shape of values made from a count
 // and a seed.
+/* exported defaults, entriesOf, maxSeed, shapeEntries, shapes, wholeNumber */
 
 // The count and seed the fields start with.
 const defaults = { count: 16, seed: 1 };
@@ -24,10 +25,18 @@ const ascending = (n) => Array.from({ length: n }, (_, k) => k + 1);
 // module's own, whatever the count.
 const shapes = {
   sample: { words: 'pageShapeSample', make: (n, next, sample) => sample.slice() },
-  random: { words: 'pageShapeRandom', seeded: true, make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 99)) },
+  random: {
+    words: 'pageShapeRandom',
+    seeded: true,
+    make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 99)),
+  },
   ascending: { words: 'pageShapeAscending', make: ascending },
   descending: { words: 'pageShapeDescending', make: (n) => ascending(n).reverse() },
-  fourKeys: { words: 'pageShapeFourKeys', seeded: true, make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 4)) },
+  fourKeys: {
+    words: 'pageShapeFourKeys',
+    seeded: true,
+    make: (n, next) => Array.from({ length: n }, () => 1 + (next() % 4)),
+  },
   tenthExchanged: {
     words: 'pageShapeTenthExchanged',
     seeded: true,
@@ -44,8 +53,7 @@ const shapes = {
 };
 
 // A shape's values, as entries for the module.
-const shapeEntries = ({ shape, count, seed }, sample) =>
-  shapes[shape].make(count, generator(seed), sample).map(String);
+const shapeEntries = ({ shape, count, seed }, sample) => shapes[shape].make(count, generator(seed), sample).map(String);
 
 // The Values field's entries: commas or blanks between them, and an empty entry where
 // two commas have nothing between them; none in a field of blanks alone.

@@ -2,6 +2,7 @@
 // when it is built, a line to an element numbered as the compiler numbers it; the line
 // of the current operation (or call) is marked and scrolled into view inside the
 // listing's own box.
+/* exported makeListing */
 
 function makeListing(code, file) {
   const lines = file.lines.map((text, k) => {

@@ -3,6 +3,8 @@
 // From the top: for a merge, a thin row of the two runs as they were before it; the
 // bars, with the marked bar's letter at its end; the values under the bars, each where
 // it fits its bar, and their indexes; a merge's brackets where its runs were.
+/* global words */
+/* exported drawScene, identityColour, makePicture */
 
 const svgNS = 'http://www.w3.org/2000/svg';
 function svgElement(name, attributes, parent) {
@@ -27,14 +29,18 @@ function indexStride(n, slot, digit) {
 // block under the run it holds, with its cells' values and indexes). On a narrow
 // screen the bars are lower, so that the picture and the controls share its first
 // screen.
-function makePicture(svg, values, { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {}) {
+function makePicture(
+  svg,
+  values,
+  { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {},
+) {
   const n = values.length;
   const width = Math.max(svg.clientWidth, 100);
   const slot = width / n;
   const gap = Math.min(2, slot / 5);
   const low = Math.min(0, ...values);
   const high = Math.max(0, ...values);
-  const scale = (top, height) => (v) => top + ((high - v) / (high - low || 1)) * height;
+  const scale = (top, extent) => (v) => top + ((high - v) / (high - low || 1)) * extent;
 
   const plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)));
   const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
@@ -56,7 +62,11 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('height', String(height));
   const defs = svgElement('defs', {}, svg);
-  const stripes = svgElement('pattern', { id: 'stripes', width: 6, height: 6, patternUnits: 'userSpaceOnUse', patternTransform: 'rotate(45)' }, defs);
+  const stripes = svgElement(
+    'pattern',
+    { id: 'stripes', width: 6, height: 6, patternUnits: 'userSpaceOnUse', patternTransform: 'rotate(45)' },
+    defs,
+  );
   svgElement('rect', { width: 6, height: 6, class: 'high-fill' }, stripes);
   svgElement('line', { x1: 0, y1: 0, x2: 0, y2: 6, class: 'stripe' }, stripes);
 
@@ -72,14 +82,15 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
   const stride = indexStride(n, slot, digit);
   // Whether index k of a row of `count` places is named: every stride-th, but none so
   // near the row's end that it would reach past it, into the next block's indexes.
-  const named = (k, count) => k % stride === 0 && (stride === 1 || (count - k - 0.5) * slot >= ((String(k).length + 1) * digit) / 2 + 2);
+  const named = (k, count) =>
+    k % stride === 0 && (stride === 1 || (count - k - 0.5) * slot >= ((String(k).length + 1) * digit) / 2 + 2);
   // Lomuto's zones, behind the bars, and their names above them: up to four, since an
   // element found <= pivot is in that zone before its exchange.
   const zoneBands = zones
     ? [0, 1, 2, 3].map(() => ({
-      band: svgElement('rect', { y: plotTop - 14, height: indexesY + 4 - (plotTop - 14), class: 'zone' }, svg),
-      words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
-    }))
+        band: svgElement('rect', { y: plotTop - 14, height: indexesY + 4 - (plotTop - 14), class: 'zone' }, svg),
+        words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
+      }))
     : [];
   const picture = {
     values,
@@ -123,7 +134,9 @@ function makePicture(svg, values, { showsRuns = false, key = false, zones = fals
       zero: svgElement('line', { x1: 0, y1: yb(0), x2: width, y2: yb(0), class: 'zero block' }, svg),
       cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
       labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: blockLabelsY, class: 'cell-value' }, svg)),
-      indexes: values.map((_, k) => svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg)),
+      indexes: values.map((_, k) =>
+        svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg),
+      ),
       named,
       names: [0, 1].map(() => svgElement('text', { y: blocksTop - 4, class: 'block-name' }, svg)),
       heads: [0, 1].map(() => svgElement('text', { y: blockLabelsY + 11 + 14, class: 'pointer head' }, svg)),
@@ -171,7 +184,7 @@ function setFill(e, id, n) {
 }
 
 // Whether a value's label fits under its place.
-const fits = (picture, words) => words.length * picture.digit <= picture.slot - 1;
+const fits = (picture, text) => text.length * picture.digit <= picture.slot - 1;
 
 // Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
 // bars take the colour of their element's identity.
@@ -195,8 +208,8 @@ function drawScene(picture, scene, ids = null) {
     put(bar, 'class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
     put(bar, 'data-role', scene.roles[k]);
     setFill(bar, ids && !empty ? ids[k] : null, n);
-    const words = String(v);
-    put(picture.labels[k], 'text', !empty && fits(picture, words) ? words : '');
+    const text = String(v);
+    put(picture.labels[k], 'text', !empty && fits(picture, text) ? text : '');
   });
   drawGaps(picture, scene.roles);
 
@@ -235,7 +248,10 @@ function drawGaps(picture, roles) {
     if (runs.length && runs.at(-1).to === k) runs.at(-1).to = k + 1;
     else runs.push({ from: k, to: k + 1 });
   });
-  while (picture.gaps.length < runs.length) picture.gaps.push(svgElement('rect', { class: 'gap', y: picture.empty.top, height: picture.empty.height }, picture.svg));
+  while (picture.gaps.length < runs.length)
+    picture.gaps.push(
+      svgElement('rect', { class: 'gap', y: picture.empty.top, height: picture.empty.height }, picture.svg),
+    );
   picture.gaps.forEach((gap, k) => {
     const run = runs[k];
     put(gap, 'class', run ? 'gap' : 'gap hidden');
@@ -282,7 +298,9 @@ function drawHeld(picture, scene, ids) {
   }
 
   if (picture.blocks) {
-    const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'ag' || p.in === 'ad').map((p) => `${p.in} ${p.index}`));
+    const marked = new Set(
+      (scene.marked ?? []).filter((p) => p.in === 'ag' || p.in === 'ad').map((p) => `${p.in} ${p.index}`),
+    );
     const { cells, labels, indexes, named, names, heads, y } = picture.blocks;
     const owner = new Array(n).fill(null);
     for (const block of scene.blocks ?? []) for (let k = 0; k < block.size; k++) owner[block.from + k] = [block, k];
@@ -305,8 +323,8 @@ function drawHeld(picture, scene, ids) {
     labels.forEach((label, x) => {
       const at = owner[x];
       const shown = at !== null && at[1] < at[0].copied;
-      const words = shown ? String(at[0].values[at[1]]) : '';
-      put(label, 'text', fits(picture, words) ? words : '');
+      const text = shown ? String(at[0].values[at[1]]) : '';
+      put(label, 'text', fits(picture, text) ? text : '');
       put(indexes[x], 'text', at !== null && named(at[1], at[0].size) ? String(at[1]) : '');
     });
     [0, 1].forEach((b) => {

@@ -1,0 +1,66 @@
+// eslint.config.mjs - the lint of the page's JavaScript. The page's parts (js/*.js) are
+// joined into one classic script: each says in a /* global */ comment what it takes
+// from the parts before it and in an /* exported */ comment what it gives them, and
+// assemble.mjs checks that each name taken is given by an earlier part. Here no-undef
+// holds a part to the names it says it takes, and no-shadow keeps its own names from
+// hiding them.
+const browser = [
+  'document',
+  'window',
+  'history',
+  'location',
+  'navigator',
+  'setTimeout',
+  'clearTimeout',
+  'Element',
+  'HTMLButtonElement',
+  'TextEncoder',
+  'TextDecoder',
+  'WebAssembly',
+  'atob',
+  'getComputedStyle',
+  'performance',
+];
+const node = ['process', 'console', 'URL'];
+const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
+
+const rules = {
+  'no-undef': 'error',
+  'no-shadow': ['error', { builtinGlobals: true, hoist: 'all' }],
+  'no-unused-vars': ['error', { vars: 'all', args: 'after-used', caughtErrors: 'all' }],
+  'no-redeclare': ['error', { builtinGlobals: true }],
+  'no-global-assign': 'error',
+  'no-const-assign': 'error',
+  'no-dupe-keys': 'error',
+  'no-unreachable': 'error',
+  // A sort is named in views.js alone: elsewhere the page asks its view.
+  'no-restricted-syntax': [
+    'error',
+    {
+      selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.name=/sort/i]",
+      message: 'only views.js names a sort',
+    },
+    {
+      selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.property.name=/sort/i]",
+      message: 'only views.js names a sort',
+    },
+  ],
+};
+
+export default [
+  { linterOptions: { reportUnusedDisableDirectives: 'error' } },
+  {
+    files: ['js/**/*.js'],
+    languageOptions: { ecmaVersion: 2022, sourceType: 'script', globals: asGlobals(browser) },
+    rules,
+  },
+  { files: ['js/views.js'], rules: { 'no-restricted-syntax': 'off' } },
+  {
+    // The tests (not yet linted by web.lint) run in Node.js, and hand some of their functions
+    // to the page to run there.
+    files: ['*.mjs', 'test/**/*.mjs'],
+    languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: asGlobals(node) },
+    rules,
+  },
+  { files: ['test/**/*.mjs'], languageOptions: { globals: asGlobals(browser) } },
+];

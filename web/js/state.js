@@ -1,0 +1,226 @@
+// state.js - the page's one state, the trace it holds, and its render: everything on
+// show is drawn from the state by render, and only from it.
+/* global addressOf, drawScene, identityColour, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, words */
+/* exported $, makeRender, newState, perSecond, traced */
+
+const $ = (id) => document.getElementById(id);
+
+// Operations a second in operation steps, by the speed slider's position.
+const operationSpeeds = [1, 2, 3, 5, 10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 600, 700, 850, 1000];
+const perSecond = (state) => (state.byOps ? operationSpeeds[Number($('speed').value) - 1] : Number($('speed').value));
+
+// Everything on show comes from here: the trace (a sort, the source of its values, the
+// module's rows), the step, playing or not, and the message with the field it is about.
+function newState() {
+  return {
+    sort: null,
+    source: null, // { values: entries } or { shape, count, seed }
+    entries: [],
+    rows: [],
+    changed: [], // places whose value changed, per step and over the steps so far
+    changedSoFar: [],
+    operations: null, // { table, layout, count, calls, counts, totals } from the module
+    soFar: null, // comparisons and moves made before each operation
+    step: 0,
+    byOps: false, // stepping by operation: op m of the step (m = 0: nothing done yet)
+    op: 0,
+    stopAtCall: true,
+    identity: false,
+    playing: false,
+    message: null, // { text, field }; field is the id of the field it refuses, or null
+    language: null, // { code, kept }: kept in the address once asked for, or when not English
+  };
+}
+
+// The comparisons and element moves made before each operation (an exchange is two
+// moves, a run one per element), and after the last.
+function countsSoFar({ table, layout, count }) {
+  const comparisons = new Int32Array(count + 1);
+  const moves = new Int32Array(count + 1);
+  const { width, field } = layout;
+  for (let o = 0; o < count; o++) {
+    const kind = opKinds[table[o * width + field.kind]];
+    comparisons[o + 1] = comparisons[o] + (kind === 'compare' ? 1 : 0);
+    moves[o + 1] =
+      moves[o] + (kind === 'move' ? 1 : kind === 'exchange' ? 2 : kind === 'run' ? table[o * width + field.length] : 0);
+  }
+  return { comparisons, moves };
+}
+
+// The trace of a sort on a source: { trace }, or { message } that refuses it.
+function traced(tris, sort, source) {
+  const entries = source.values ?? shapeEntries(source, tris.sample);
+  const { rows, operations, message } = tris.run(sort, entries);
+  if (message) return { message };
+  const changed = rows.map((row, r) => (r === 0 ? 0 : row.values.filter((v, k) => v !== rows[r - 1].values[k]).length));
+  let sum = 0;
+  const changedSoFar = changed.map((c) => (sum += c));
+  return { trace: { sort, source, entries, rows, changed, changedSoFar, operations, soFar: countsSoFar(operations) } };
+}
+
+// The render of the state: { render, show, showSpeed, redraw }. show puts a trace on
+// show at a step; redraw makes the picture anew (at a new width, or a new layout).
+function makeRender(tris, file, state) {
+  let picture = null; // the drawing of the trace at the page's width
+  const listing = makeListing($('source'), file);
+  let addressTimer = null;
+
+  // Puts a trace on show at a step, and the fields in step with it.
+  function show(trace, step, op = 0) {
+    Object.assign(state, trace, { step, op });
+    picture = null;
+    $('values').value = trace.entries.join(' ');
+    if (trace.source.shape && trace.source.shape !== 'sample') {
+      $('count').value = String(trace.source.count);
+      $('seed').value = String(trace.source.seed);
+    }
+    $('codeTitle').textContent = words.text('pageCodeTitle', listing.name, trace.sort.routine);
+    showTotals(trace);
+  }
+
+  // Each sort's comparisons and moves on the values on show, side by side.
+  function showTotals(trace) {
+    const head = $('totals').tHead.rows[0];
+    const [comparisons, moves] = $('totals').tBodies[0].rows;
+    for (const r of [head, comparisons, moves]) while (r.cells.length > 1) r.deleteCell(1);
+    tris.sorts.forEach((s, k) => {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = s.method;
+      head.append(th);
+      for (const [r, n] of [
+        [comparisons, trace.operations.totals[k].comparisons],
+        [moves, trace.operations.totals[k].moves],
+      ]) {
+        const td = r.insertCell();
+        td.textContent = String(n);
+      }
+      if (s === trace.sort) for (const r of [head, comparisons, moves]) r.cells[k + 1].classList.add('this');
+    });
+  }
+
+  function showSpeed() {
+    const n = perSecond(state);
+    $('speedShown').textContent = words.plural(state.byOps ? 'pageOperationsPerSecond' : 'pageStepsPerSecond', n, n);
+  }
+
+  function render() {
+    const { rows, step, sort, op, byOps, operations } = state;
+    const last = rows.length - 1;
+    const row = rows[step];
+    const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
+    picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
+    drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
+    $('step').textContent = row.call;
+    $('operation').textContent = byOps ? scene.words : '';
+    $('array').textContent = scene.values.join(' ');
+    const ops = operationsOf(row);
+    $('position').textContent = !byOps
+      ? words.text('pagePosition', step, last)
+      : ops === 0
+        ? words.text('pagePositionNoOperation', step, last)
+        : words.text('pagePositionOperation', step, last, op, ops);
+    $('detail').textContent = scene.detail;
+    $('legend').textContent = scene.legend;
+    showIdentityKey(rows[0].values);
+    $('counts').textContent = byOps
+      ? ''
+      : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
+
+    // The work done: the operations made up to here, of those of the whole run.
+    const done = step === last ? operations.count : byOps ? row.firstOp + op : step === 0 ? 0 : row.endOp;
+    $('opCounts').textContent = words.text(
+      'pageOperationCounts',
+      state.soFar.comparisons[done],
+      operations.counts.comparisons,
+      state.soFar.moves[done],
+      operations.counts.moves,
+    );
+    const open = step > 0 && step < last ? openCalls(operations, rows, step, byOps ? op : 0) : [];
+    $('stack').replaceChildren(
+      ...open.map((text) => {
+        const li = document.createElement('li');
+        li.textContent = text;
+        return li;
+      }),
+    );
+    const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
+    listing.show((byOps ? scene.line : null) ?? callLine);
+
+    const focused = document.activeElement;
+    const atStart = step === 0 && (!byOps || op === 0);
+    const atEnd = step === last;
+    $('first').disabled = $('back').disabled = atStart;
+    $('forward').disabled = $('last').disabled = atEnd;
+    $('prevCall').disabled = step === 0;
+    $('nextCall').disabled = step === last;
+    // A focused button that no longer works hands the focus to the nearest that does.
+    if (focused instanceof HTMLButtonElement && focused.disabled) nearestWorking(focused).focus();
+    $('play').textContent = words.text(state.playing ? 'pagePause' : 'pagePlay');
+    showSpeed();
+    $('byOps').checked = byOps;
+    $('byCalls').checked = !byOps;
+    // Play stops at the end of a call only in operation steps: by call, every tick ends one.
+    // Kept in its place, unseen, so that nothing moves when the choice changes.
+    $('stopAtCall').closest('label').classList.toggle('unoffered', !byOps);
+    for (const radio of document.querySelectorAll('input[name=sort]')) radio.checked = radio.value === sort.name;
+
+    const message = state.message;
+    $('message').textContent = message ? message.text : '';
+    for (const id of ['values', 'count', 'seed']) {
+      const refused = message !== null && message.field === id;
+      if (refused) $(id).setAttribute('aria-invalid', 'true');
+      else $(id).removeAttribute('aria-invalid');
+      const hints = [refused ? 'message' : '', id === 'values' ? 'range' : ''].filter(Boolean).join(' ');
+      if (hints) $(id).setAttribute('aria-describedby', hints);
+      else $(id).removeAttribute('aria-describedby');
+    }
+
+    const link = addressOf(state);
+    $('link').href = link;
+    keepAddress(link);
+  }
+
+  // With colour by identity, the key from each colour to the element's place in the
+  // input, made once for each trace.
+  let keyOf = null;
+  function showIdentityKey(input) {
+    const key = $('identityKey');
+    key.hidden = !state.identity;
+    if (!state.identity || keyOf === state.rows) return;
+    keyOf = state.rows;
+    const items = input.map((v, k) => {
+      const li = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.setProperty('background-color', identityColour(k, input.length));
+      li.append(swatch, `A[${k}] = ${v}`);
+      return li;
+    });
+    $('identityKeyList').replaceChildren(...items);
+  }
+
+  function nearestWorking(button) {
+    const buttons = [...$('controls').querySelectorAll('button')];
+    const at = buttons.indexOf(button);
+    const working = buttons.filter((b) => !b.disabled);
+    return working.reduce((best, b) =>
+      Math.abs(buttons.indexOf(b) - at) < Math.abs(buttons.indexOf(best) - at) ? b : best,
+    );
+  }
+
+  // The address follows the step, once stepping rests for a moment: browsers throttle
+  // a page that rewrites its address many times a second.
+  function keepAddress(link) {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(() => {
+      try {
+        history.replaceState(null, '', link);
+      } catch {
+        // A browser may keep a file:// address as it is; the link still holds the step.
+      }
+    }, 150);
+  }
+
+  return { render, show, showSpeed, redraw: () => (picture = null) };
+}

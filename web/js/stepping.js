@@ -1,0 +1,125 @@
+// stepping.js - stepping through the trace and playing it: by call or by operation, by
+// hand or a tick at a time, each change made to the state and then rendered.
+/* global $, operationsOf, perSecond */
+/* exported makeStepping */
+
+// The stepping of the page whose state and render these are: { setPlaying, togglePlay,
+// byHand, forward, back, nextCall, previousCall, stepBy, lastStep, guarded }.
+function makeStepping(state, { render, showSpeed, redraw }) {
+  let timer = null;
+  const lastStep = () => state.rows.length - 1;
+  const opsIn = (step) => operationsOf(state.rows[step]);
+
+  // In operation steps, the position after (step, op): the next operation, or the
+  // beginning of the next step; before it, the one before or the end of the step before.
+  const after = ({ step, op }) =>
+    op < opsIn(step) ? { step, op: op + 1 } : step < lastStep() ? { step: step + 1, op: 0 } : { step, op };
+  const beforeOf = ({ step, op }) =>
+    op > 0 ? { step, op: op - 1 } : step > 0 ? { step: step - 1, op: opsIn(step - 1) } : { step, op };
+
+  // Play moves one step (or operation) a tick; at many operations a second a tick makes
+  // several, since a browser runs timers no closer than some milliseconds apart.
+  function setPlaying(on) {
+    clearTimeout(timer);
+    const interval = Math.max(1000 / perSecond(state), 20);
+    timer = on ? setTimeout(() => tick(Math.max(1, Math.round((perSecond(state) * interval) / 1000))), interval) : null;
+    state.playing = on;
+  }
+
+  function tick(count) {
+    let more = true;
+    for (let k = 0; k < count && more; k++) {
+      if (state.byOps) {
+        // Playing counts operations: a step's beginning, where none is made yet, is passed.
+        Object.assign(state, after(state));
+        if (state.op === 0 && opsIn(state.step) > 0) Object.assign(state, after(state));
+        // The end of a call that made operations: play stops there when asked to.
+        const ended = state.op === opsIn(state.step) && state.op > 0 && state.stopAtCall;
+        more = state.step < lastStep() && !ended;
+      } else {
+        state.step = Math.min(state.step + 1, lastStep());
+        more = state.step < lastStep();
+      }
+    }
+    setPlaying(more);
+    render();
+  }
+
+  function togglePlay() {
+    if (!state.playing && state.step === lastStep()) Object.assign(state, { step: 0, op: 0 });
+    setPlaying(!state.playing);
+    render();
+  }
+
+  // Stepping by hand pauses. Going to a step shows it whole (in operation steps, its
+  // beginning) unless an operation is named.
+  function byHand(step, op = 0) {
+    setPlaying(false);
+    state.step = Math.max(0, Math.min(step, lastStep()));
+    state.op = state.byOps ? Math.max(0, Math.min(op, opsIn(state.step))) : 0;
+    render();
+  }
+  const forward = () => (state.byOps ? byHand(after(state).step, after(state).op) : byHand(state.step + 1));
+  const back = () => (state.byOps ? byHand(beforeOf(state).step, beforeOf(state).op) : byHand(state.step - 1));
+  const nextCall = () => byHand(state.step + 1);
+  const previousCall = () => byHand(state.step - 1);
+
+  // Calls or operations: a step stays on show, whole (its last operation made).
+  function stepBy(byOps) {
+    setPlaying(false);
+    state.byOps = byOps;
+    state.op = byOps ? opsIn(state.step) : 0;
+    redraw();
+    showSpeed();
+    render();
+  }
+
+  // A handler's failure stops play and is said on the page.
+  const guarded = (f) => (event) => {
+    try {
+      f(event);
+    } catch (e) {
+      setPlaying(false);
+      $('message').textContent = String(e);
+    }
+  };
+
+  // The stepping buttons, the choices of step and play's speed.
+  $('first').addEventListener(
+    'click',
+    guarded(() => byHand(0)),
+  );
+  $('back').addEventListener('click', guarded(back));
+  $('forward').addEventListener('click', guarded(forward));
+  $('last').addEventListener(
+    'click',
+    guarded(() => byHand(lastStep())),
+  );
+  $('prevCall').addEventListener('click', guarded(previousCall));
+  $('nextCall').addEventListener('click', guarded(nextCall));
+  $('play').addEventListener('click', guarded(togglePlay));
+  $('byCalls').addEventListener(
+    'change',
+    guarded(() => stepBy(false)),
+  );
+  $('byOps').addEventListener(
+    'change',
+    guarded(() => stepBy(true)),
+  );
+  $('stopAtCall').addEventListener(
+    'change',
+    guarded(() => {
+      state.stopAtCall = $('stopAtCall').checked;
+    }),
+  );
+  // A new speed acts at once, also while playing.
+  $('speed').addEventListener(
+    'input',
+    guarded(() => {
+      showSpeed();
+      if (state.playing) setPlaying(true);
+    }),
+  );
+
+  return { setPlaying, togglePlay, byHand, forward, back, nextCall, previousCall, lastStep, guarded };
+}
