@@ -56,8 +56,7 @@ export default [
   },
   { files: ['js/views.js'], rules: { 'no-restricted-syntax': 'off' } },
   {
-    // The tests (not yet linted by web.lint) run in Node.js, and hand some of their functions
-    // to the page to run there.
+    // The tests run in Node.js, and hand some of their functions to the page to run there.
     files: ['*.mjs', 'test/**/*.mjs'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: asGlobals(node) },
     rules,

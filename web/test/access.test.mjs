@@ -18,13 +18,21 @@ const states = [
   ['mid-trace, quick sort', '?sort=rapide&shape=random&count=24&seed=2026&step=3', null],
   ['mid-trace, merge sort', '?sort=fusion&shape=random&count=24&seed=5&step=9', null],
   ['a partition half-way, by operation', '?sort=rapide&shape=random&count=24&seed=2026&step=1&op=20', null],
-  ['a merge half-way, by operation, coloured by identity', '?sort=fusion&shape=random&count=24&seed=5&step=20&op=30', (page) => page.getByLabel('Colour by identity').check()],
+  [
+    'a merge half-way, by operation, coloured by identity',
+    '?sort=fusion&shape=random&count=24&seed=5&step=20&op=30',
+    (page) => page.getByLabel('Colour by identity').check(),
+  ],
   ['an insertion pass, the key lifted', '?sort=insertion&shape=random&count=24&seed=5&step=9&op=4', null],
-  ['with a message', '?sort=insertion&step=2', async (page) => {
-    await page.getByLabel('Values').fill('1 two 3');
-    await page.getByLabel('Values').press('Enter');
-    await page.getByRole('alert').filter({ hasText: 'two' }).waitFor();
-  }],
+  [
+    'with a message',
+    '?sort=insertion&step=2',
+    async (page) => {
+      await page.getByLabel('Values').fill('1 two 3');
+      await page.getByLabel('Values').press('Enter');
+      await page.getByRole('alert').filter({ hasText: 'two' }).waitFor();
+    },
+  ],
 ];
 
 // The same in French, its controls found by their French names.
@@ -32,13 +40,25 @@ const fr = catalogue('fr');
 const frenchStates = [
   ['at load, in French', '?lang=fr', null],
   ['a partition half-way, in French', '?lang=fr&sort=rapide&shape=random&count=24&seed=2026&step=1&op=20', null],
-  ['a merge half-way, in French, coloured by identity', '?lang=fr&sort=fusion&shape=random&count=24&seed=5&step=20&op=30', (page) => page.getByLabel(said(fr, 'pageIdentity')).check()],
-  ['an insertion pass, the key lifted, in French', '?lang=fr&sort=insertion&shape=random&count=24&seed=5&step=9&op=4', null],
-  ['with a message, in French', '?lang=fr&sort=insertion&step=2', async (page) => {
-    await page.getByLabel(said(fr, 'pageValues'), { exact: true }).fill('1 deux 3');
-    await page.getByLabel(said(fr, 'pageValues'), { exact: true }).press('Enter');
-    await page.getByRole('alert').filter({ hasText: 'deux' }).waitFor();
-  }],
+  [
+    'a merge half-way, in French, coloured by identity',
+    '?lang=fr&sort=fusion&shape=random&count=24&seed=5&step=20&op=30',
+    (page) => page.getByLabel(said(fr, 'pageIdentity')).check(),
+  ],
+  [
+    'an insertion pass, the key lifted, in French',
+    '?lang=fr&sort=insertion&shape=random&count=24&seed=5&step=9&op=4',
+    null,
+  ],
+  [
+    'with a message, in French',
+    '?lang=fr&sort=insertion&step=2',
+    async (page) => {
+      await page.getByLabel(said(fr, 'pageValues'), { exact: true }).fill('1 deux 3');
+      await page.getByLabel(said(fr, 'pageValues'), { exact: true }).press('Enter');
+      await page.getByRole('alert').filter({ hasText: 'deux' }).waitFor();
+    },
+  ],
 ];
 
 for (const scheme of ['light', 'dark']) {
@@ -48,11 +68,15 @@ for (const scheme of ['light', 'dark']) {
         const page = await openPage(browser, query, { width, scheme });
         if (act) await act(page);
         await page.evaluate(axeSource);
-        const { violations, incomplete } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }));
-        const said = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-        assert.deepEqual(said(violations), [], `${name}: violations`);
+        const { violations, incomplete } = await page.evaluate(() =>
+          window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }),
+        );
+        const listed = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        assert.deepEqual(listed(violations), [], `${name}: violations`);
         // What axe leaves for review: none of the kinds it once found here.
-        const reviewed = said(incomplete).filter((r) => /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/.test(r));
+        const reviewed = listed(incomplete).filter((r) =>
+          /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/.test(r),
+        );
         assert.deepEqual(reviewed, [], `${name}: for review`);
         await page.close();
       }
@@ -62,8 +86,8 @@ for (const scheme of ['light', 'dark']) {
 
 // WCAG's contrast of two sRGB colours, from their relative luminance.
 function contrast(a, b) {
-  const luminance = (rgb) => {
-    const [r, g, bl] = rgb.map((c) => c / 255).map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+  const luminance = (colour) => {
+    const [r, g, bl] = colour.map((c) => c / 255).map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
     return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
   };
   const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
@@ -89,7 +113,9 @@ for (const scheme of ['light', 'dark']) {
         focus: getComputedStyle(document.getElementById('forward')).outlineColor,
         roles,
         // The right part's stripes: both colours of the pattern.
-        stripes: [...document.querySelectorAll('#stripes *')].map((e) => (e.tagName === 'line' ? getComputedStyle(e).stroke : fill(e))),
+        stripes: [...document.querySelectorAll('#stripes *')].map((e) =>
+          e.tagName === 'line' ? getComputedStyle(e).stroke : fill(e),
+        ),
       };
     });
     await page.goto(page.url().replace(/\?.*/, '?sort=fusion&values=5,-3,9,1,7,2&step=3'));
@@ -100,7 +126,11 @@ for (const scheme of ['light', 'dark']) {
     }));
     assert.ok(colours.body === 'rgba(0, 0, 0, 0)' || colours.body === colours.background, 'one background');
     const background = rgb(colours.background);
-    assert.equal(scheme === 'dark', contrast(background, [0, 0, 0]) < contrast(background, [255, 255, 255]), 'the scheme asked for');
+    assert.equal(
+      scheme === 'dark',
+      contrast(background, [0, 0, 0]) < contrast(background, [255, 255, 255]),
+      'the scheme asked for',
+    );
     assert.deepEqual(Object.keys(colours.roles).sort(), ['high', 'low', 'pivot']);
     // By operation, coloured by identity: every element's colour, the blocks' and the
     // key's, and the fills of the roles that only operation steps have.
@@ -109,19 +139,43 @@ for (const scheme of ['light', 'dark']) {
     await page.getByLabel('Colour by identity').check();
     // (The places copied into a block are drawn empty, with no fill: their elements are
     // the blocks' cells.)
-    const identities = await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar:not(.stale), #bars rect.cell:not(.hidden)')].map((b) => getComputedStyle(b).fill));
+    const identities = await page.evaluate(() =>
+      [...document.querySelectorAll('#bars rect.bar:not(.stale), #bars rect.cell:not(.hidden)')].map(
+        (b) => getComputedStyle(b).fill,
+      ),
+    );
     assert.ok(new Set(identities).size >= 64, `one colour an element: ${new Set(identities).size}`);
     await page.getByLabel('Colour by identity').uncheck();
     const operationFills = await page.evaluate(() => [
-      ...[...document.querySelectorAll('#bars rect.cell.head, #bars rect.cell.taken')].map((b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`),
-      ...[...document.querySelectorAll('#bars rect.gap:not(.hidden)')].map((g) => `gap's frame=${getComputedStyle(g).stroke}`),
+      ...[...document.querySelectorAll('#bars rect.cell.head, #bars rect.cell.taken')].map(
+        (b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`,
+      ),
+      ...[...document.querySelectorAll('#bars rect.gap:not(.hidden)')].map(
+        (g) => `gap's frame=${getComputedStyle(g).stroke}`,
+      ),
     ]);
     // A partition's elements not yet examined.
     await page.goto(page.url().replace(/\?.*/, '?sort=rapide&shape=random&count=64&seed=5&step=1&op=10'));
     await page.locator('#array:not(:empty)').waitFor();
-    operationFills.push(...await page.evaluate(() => [...document.querySelectorAll('#bars rect.bar.todo')].map((b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`)));
-    assert.ok(['todo', 'taken', 'gap'].every((role) => operationFills.some((f) => f.includes(role))), operationFills.join(' '));
-    const fills = { focus: colours.focus, ...colours.roles, stripes: colours.stripes[0], stripeLines: colours.stripes[1], merged: merge.out, before: merge.before };
+    operationFills.push(
+      ...(await page.evaluate(() =>
+        [...document.querySelectorAll('#bars rect.bar.todo')].map(
+          (b) => `${b.getAttribute('class')}=${getComputedStyle(b).fill}`,
+        ),
+      )),
+    );
+    assert.ok(
+      ['todo', 'taken', 'gap'].every((role) => operationFills.some((f) => f.includes(role))),
+      operationFills.join(' '),
+    );
+    const fills = {
+      focus: colours.focus,
+      ...colours.roles,
+      stripes: colours.stripes[0],
+      stripeLines: colours.stripes[1],
+      merged: merge.out,
+      before: merge.before,
+    };
     identities.forEach((fill, k) => {
       fills[`identity ${k}`] = fill;
     });

@@ -21,7 +21,7 @@ after(() => browser.close());
 const stepNumber = async (page) => Number((await page.locator('#position').textContent()).split(' ')[1]);
 const sampleRow = (sort, k) => expectedStep(sort, oracle(sort, sample)[k]);
 
-test('opens on the sample\'s insertion sort, step 0 of 8', async () => {
+test("opens on the sample's insertion sort, step 0 of 8", async () => {
   const page = await openPage(browser);
   assert.deepEqual(await readStep(page), sampleRow('insertion', 0));
   assert.equal(await page.locator('#position').textContent(), 'Step 0 of 8');
@@ -184,20 +184,28 @@ const badValues = [
   ['a comma alone', ',', `The first value, '': ${empty}`],
   ['past long here', '2147483648', "The first value, '2147483648': out of the range of long"],
   ['below long here', '1 -2147483649', "The second value, '-2147483649': out of the range of long"],
-  ['one value too many', Array.from({ length: 257 }, (_, k) => k + 1).join(','), "The 257th value, '257': one value too many (at most 256 can be traced)"],
+  [
+    'one value too many',
+    Array.from({ length: 257 }, (_, k) => k + 1).join(','),
+    "The 257th value, '257': one value too many (at most 256 can be traced)",
+  ],
   ['a control character', '5\u001b[31m', `The first value, '5\\x1b[31m': ${notAnInteger}`],
-  ['60,000 digits', longDigits, `The first value, '${longDigits.slice(0, 40)}...' (60000 bytes): out of the range of long`],
+  [
+    '60,000 digits',
+    longDigits,
+    `The first value, '${longDigits.slice(0, 40)}...' (60000 bytes): out of the range of long`,
+  ],
 ];
 
 test('a bad value gets its message, the field is marked, and the trace stays as it was', async () => {
   const page = await openPage(browser, '?sort=rapide&step=3');
-  const before = await readStep(page);
+  const shown = await readStep(page);
   const field = page.getByLabel('Values');
   for (const [name, text, message] of badValues) {
     await field.fill(text);
     await field.press('Enter');
     assert.equal(await page.getByRole('alert').textContent(), message, name);
-    assert.deepEqual(await readStep(page), before, name);
+    assert.deepEqual(await readStep(page), shown, name);
     assert.equal(await field.getAttribute('aria-invalid'), 'true', name);
     assert.match(await field.getAttribute('aria-describedby'), /\bmessage\b/, name);
   }
@@ -247,14 +255,20 @@ test('an entry of any length gets its message, and when the memory runs out the 
   // 70,000 digits in the address: the module's own message, the rest of the address kept.
   const digits = '1'.repeat(70000);
   const page = await openPage(browser, `?sort=fusion&values=${digits}`);
-  assert.equal(await page.getByRole('alert').textContent(), `The first value, '${digits.slice(0, 40)}...' (70000 bytes): out of the range of long`);
+  assert.equal(
+    await page.getByRole('alert').textContent(),
+    `The first value, '${digits.slice(0, 40)}...' (70000 bytes): out of the range of long`,
+  );
   assert.deepEqual(await readStep(page), sampleRow('fusion', 0));
   // 80 MB do not fit the module's 64 MiB: it traps, and a fresh module traces the next.
   await page.evaluate(() => {
     document.getElementById('values').value = '7'.repeat(80e6);
     document.getElementById('input').requestSubmit();
   });
-  assert.equal(await page.getByRole('alert').textContent(), 'out of memory: the module could not take this, and has been started afresh');
+  assert.equal(
+    await page.getByRole('alert').textContent(),
+    'out of memory: the module could not take this, and has been started afresh',
+  );
   await page.getByLabel('Values').fill('5 3 9 1');
   await page.getByLabel('Values').press('Enter');
   assert.equal(await page.getByRole('alert').textContent(), '');
@@ -267,11 +281,29 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
   const unknownSort = "'bulle': unknown sort (insertion, rapide or fusion)";
   const cases = [
     // query, message, then the sort, values and step on show
-    ['?sort=rapide&values=5,3,9,1&step=999999', "'999999': not a step of this trace (0 to 3)", 'rapide', [5, 3, 9, 1], 3],
+    [
+      '?sort=rapide&values=5,3,9,1&step=999999',
+      "'999999': not a step of this trace (0 to 3)",
+      'rapide',
+      [5, 3, 9, 1],
+      3,
+    ],
     // The last step is a step; any run of digits past it, however long, is the last.
     ['?sort=rapide&step=6', '', 'rapide', sample, 6],
-    ['?sort=rapide&step=9007199254740993', "'9007199254740993': not a step of this trace (0 to 6)", 'rapide', sample, 6],
-    ['?sort=fusion&step=99999999999999999999999', "'99999999999999999999999': not a step of this trace (0 to 8)", 'fusion', sample, 8],
+    [
+      '?sort=rapide&step=9007199254740993',
+      "'9007199254740993': not a step of this trace (0 to 6)",
+      'rapide',
+      sample,
+      6,
+    ],
+    [
+      '?sort=fusion&step=99999999999999999999999',
+      "'99999999999999999999999': not a step of this trace (0 to 8)",
+      'fusion',
+      sample,
+      8,
+    ],
     ['?sort=bulle&values=5,3&step=1', unknownSort, 'insertion', [5, 3], 1],
     ['?sort=bulle&step=99', `${unknownSort}\n'99': not a step of this trace (0 to 8)`, 'insertion', sample, 8],
     ['?step=-1', "'-1': not a step of this trace (0 to 8)", 'insertion', sample, 0],
@@ -279,25 +311,43 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
     ['?sort=fusion&values=1,x,3&step=2', `The second value, 'x': ${notAnInteger}`, 'fusion', sample, 2],
     ['?values=', 'no value to trace', 'insertion', sample, 0],
     ['?values=%20,', `The first value, '': ${empty}`, 'insertion', sample, 0],
-    ['?sort=rapide&shape=spiral', "'spiral': unknown shape (sample, random, ascending, descending, fourKeys, tenthExchanged)", 'rapide', sample, 0],
+    [
+      '?sort=rapide&shape=spiral',
+      "'spiral': unknown shape (sample, random, ascending, descending, fourKeys, tenthExchanged)",
+      'rapide',
+      sample,
+      0,
+    ],
     // A name from the address is looked up among the table's own names, never among
     // those every object answers to.
     ...['__proto__', 'constructor', 'toString', 'hasOwnProperty'].flatMap((name) => [
-      [`?sort=rapide&shape=${name}&step=2`, `'${name}': unknown shape (sample, random, ascending, descending, fourKeys, tenthExchanged)`, 'rapide', sample, 2],
+      [
+        `?sort=rapide&shape=${name}&step=2`,
+        `'${name}': unknown shape (sample, random, ascending, descending, fourKeys, tenthExchanged)`,
+        'rapide',
+        sample,
+        2,
+      ],
       [`?sort=${name}&step=2`, `'${name}': unknown sort (insertion, rapide or fusion)`, 'insertion', sample, 2],
       [`?lang=${name}&sort=fusion&step=2`, `'${name}': unknown language (en, fr)`, 'fusion', sample, 2],
     ]),
-    ['?sort=rapide&shape=descending&count=999', "'999': not a count from 1 to 256", 'rapide', [16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1], 0],
+    [
+      '?sort=rapide&shape=descending&count=999',
+      "'999': not a count from 1 to 256",
+      'rapide',
+      [16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1],
+      0,
+    ],
     ['?shape=random&seed=-4', "'-4': not a seed from 0 to 4294967295", 'insertion', null, 0],
     ['?values=5%2', "The first value, '5%2': " + notAnInteger, 'insertion', sample, 0],
   ];
   for (const [query, message, sort, values, step] of cases) {
-    const page = await openPage(browser, query);
-    assert.equal(await page.getByRole('alert').textContent(), message, query);
-    if (values) assert.deepEqual(await readStep(page), expectedStep(sort, oracle(sort, values)[step]), query);
-    assert.equal(await page.locator('input[name=sort]:checked').getAttribute('value'), sort, query);
-    assert.deepEqual(page.errors, [], query);
-    await page.close();
+    const opened = await openPage(browser, query);
+    assert.equal(await opened.getByRole('alert').textContent(), message, query);
+    if (values) assert.deepEqual(await readStep(opened), expectedStep(sort, oracle(sort, values)[step]), query);
+    assert.equal(await opened.locator('input[name=sort]:checked').getAttribute('value'), sort, query);
+    assert.deepEqual(opened.errors, [], query);
+    await opened.close();
   }
   // The address then follows what is on show.
   const page = await openPage(browser, cases[0][0]);
@@ -330,27 +380,46 @@ test('what a step shows: its call, its marks and its counts', async () => {
   assert.deepEqual(roles, ['low', 'low', 'low', 'low', 'pivot', 'high', 'high', 'high']);
   assert.equal(await page.locator('.mark').textContent(), 'P');
   // 3 2 8 4 1 6 7 5 became 3 2 4 1 5 6 7 8: four places hold another value.
-  assert.match(await page.locator('#counts').textContent(), /^Places whose value changed: 4 in this step, 4 in the steps so far; steps in all: 6\. These count places, not the work done/);
-  assert.match(await page.locator('#source').textContent(), /std::size_t partition\(long\* A, std::size_t first, std::size_t size\) \{/);
+  assert.match(
+    await page.locator('#counts').textContent(),
+    /^Places whose value changed: 4 in this step, 4 in the steps so far; steps in all: 6\. These count places, not the work done/,
+  );
+  assert.match(
+    await page.locator('#source').textContent(),
+    /std::size_t partition\(long\* A, std::size_t first, std::size_t size\) \{/,
+  );
 
   await page.goto(`${page.url().split('?')[0]}?sort=insertion&step=4`);
   await page.locator('#array:not(:empty)').waitFor();
-  assert.equal(await page.getByRole('status', { name: 'Step' }).textContent(), 'triInsertion(A, 8), pass 4: key landed at 0');
+  assert.equal(
+    await page.getByRole('status', { name: 'Step' }).textContent(),
+    'triInsertion(A, 8), pass 4: key landed at 0',
+  );
   assert.equal(await page.locator('#bars .bar').first().getAttribute('data-role'), 'key');
   assert.match(await page.locator('#source').textContent(), /^void triInsertion\(long\* A, std::size_t n\) \{/m);
 
   await page.goto(`${page.url().split('?')[0]}?sort=fusion&step=7`);
   await page.locator('#array:not(:empty)').waitFor();
   assert.equal(await page.getByRole('status', { name: 'Step' }).textContent(), 'fusion(A, 0, 4, 8)');
-  assert.equal(await page.locator('#detail').textContent(), 'The runs 2 3 4 8 (A[0 .. 3]) and 1 5 6 7 (A[4 .. 7]) became 1 2 3 4 5 6 7 8.');
+  assert.equal(
+    await page.locator('#detail').textContent(),
+    'The runs 2 3 4 8 (A[0 .. 3]) and 1 5 6 7 (A[4 .. 7]) became 1 2 3 4 5 6 7 8.',
+  );
   assert.deepEqual(await page.locator('.run').allTextContents(), ['left run', 'right run']);
 });
 
 test("the sorts offered are the module's, in its order, each named by its method", async () => {
   const page = await openPage(browser);
-  const offered = await page.locator('input[name=sort]').evaluateAll((radios) => radios.map((r) => [r.value, r.labels[0].textContent.trim()]));
-  assert.deepEqual(offered.map(([value]) => value), sortNames);
-  offered.forEach(([value, label], k) => assert.ok(label.includes(sorts[k].method.split(' ')[0]), `${value}: '${label}'`));
+  const offered = await page
+    .locator('input[name=sort]')
+    .evaluateAll((radios) => radios.map((r) => [r.value, r.labels[0].textContent.trim()]));
+  assert.deepEqual(
+    offered.map(([value]) => value),
+    sortNames,
+  );
+  offered.forEach(([value, label], k) =>
+    assert.ok(label.includes(sorts[k].method.split(' ')[0]), `${value}: '${label}'`),
+  );
 });
 
 for (const sort of sortNames) {
@@ -392,21 +461,35 @@ test('served over HTTP it works the same, with the one request for the page', as
 });
 
 test('at 360 px the picture and the step controls come first, and the page does not scroll sideways', async () => {
-  const byOperation = ['?sort=fusion&shape=random&count=256&seed=9&step=200&op=300', '?sort=insertion&shape=random&count=40&seed=9&step=30&op=9',
-    '?sort=rapide&shape=random&count=256&seed=9&step=1&op=100', '?sort=insertion&values=3,-2,8,4,1,6,7,5&step=4&op=3', '?sort=fusion&values=3,-2,8,4,1,6,7,5&step=7&op=4'];
+  const byOperation = [
+    '?sort=fusion&shape=random&count=256&seed=9&step=200&op=300',
+    '?sort=insertion&shape=random&count=40&seed=9&step=30&op=9',
+    '?sort=rapide&shape=random&count=256&seed=9&step=1&op=100',
+    '?sort=insertion&values=3,-2,8,4,1,6,7,5&step=4&op=3',
+    '?sort=fusion&values=3,-2,8,4,1,6,7,5&step=7&op=4',
+  ];
   for (const query of ['', '?sort=fusion&shape=random&count=256&seed=9&step=100', ...byOperation]) {
     // A phone's first screen: 360 x 740.
     const page = await openPage(browser, query, { width: 360, height: 740 });
-    const { scroll, client } = await page.evaluate(() => ({ scroll: document.documentElement.scrollWidth, client: document.documentElement.clientWidth }));
+    const { scroll, client } = await page.evaluate(() => ({
+      scroll: document.documentElement.scrollWidth,
+      client: document.documentElement.clientWidth,
+    }));
     assert.ok(scroll <= client, `${query}: ${scroll} > ${client}`);
     for (const control of await page.locator('button, input').all()) {
       const box = await control.boundingBox();
-      assert.ok(box && box.x >= 0 && box.x + box.width <= 360, `${query}: ${await control.evaluate((e) => e.outerHTML)}`);
+      assert.ok(
+        box && box.x >= 0 && box.x + box.width <= 360,
+        `${query}: ${await control.evaluate((e) => e.outerHTML)}`,
+      );
     }
     // On the first screen: every stepping button and the whole picture; the form after them.
     for (const part of [page.locator('#controls button').last(), page.locator('#bars')]) {
       const box = await part.boundingBox();
-      assert.ok(box.y + box.height <= 740, `${query}: ${await part.evaluate((e) => e.id)} ends at ${box.y + box.height} px`);
+      assert.ok(
+        box.y + box.height <= 740,
+        `${query}: ${await part.evaluate((e) => e.id)} ends at ${box.y + box.height} px`,
+      );
     }
     const form = await page.getByLabel('Values').boundingBox();
     assert.ok(form.y > (await page.locator('#bars').boundingBox()).y, `${query}: the form comes before the picture`);
@@ -418,14 +501,38 @@ test('at 360 px the picture and the step controls come first, and the page does 
 
 test('every control is reachable by Tab and shows its focus', async () => {
   const page = await openPage(browser, '?step=3'); // no stepping button disabled
-  const expected = ['first', 'back', 'play', 'forward', 'last', 'prevCall', 'nextCall', 'speed', 'byCalls', 'identity', 'listing', 'link', 'values', 'trace', 'insertion', 'sample', 'random', 'fourKeys', 'count', 'seed'];
+  const expected = [
+    'first',
+    'back',
+    'play',
+    'forward',
+    'last',
+    'prevCall',
+    'nextCall',
+    'speed',
+    'byCalls',
+    'identity',
+    'listing',
+    'link',
+    'values',
+    'trace',
+    'insertion',
+    'sample',
+    'random',
+    'fourKeys',
+    'count',
+    'seed',
+  ];
   const reached = [];
   for (let k = 0; k < 50 && !expected.every((id) => reached.includes(id)); k++) {
     await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => {
       const e = document.activeElement;
       const style = getComputedStyle(e);
-      return { id: e.id || e.dataset.shape || e.value || (e.tagName === 'PRE' ? 'listing' : e.tagName), outline: style.outlineStyle !== 'none' && style.outlineWidth !== '0px' };
+      return {
+        id: e.id || e.dataset.shape || e.value || (e.tagName === 'PRE' ? 'listing' : e.tagName),
+        outline: style.outlineStyle !== 'none' && style.outlineWidth !== '0px',
+      };
     });
     assert.ok(focused.outline, `no visible focus on ${focused.id}`);
     reached.push(focused.id);
@@ -443,7 +550,12 @@ test('the page runs under its policy: its own script and style by their hashes, 
   const html = readFileSync(pagePath, 'utf8');
   const script = /<script>([^]*?)<\/script>/.exec(html)[1];
   const style = /<style>([^]*?)<\/style>/.exec(html)[1];
-  const directives = Object.fromEntries(policyOf(html).split(';').map((d) => d.trim().split(/\s+/)).map(([name, ...values]) => [name, values]));
+  const directives = Object.fromEntries(
+    policyOf(html)
+      .split(';')
+      .map((d) => d.trim().split(/\s+/))
+      .map(([name, ...values]) => [name, values]),
+  );
   assert.deepEqual(directives, {
     'default-src': ["'none'"],
     'script-src': [hashOf(script), "'wasm-unsafe-eval'"],
@@ -479,5 +591,8 @@ test('a sort the page has no view for stops it at start, with a message', async 
   page.setDefaultTimeout(patience);
   await page.goto(pathToFileURL(path).href);
   await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
-  assert.equal(await page.getByRole('alert').textContent(), "The page could not start: the page has no view for the sort 'fusion' (merge sort)");
+  assert.equal(
+    await page.getByRole('alert').textContent(),
+    "The page could not start: the page has no view for the sort 'fusion' (merge sort)",
+  );
 });

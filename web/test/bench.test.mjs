@@ -20,6 +20,8 @@ const ascending = Array.from({ length: 256 }, (_, k) => k + 1).join(',');
 // In the page: the bridge's trace (the module's run and the reading of its rows,
 // operations, calls and totals), then a trace by the form (the same, and the page's
 // own work and first drawing), each timed `runs` times.
+// It runs in the page, where the bridge gives openModule and the page's script TRIS_MODULE.
+/* global openModule, TRIS_MODULE */
 function timeTraces(sortName, values, runs) {
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   return openModule(TRIS_MODULE).then((tris) => {
@@ -68,21 +70,28 @@ test('timings of the largest traces and of a step, printed', async () => {
   const page = await openPage(browser, `?sort=rapide&values=${ascending}&step=1&op=0`);
   const quick = await page.evaluate(`(${timeTraces})('rapide', '${ascending}', 11)`);
   assert.ok(quick.operations > 60000, `the worst case has ${quick.operations} operations`);
-  say(`quick sort of 256 ascending values (${quick.operations} operations): traced by the bridge in ` +
-    `${quick.bridge[0].toFixed(1)} ms (median of 11; slowest ${quick.bridge[1].toFixed(1)} ms), by the form ` +
-    `with its first drawing in ${quick.form[0].toFixed(1)} ms (slowest ${quick.form[1].toFixed(1)} ms)`);
+  say(
+    `quick sort of 256 ascending values (${quick.operations} operations): traced by the bridge in ` +
+      `${quick.bridge[0].toFixed(1)} ms (median of 11; slowest ${quick.bridge[1].toFixed(1)} ms), by the form ` +
+      `with its first drawing in ${quick.form[0].toFixed(1)} ms (slowest ${quick.form[1].toFixed(1)} ms)`,
+  );
 
   for (const [name, query] of [
     ['quick sort of 256 ascending values, by operation', `?sort=rapide&values=${ascending}&step=1&op=0`],
     ['quick sort of 256 ascending values, by call', `?sort=rapide&values=${ascending}&step=0`],
-    ['insertion sort of 256 random values, by operation', '?sort=insertion&shape=random&count=256&seed=7&step=128&op=0'],
+    [
+      'insertion sort of 256 random values, by operation',
+      '?sort=insertion&shape=random&count=256&seed=7&step=128&op=0',
+    ],
     ['merge sort of 256 random values, by operation', '?sort=fusion&shape=random&count=256&seed=7&step=200&op=0'],
   ]) {
     await page.goto(`${page.url().split('?')[0]}${query}`);
     await page.locator('#array:not(:empty)').waitFor();
     const steps = await page.evaluate(`(${timeSteps})(600)`);
     assert.ok(steps.steps > 100, `${name}: ${steps.steps} steps`);
-    say(`${name}: a step drawn in ${steps.median.toFixed(2)} ms (median of ${steps.steps}; slowest ${steps.slowest.toFixed(2)} ms)`);
+    say(
+      `${name}: a step drawn in ${steps.median.toFixed(2)} ms (median of ${steps.steps}; slowest ${steps.slowest.toFixed(2)} ms)`,
+    );
   }
   writeFileSync(join(dirname(pagePath), 'web-timings.txt'), `${lines.join('\n')}\n`);
   assert.deepEqual(page.errors, []);

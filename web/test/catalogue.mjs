@@ -25,7 +25,13 @@ export function catalogue(code) {
   const texts = new Map();
   for (const [name, e] of entries) {
     const english = [e.msgid, e.msgid_plural].filter((t) => t !== undefined);
-    const translated = e.msgid_plural === undefined ? [e.msgstr] : Object.keys(e).filter((k) => /^msgstr\d$/.test(k)).sort().map((k) => e[k]);
+    const translated =
+      e.msgid_plural === undefined
+        ? [e.msgstr]
+        : Object.keys(e)
+            .filter((k) => /^msgstr\d$/.test(k))
+            .sort()
+            .map((k) => e[k]);
     texts.set(name, code === 'en' ? english : translated);
   }
   return texts;

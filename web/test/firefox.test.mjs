@@ -94,12 +94,20 @@ for (const sort of sortNames) {
             done[0] += c;
             done[1] += mv;
             assert.deepEqual(s.marked, placesOf(op.words, pivotSlot), `${where}: ${op.words}`);
-            assert.deepEqual(s.lines.map((l) => [l.number, l.text]), [[op.line, sourceLines[op.line - 1]]], `${where}: the line`);
+            assert.deepEqual(
+              s.lines.map((l) => [l.number, l.text]),
+              [[op.line, sourceLines[op.line - 1]]],
+              `${where}: the line`,
+            );
             assert.deepEqual(s.stack, op.stack, `${where}: the calls open`);
           }
           assert.equal(s.counts, said(t, 'pageOperationCounts', [done[0], all[0], done[1], all[1]]), where);
         }
-        assert.equal(shown[at - 1].array, rows[k + 1].values.join(' '), `${what}: the array at the end of step ${k + 1}`);
+        assert.equal(
+          shown[at - 1].array,
+          rows[k + 1].values.join(' '),
+          `${what}: the array at the end of step ${k + 1}`,
+        );
       });
       assert.equal(shown.length, at + 1, `${what}: the sorted row last`);
       assert.deepEqual(done, all, `${what}: the counts of every operation`);
@@ -117,15 +125,18 @@ test('a bad value typed is refused with its message, the field marked and the tr
     const t = texts[lang];
     const page = await open(`?lang=${lang}&sort=rapide&step=3`);
     const array = () => page.$eval('#array', (e) => e.textContent);
-    const before = await array();
+    const shown = await array();
     await page.$eval('#values', (field) => (field.value = ''));
     await page.type('#values', typed);
     await page.keyboard.press('Enter');
-    const message = said(t, 'pageValueRefused', [said(t, 'pageOrdinals').split(' ')[place], said(t, 'refused', [`'${bad}'`, said(t, 'notDigits')])]);
+    const message = said(t, 'pageValueRefused', [
+      said(t, 'pageOrdinals').split(' ')[place],
+      said(t, 'refused', [`'${bad}'`, said(t, 'notDigits')]),
+    ]);
     await page.waitForSelector('#message:not(:empty)');
     assert.equal(await page.$eval('#message', (e) => e.textContent), message, lang);
     assert.equal(await page.$eval('#values', (field) => field.getAttribute('aria-invalid')), 'true', lang);
-    assert.equal(await array(), before, lang);
+    assert.equal(await array(), shown, lang);
     assert.deepEqual(page.errors, [], lang);
     await page.close();
   }

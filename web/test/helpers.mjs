@@ -41,7 +41,11 @@ export const patience = 120_000;
 // policy. With `clock`, its timers run on Playwright's clock, paused from the start: only
 // the test moves it (runFor), so no real time, however long a loaded machine takes
 // between two actions, adds a tick to what the test counts.
-export async function openPage(browser, query = '', { width = 1280, height = 900, url = pageUrl, clock = false, scheme = 'light', locale = 'en-US' } = {}) {
+export async function openPage(
+  browser,
+  query = '',
+  { width = 1280, height = 900, url = pageUrl, clock = false, scheme = 'light', locale = 'en-US' } = {},
+) {
   const page = await browser.newPage({ viewport: { width, height }, colorScheme: scheme, locale });
   page.setDefaultTimeout(patience);
   page.errors = [];
@@ -51,7 +55,9 @@ export async function openPage(browser, query = '', { width = 1280, height = 900
   page.on('request', (r) => page.requests.push(r.url()));
   await page.addInitScript(() => {
     window.policyBreaches = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.policyBreaches.push(`${e.violatedDirective}: ${e.blockedURI}`));
+    document.addEventListener('securitypolicyviolation', (e) =>
+      window.policyBreaches.push(`${e.violatedDirective}: ${e.blockedURI}`),
+    );
   });
   if (clock) {
     // An installed clock runs on with real time until paused; an hour ahead is surely ahead.
@@ -83,18 +89,23 @@ function readPicture() {
     const b = e.getBBox();
     return { x: b.x, y: b.y, width: b.width, height: b.height };
   };
-  const extent = (rect, zeroY) => {
+  const extent = (rect, zero) => {
     const top = num(rect, 'y');
     const bottom = top + num(rect, 'height');
     // A bar stands on its zero line (a value >= 0) or hangs from it (a value < 0).
-    const signed = Math.abs(bottom - zeroY) < 0.01 ? bottom - top : Math.abs(top - zeroY) < 0.01 ? top - bottom : NaN;
+    const signed = Math.abs(bottom - zero) < 0.01 ? bottom - top : Math.abs(top - zero) < 0.01 ? top - bottom : NaN;
     return { x: num(rect, 'x'), width: num(rect, 'width'), top, bottom, signed };
   };
   const zeroY = (line) => num(line, 'y1');
   const mainZero = svg.querySelector('line.zero:not(.before)');
   const bars = [...svg.querySelectorAll('rect.bar')].map((rect) => {
     const style = getComputedStyle(rect);
-    return { ...extent(rect, zeroY(mainZero)), role: rect.dataset.role, fill: style.fill, outlined: style.stroke !== 'none' && parseFloat(style.strokeWidth) > 0 };
+    return {
+      ...extent(rect, zeroY(mainZero)),
+      role: rect.dataset.role,
+      fill: style.fill,
+      outlined: style.stroke !== 'none' && parseFloat(style.strokeWidth) > 0,
+    };
   });
   const probe = document.createElementNS('http://www.w3.org/2000/svg', 'text');
   probe.setAttribute('class', 'value');
@@ -109,15 +120,19 @@ function readPicture() {
     return widths.get(text);
   };
   const values = document.querySelector('[aria-label=Array]').textContent.split(' ');
-  const labels = [...svg.querySelectorAll('text.value')].filter((t) => t !== probe).map((t, k) => ({
-    text: t.textContent,
-    box: t.textContent ? box(t) : null,
-    needs: widthOf(values[k]),
-  }));
+  const labels = [...svg.querySelectorAll('text.value')]
+    .filter((t) => t !== probe)
+    .map((t, k) => ({
+      text: t.textContent,
+      box: t.textContent ? box(t) : null,
+      needs: widthOf(values[k]),
+    }));
   const mark = svg.querySelector('text.mark');
   const stripZero = svg.querySelector('line.zero.before');
   const before = stripZero
-    ? [...svg.querySelectorAll('rect.before')].map((r, k) => (getComputedStyle(r).display === 'none' ? null : { k, ...extent(r, zeroY(stripZero)) })).filter(Boolean)
+    ? [...svg.querySelectorAll('rect.before')]
+        .map((r, k) => (getComputedStyle(r).display === 'none' ? null : { k, ...extent(r, zeroY(stripZero)) }))
+        .filter(Boolean)
     : null;
   probe.remove();
   return {
@@ -165,7 +180,9 @@ function stepsByControls(read, all, values, sorts) {
   return steps;
 }
 export const readEverySort = (page, values, sorts, { picture = false } = {}) =>
-  page.evaluate(`(${stepsByControls})(${picture ? readAllShown : readOne}, ${allSteps}, ${JSON.stringify(values)}, ${JSON.stringify(sorts)})`);
+  page.evaluate(
+    `(${stepsByControls})(${picture ? readAllShown : readOne}, ${allSteps}, ${JSON.stringify(values)}, ${JSON.stringify(sorts)})`,
+  );
 
 // The rows of `tris_trace --data SORT VALUES`: each row's label, values and range flags.
 export function oracle(sort, values) {
@@ -193,9 +210,13 @@ export function oracle(sort, values) {
 // sorted rows.
 export function numbersOf(sort, label) {
   if (label === 'input' || label === 'sorted') return null;
-  const n = label.split(' ').filter((w) => w !== '->').map(Number);
+  const n = label
+    .split(' ')
+    .filter((w) => w !== '->')
+    .map(Number);
   const { columns } = sortNamed(sort);
-  if (n.length !== columns.length) throw new Error(`${sort}: the label '${label}' has no number for each of its columns ${columns}`);
+  if (n.length !== columns.length)
+    throw new Error(`${sort}: the label '${label}' has no number for each of its columns ${columns}`);
   return Object.fromEntries(columns.map((c, k) => [c, n[k]]));
 }
 
@@ -223,17 +244,22 @@ const told = {
       e.mark = { index: p, letter: 'P' };
       const v = values[p];
       const part = (a, b) => (a > b ? 'empty' : span(a, b));
-      e.detail = `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
+      e.detail =
+        `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
         `left part ${part(first, p - 1)} (<= ${v}), right part ${part(p + 1, size - 1)} (> ${v}).`;
     },
     legend: { has: ['marked P', 'pivot', 'striped', '<= pivot'], not: ['key', 'K:', 'run'] },
   },
   middle: {
     picture(e, { first, middle, size }, values, before) {
-      e.runs = [[first, middle], [middle, size]];
+      e.runs = [
+        [first, middle],
+        [middle, size],
+      ];
       e.before = before;
       const run = (a, b) => before.slice(a, b).join(' ');
-      e.detail = `The runs ${run(first, middle)} (${span(first, middle - 1)}) and ${run(middle, size)} ` +
+      e.detail =
+        `The runs ${run(first, middle)} (${span(first, middle - 1)}) and ${run(middle, size)} ` +
         `(${span(middle, size - 1)}) became ${values.slice(first, size).join(' ')}.`;
     },
     legend: { has: ['left run', 'right run', 'before the merge'], not: ['key', 'pivot'] },
@@ -336,13 +362,24 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
   const n = e.values.length;
   assert.equal(p.bars.length, n, `${what}: bars`);
 
-  const scale = fitted(p.bars.map((b) => b.signed), e.values, what);
+  const scale = fitted(
+    p.bars.map((b) => b.signed),
+    e.values,
+    what,
+  );
   if (scale > 0) {
     if (seen.scale === undefined) seen.scale = scale;
-    assert.ok(Math.abs(scale - seen.scale) <= 1e-6 * seen.scale, `${what}: the scale changed from ${seen.scale} to ${scale}`);
+    assert.ok(
+      Math.abs(scale - seen.scale) <= 1e-6 * seen.scale,
+      `${what}: the scale changed from ${seen.scale} to ${scale}`,
+    );
   }
 
-  assert.deepEqual(p.bars.map((b) => b.role), e.roles, `${what}: roles`);
+  assert.deepEqual(
+    p.bars.map((b) => b.role),
+    e.roles,
+    `${what}: roles`,
+  );
   // A role is seen by its fill: the same for every bar of a role, and the range's fill
   // apart from the rest's and from the right part's stripes.
   const fills = {};
@@ -356,14 +393,21 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
 
   // The marked bar: outlined, and its letter at its end, above a bar that rises and
   // below one that falls.
-  assert.deepEqual(p.bars.map((b, i) => b.outlined && i), p.bars.map((_, i) => e.mark !== null && i === e.mark.index && i), `${what}: outlined bars`);
+  assert.deepEqual(
+    p.bars.map((b, i) => b.outlined && i),
+    p.bars.map((_, i) => e.mark !== null && i === e.mark.index && i),
+    `${what}: outlined bars`,
+  );
   if (e.mark === null) {
     assert.equal(p.mark, null, `${what}: no mark`);
   } else {
     const bar = p.bars[e.mark.index];
     assert.ok(p.mark, `${what}: a mark`);
     assert.equal(p.mark.letter, e.mark.letter, `${what}: the mark's letter`);
-    assert.ok(p.mark.x >= bar.x && p.mark.x <= bar.x + bar.width, `${what}: mark at x ${p.mark.x}, bar ${e.mark.index} from ${bar.x} to ${bar.x + bar.width}`);
+    assert.ok(
+      p.mark.x >= bar.x && p.mark.x <= bar.x + bar.width,
+      `${what}: mark at x ${p.mark.x}, bar ${e.mark.index} from ${bar.x} to ${bar.x + bar.width}`,
+    );
     const [near, far] = e.values[e.mark.index] >= 0 ? [bar.top - p.mark.y, 16] : [p.mark.y - bar.bottom, 16];
     assert.ok(near >= 0 && near <= far, `${what}: the mark is ${near} px from its bar's end`);
   }
@@ -373,11 +417,17 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
     const bar = p.bars[i];
     const slot = bar.width + (n > 1 ? p.bars[1].x - p.bars[0].x - bar.width : 0);
     if (label.text === '') {
-      assert.ok(label.needs > slot - 3, `${what}: label ${i} (${e.values[i]}, ${label.needs} px) left out, though it fits ${slot} px`);
+      assert.ok(
+        label.needs > slot - 3,
+        `${what}: label ${i} (${e.values[i]}, ${label.needs} px) left out, though it fits ${slot} px`,
+      );
     } else {
       assert.equal(label.text, String(e.values[i]), `${what}: label ${i}`);
       const middle = label.box.x + label.box.width / 2;
-      assert.ok(label.box.width <= slot && Math.abs(middle - (bar.x + bar.width / 2)) <= 1, `${what}: label ${i} overflows its bar`);
+      assert.ok(
+        label.box.width <= slot && Math.abs(middle - (bar.x + bar.width / 2)) <= 1,
+        `${what}: label ${i} overflows its bar`,
+      );
     }
   });
 
@@ -387,15 +437,29 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
   e.runs.forEach(([from, to], r) => {
     const box = p.brackets[r];
     const [a, b] = [p.bars[from], p.bars[to - 1]];
-    assert.ok(box.x >= a.x - 1 && box.x <= a.x + a.width / 2, `${what}: bracket ${r} starts at ${box.x}, bar ${from} at ${a.x}`);
+    assert.ok(
+      box.x >= a.x - 1 && box.x <= a.x + a.width / 2,
+      `${what}: bracket ${r} starts at ${box.x}, bar ${from} at ${a.x}`,
+    );
     const end = box.x + box.width;
-    assert.ok(end <= b.x + b.width + 1 && end >= b.x + b.width / 2, `${what}: bracket ${r} ends at ${end}, bar ${to - 1} at ${b.x + b.width}`);
+    assert.ok(
+      end <= b.x + b.width + 1 && end >= b.x + b.width / 2,
+      `${what}: bracket ${r} ends at ${end}, bar ${to - 1} at ${b.x + b.width}`,
+    );
   });
   if (e.before) {
     const from = e.runs[0][0];
     const to = e.runs[1][1];
-    assert.deepEqual(p.before.map((b) => b.k), Array.from({ length: to - from }, (_, i) => from + i), `${what}: the thin row's bars`);
-    fitted(p.before.map((b) => b.signed), p.before.map((b) => e.before[b.k]), `${what}: the thin row`);
+    assert.deepEqual(
+      p.before.map((b) => b.k),
+      Array.from({ length: to - from }, (_, i) => from + i),
+      `${what}: the thin row's bars`,
+    );
+    fitted(
+      p.before.map((b) => b.signed),
+      p.before.map((b) => e.before[b.k]),
+      `${what}: the thin row`,
+    );
   } else if (p.before) {
     assert.deepEqual(p.before, [], `${what}: the thin row is empty`);
   }
@@ -409,8 +473,8 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
     for (const w of legend.has) assert.ok(p.legend.includes(w), `${what}: the legend lacks '${w}': ${p.legend}`);
     for (const w of legend.not) assert.ok(!p.legend.includes(w), `${what}: the legend has '${w}': ${p.legend}`);
   }
-  const counts = /^Places whose value changed: (\d+) in this step, (\d+) in the steps so far; steps in all: (\d+)\./.exec(p.counts);
+  const counts =
+    /^Places whose value changed: (\d+) in this step, (\d+) in the steps so far; steps in all: (\d+)\./.exec(p.counts);
   assert.ok(counts, `${what}: counts ${p.counts}`);
   assert.deepEqual(counts.slice(1).map(Number), e.counts, `${what}: counts`);
 }
-

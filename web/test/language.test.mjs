@@ -30,12 +30,15 @@ const englishPieces = [...new Set([...en.values()].flat().flatMap((text) => text
 // What a learner meets, by sight or by ear: the body's visible text, the picture's
 // words, the title and every accessible name the page gives; but not the listing of
 // src/tris.cpp, which is the library's code as it is written, comments and all.
-const shownText = (page) => page.evaluate(() => [
-  document.body.innerText.replace(document.getElementById('listing').innerText, ''),
-  document.getElementById('bars').textContent,
-  document.title,
-  ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label')),
-].join('\n'));
+const shownText = (page) =>
+  page.evaluate(() =>
+    [
+      document.body.innerText.replace(document.getElementById('listing').innerText, ''),
+      document.getElementById('bars').textContent,
+      document.title,
+      ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label')),
+    ].join('\n'),
+  );
 
 // Each sort at a step by call and in the middle of its operations, and a refusal.
 const states = [
@@ -58,7 +61,8 @@ test('English pieces checked are many, and the English page shows them', async (
   assert.ok(englishPieces.length > 100, `${englishPieces.length} pieces`);
   const page = await openPage(browser, '?sort=rapide&step=2');
   const text = await shownText(page);
-  for (const name of ['pageStackTitle', 'pageLink', 'pageFirst', 'pageTotalsCaption']) assert.ok(text.includes(en.get(name)[0]), name);
+  for (const name of ['pageStackTitle', 'pageLink', 'pageFirst', 'pageTotalsCaption'])
+    assert.ok(text.includes(en.get(name)[0]), name);
   await page.close();
 });
 
@@ -91,13 +95,16 @@ test('the address chooses before the browser; an unknown language is English, an
     ['?', 'fr-CA', 'fr'],
     ['?', 'de-DE', 'en'],
   ]) {
-    const page = await openPage(browser, query, { locale });
-    assert.equal(await page.evaluate(() => document.documentElement.lang), lang, `${query} ${locale}`);
-    await page.close();
+    const opened = await openPage(browser, query, { locale });
+    assert.equal(await opened.evaluate(() => document.documentElement.lang), lang, `${query} ${locale}`);
+    await opened.close();
   }
   const page = await openPage(browser, '?lang=xx', { locale: 'de-DE' });
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
-  await page.getByRole('alert').filter({ hasText: said(en, 'refused', ["'xx'", said(en, 'pageUnknownLanguage', ['en, fr'])]) }).waitFor();
+  await page
+    .getByRole('alert')
+    .filter({ hasText: said(en, 'refused', ["'xx'", said(en, 'pageUnknownLanguage', ['en, fr'])]) })
+    .waitFor();
   await page.close();
 });
 
@@ -110,7 +117,10 @@ test('a refusal in French: of a typed value, of the address, of a count', async 
   await values.fill('1 2 deux 3');
   await values.press('Enter');
   const third = said(fr, 'pageOrdinals').split(' ')[2];
-  assert.equal(await alert.textContent(), said(fr, 'pageValueRefused', [third, said(fr, 'refused', [quoted('deux'), said(fr, 'notDigits')])]));
+  assert.equal(
+    await alert.textContent(),
+    said(fr, 'pageValueRefused', [third, said(fr, 'refused', [quoted('deux'), said(fr, 'notDigits')])]),
+  );
   assert.equal(await values.getAttribute('aria-invalid'), 'true');
   await page.getByLabel(said(fr, 'pageCount'), { exact: true }).fill('0');
   await page.getByRole('button', { name: said(fr, 'pageShapeAscending'), exact: true }).click();
@@ -120,13 +130,14 @@ test('a refusal in French: of a typed value, of the address, of a count', async 
 
 test('switching languages keeps the step and the operation, and the link keeps the language', async () => {
   const page = await openPage(browser, '?sort=fusion&shape=random&count=12&seed=3&step=4&op=5');
-  const read = () => page.evaluate(() => ({
-    lang: document.documentElement.lang,
-    array: document.getElementById('array').textContent,
-    position: document.getElementById('position').textContent,
-    step: document.getElementById('step').textContent,
-    link: document.getElementById('link').getAttribute('href'),
-  }));
+  const read = () =>
+    page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      array: document.getElementById('array').textContent,
+      position: document.getElementById('position').textContent,
+      step: document.getElementById('step').textContent,
+      link: document.getElementById('link').getAttribute('href'),
+    }));
   const english = await read();
   assert.equal(english.position, said(en, 'pagePositionOperation', [4, 12, 5, english.position.split(' ').at(-1)]));
   await page.getByLabel(said(en, 'pageLanguage'), { exact: true }).selectOption('fr');
@@ -163,7 +174,10 @@ test("an insertion pass's call is French, as tris_trace says it in French", asyn
 
 // The operations of `tris_trace --ops` in English, one a line, without line numbers.
 function nativeOperations(sort, values) {
-  const run = spawnSync(process.env.TRIS_TRACE, ['--ops', sort, ...values.map(String)], { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
+  const run = spawnSync(process.env.TRIS_TRACE, ['--ops', sort, ...values.map(String)], {
+    encoding: 'utf8',
+    env: { ...process.env, LC_ALL: 'C' },
+  });
   assert.equal(run.status, 0, run.stderr);
   return run.stdout.split('\n').map((line) => line.replace(/^ *\d* +/, ''));
 }
@@ -191,14 +205,21 @@ test('French words agree with what they name: the key, a run, a zone not yet exa
   const expected = [];
   for (const op of nativeOperations('insertion', values)) {
     let m;
-    if ((m = /^move key (-?\d+) -> A\[(\d+)\]$/.exec(op))) expected.push(said(fr, 'pageMoveKey', [said(fr, 'pageKeyValue', [m[1]]), `A[${m[2]}]`]));
-    else if ((m = /^move A\[(\d+)\]=(-?\d+) -> key$/.exec(op))) expected.push(said(fr, 'pageMove', [`A[${m[1]}] = ${m[2]}`, said(fr, 'pageTheKey')]));
-    else if ((m = /^move (A\[[\d .]+\]) -> (A\[[\d .]+\]) \((\d+) elements?\)$/.exec(op))) expected.push(said(fr, 'pageRun', [m[1], m[2], m[3]], m[3] === '1' ? 0 : 1));
+    if ((m = /^move key (-?\d+) -> A\[(\d+)\]$/.exec(op)))
+      expected.push(said(fr, 'pageMoveKey', [said(fr, 'pageKeyValue', [m[1]]), `A[${m[2]}]`]));
+    else if ((m = /^move A\[(\d+)\]=(-?\d+) -> key$/.exec(op)))
+      expected.push(said(fr, 'pageMove', [`A[${m[1]}] = ${m[2]}`, said(fr, 'pageTheKey')]));
+    else if ((m = /^move (A\[[\d .]+\]) -> (A\[[\d .]+\]) \((\d+) elements?\)$/.exec(op)))
+      expected.push(said(fr, 'pageRun', [m[1], m[2], m[3]], m[3] === '1' ? 0 : 1));
   }
   assert.equal(expected.length, 3 * 2 + 2, 'three keys lifted and landed, two runs');
   let page = await openPage(browser, `?lang=fr&sort=insertion&values=${values}&step=1&op=0`);
   const shown = (await wordsOfEveryStep(page)).map((s) => s.operation);
-  assert.deepEqual(shown.filter((w) => expected.includes(w)), expected, 'the moves, in their order');
+  assert.deepEqual(
+    shown.filter((w) => expected.includes(w)),
+    expected,
+    'the moves, in their order',
+  );
   await page.close();
 
   // Lomuto's zone not yet examined, in the detail and above the bars: plural for a range
@@ -206,32 +227,50 @@ test('French words agree with what they name: the key, a run, a zone not yet exa
   page = await openPage(browser, '?lang=fr&sort=rapide&step=1&op=0');
   const steps = await wordsOfEveryStep(page);
   const [one, many] = [0, 1].map((form) => said(fr, 'pageNotExamined', [], form));
-  const named = steps.flatMap((s) => [...s.detail.matchAll(new RegExp(`A\\[(\\d+)( \\.\\. \\d+)?\\] (${many}|${one})(?!\\p{L})`, 'gu'))]);
+  const named = steps.flatMap((s) => [
+    ...s.detail.matchAll(new RegExp(`A\\[(\\d+)( \\.\\. \\d+)?\\] (${many}|${one})(?!\\p{L})`, 'gu')),
+  ]);
   assert.ok(named.some((m) => m[2]) && named.some((m) => !m[2]), 'zones of one and of several elements');
   for (const m of named) assert.equal(m[3], m[2] ? many : one, m[0]);
-  assert.ok(steps.some((s) => s.zones.includes(many)), 'the zone above the bars');
+  assert.ok(
+    steps.some((s) => s.zones.includes(many)),
+    'the zone above the bars',
+  );
   await page.close();
 });
 
 test("the picture's letters are the catalogue's, and the code's names keep their case", async () => {
-  for (const [code, texts] of [['en', en], ['fr', fr]]) {
+  for (const [code, texts] of [
+    ['en', en],
+    ['fr', fr],
+  ]) {
     // The key's and the pivot's letter, on the picture and in the legend.
-    for (const [sort, letter] of [['insertion', said(texts, 'pageKeyLetter')], ['rapide', said(texts, 'pagePivotLetter')]]) {
-      const page = await openPage(browser, `?lang=${code}&sort=${sort}&step=1`);
-      const steps = (await wordsOfEveryStep(page)).slice(0, -1); // the sorted array has no mark
-      for (const s of steps) {
+    for (const [sort, letter] of [
+      ['insertion', said(texts, 'pageKeyLetter')],
+      ['rapide', said(texts, 'pagePivotLetter')],
+    ]) {
+      const opened = await openPage(browser, `?lang=${code}&sort=${sort}&step=1`);
+      const marked = (await wordsOfEveryStep(opened)).slice(0, -1); // the sorted array has no mark
+      for (const s of marked) {
         assert.equal(s.mark, letter, `${code} ${sort}`);
         assert.ok(s.legend.includes(` ${letter}`), `${code} ${sort}: ${s.legend}`);
       }
-      await page.close();
+      await opened.close();
     }
     // A merge: the heads of ag and ad begin the sentence as the code names them; the
     // legend names the pointer out that the picture shows.
     const page = await openPage(browser, `?lang=${code}&sort=fusion&step=1&op=0`);
     const steps = await wordsOfEveryStep(page);
     const details = steps.map((s) => s.detail);
-    assert.ok(details.some((d) => d.startsWith(said(texts, 'pageUsedUp', ['ag']))), `${code}: ag used up`);
-    assert.deepEqual(details.filter((d) => /^A[gd] /.test(d)), [], `${code}: a variable's name capitalised`);
+    assert.ok(
+      details.some((d) => d.startsWith(said(texts, 'pageUsedUp', ['ag']))),
+      `${code}: ag used up`,
+    );
+    assert.deepEqual(
+      details.filter((d) => /^A[gd] /.test(d)),
+      [],
+      `${code}: a variable's name capitalised`,
+    );
     const pointed = steps.filter((s) => s.pointers.includes('out'));
     assert.ok(pointed.length > 0);
     for (const s of pointed) assert.match(s.legend, /\bout\b/, `${code}: the legend names out`);
@@ -245,6 +284,8 @@ test('French page words put a no-break space before : ; ? !, never a breaking on
   const shown = [...fr].filter(([name]) => name.startsWith('page') || name === 'insertionCall' || name === 'refused');
   assert.ok(shown.length > 100, `${shown.length} entries`);
   assert.ok(shown.filter(([, forms]) => forms.some((t) => /\u00a0[:;?!]/.test(t))).length > 20, 'such signs are there');
-  const loose = shown.flatMap(([name, forms]) => forms.filter((t) => /[ \t\n][:;?!]/.test(t)).map((t) => `${name}: ${t}`));
+  const loose = shown.flatMap(([name, forms]) =>
+    forms.filter((t) => /[ \t\n][:;?!]/.test(t)).map((t) => `${name}: ${t}`),
+  );
   assert.deepEqual(loose, []);
 });

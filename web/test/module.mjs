@@ -20,7 +20,10 @@ export function string(m, p) {
 // sort s on them: null, or the message that refuses them.
 export function run(m, sort, entries) {
   const texts = entries.map((e) => new TextEncoder().encode(e));
-  const room = m.tris_input(texts.length, texts.reduce((sum, t) => sum + t.length, 0));
+  const room = m.tris_input(
+    texts.length,
+    texts.reduce((sum, t) => sum + t.length, 0),
+  );
   const view = new DataView(m.memory.buffer);
   let at = room + 4 * texts.length;
   texts.forEach((t, k) => {
@@ -42,7 +45,7 @@ export const sorts = await (async () => {
     name: string(m, m.tris_sort_name(s)),
     method: string(m, m.tris_sort_method(s)),
     routine: string(m, m.tris_sort_routine(s)),
-    columns: Array.from({ length: m.tris_sort_column_count(s) }, (_, k) => string(m, m.tris_sort_column(s, k))),
+    columns: Array.from({ length: m.tris_sort_column_count(s) }, (__, k) => string(m, m.tris_sort_column(s, k))),
   }));
 })();
 export const sortNames = sorts.map((s) => s.name);

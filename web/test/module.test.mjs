@@ -27,7 +27,10 @@ test('a long is 32 bits here; one call traces the entries or names the first bad
   const cases = [
     [['1', 'x'], "The second value, 'x': not a base-10 integer (an optional sign, then digits only)"],
     [[...Array(10).fill('1'), ''], "The 11th value, '': empty, where a base-10 integer was expected"],
-    [[...Array(21).fill('1'), '1e3'], "The 22nd value, '1e3': not a base-10 integer (an optional sign, then digits only)"],
+    [
+      [...Array(21).fill('1'), '1e3'],
+      "The 22nd value, '1e3': not a base-10 integer (an optional sign, then digits only)",
+    ],
     [Array(300).fill('7'), "The 257th value, '7': one value too many (at most 256 can be traced)"],
   ];
   for (const [entries, message] of cases) assert.equal(run(m, 0, entries), message);
@@ -58,7 +61,8 @@ test("the module's words are the catalogue's, in each of its languages", async (
     names.forEach((name, e) => {
       const forms = texts.get(name);
       // English and French take form 0 for a count of 1 and form 1 for 2.
-      const got = forms.length === 1 ? [string(m, m.tris_word(e, -1))] : [1, 2].map((n) => string(m, m.tris_word(e, n)));
+      const got =
+        forms.length === 1 ? [string(m, m.tris_word(e, -1))] : [1, 2].map((n) => string(m, m.tris_word(e, n)));
       assert.deepEqual(got, forms, `${code} ${name}`);
     });
   });
@@ -67,12 +71,26 @@ test("the module's words are the catalogue's, in each of its languages", async (
 test('a refused value in the language chosen, its place in its words', async () => {
   const m = await open();
   const entries = (bad, at) => Array.from({ length: at }, (_, k) => (k === at - 1 ? bad : String(k)));
-  assert.equal(run(m, 0, entries('x', 2)), "The second value, 'x': not a base-10 integer (an optional sign, then digits only)");
-  for (const [at, place] of [[10, 'tenth'], [11, '11th'], [13, '13th'], [21, '21st'], [22, '22nd'], [23, '23rd'], [112, '112th']]) {
+  assert.equal(
+    run(m, 0, entries('x', 2)),
+    "The second value, 'x': not a base-10 integer (an optional sign, then digits only)",
+  );
+  for (const [at, place] of [
+    [10, 'tenth'],
+    [11, '11th'],
+    [13, '13th'],
+    [21, '21st'],
+    [22, '22nd'],
+    [23, '23rd'],
+    [112, '112th'],
+  ]) {
     assert.ok(run(m, 0, entries('x', at)).startsWith(`The ${place} value, 'x': `), place);
   }
   m.tris_set_language(1);
-  assert.equal(run(m, 0, entries('x', 2)), "La deuxième valeur, 'x'\u00a0: pas un entier en base 10 (un signe facultatif, puis uniquement des chiffres)");
+  assert.equal(
+    run(m, 0, entries('x', 2)),
+    "La deuxième valeur, 'x'\u00a0: pas un entier en base 10 (un signe facultatif, puis uniquement des chiffres)",
+  );
   assert.equal(run(m, 0, entries('x', 22)).slice(0, 15), 'La 22e valeur, ');
   assert.equal(run(m, 0, []), 'aucune valeur à tracer');
   m.tris_set_language(7); // no such language: it stays French

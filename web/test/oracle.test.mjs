@@ -12,8 +12,7 @@ const longMax = 2147483647;
 // of the shapes that matter.
 function inputs() {
   const next = drawn(2026);
-  const random = (n, keys) =>
-    Array.from({ length: n }, () => (keys ? next() % keys : (next() | 0)));
+  const random = (n, keys) => Array.from({ length: n }, () => (keys ? next() % keys : next() | 0));
   const list = [['sample', [3, 2, 8, 4, 1, 6, 7, 5]]];
   for (let n = 1; n <= 64; n++) list.push([`random ${n}`, random(n)]);
   const extremes = [longMin, longMin + 1, -1, 0, 1, longMax - 1, longMax];

@@ -22,7 +22,10 @@ function inputs() {
     ['random 33', random(33, 99)],
     ['a small pivot', [91, 40, 77, 12, 60, 2]],
     ['all negative', [-3, -9, -1, -4]],
-    ['30 values near the ends of long', Array.from({ length: 30 }, (_, k) => (k % 2 ? 2147483647 - k : -2147483648 + k))],
+    [
+      '30 values near the ends of long',
+      Array.from({ length: 30 }, (_, k) => (k % 2 ? 2147483647 - k : -2147483648 + k)),
+    ],
     ['all equal 20', Array(20).fill(5)],
     ['zeros and ones', Array.from({ length: 24 }, () => next() % 2)],
   ];
@@ -38,13 +41,18 @@ for (const sort of sortNames) {
   for (const width of [1280, 360]) {
     test(`at ${width} px, each step's picture and words are its native row's: ${sort}`, async () => {
       const page = await openPage(browser, '', { width });
-      const list = width === 1280 ? [...inputs(), ['random 128', Array.from({ length: 128 }, drawn(7)).map((v) => v | 0)]] : inputs();
+      const list =
+        width === 1280
+          ? [...inputs(), ['random 128', Array.from({ length: 128 }, drawn(7)).map((v) => v | 0)]]
+          : inputs();
       for (const [name, values] of list) {
         const steps = (await readEverySort(page, values, [sort], { picture: true }))[sort];
         const rows = oracle(sort, values);
         assert.equal(steps.length, rows.length, `${sort} on ${name}: number of steps`);
         const seen = {};
-        steps.forEach((shown, k) => checkPicture(assert, sort, rows, k, shown, seen, `${sort} on ${name} at ${width} px, step ${k}`));
+        steps.forEach((shown, k) =>
+          checkPicture(assert, sort, rows, k, shown, seen, `${sort} on ${name} at ${width} px, step ${k}`),
+        );
       }
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -60,7 +68,12 @@ test('labels: each value under its bar when they fit, and where values are long 
   const long = Array.from({ length: 30 }, (_, k) => -2147483648 + k);
   await page.goto(`${page.url().split('?')[0]}?values=${long.join(',')}`);
   await page.locator('#array:not(:empty)').waitFor();
-  const boxes = await page.locator('#bars text.value').evaluateAll((ts) => ts.filter((t) => t.textContent).map((t) => t.getBBox()).map((b) => [b.x, b.x + b.width]));
+  const boxes = await page.locator('#bars text.value').evaluateAll((ts) =>
+    ts
+      .filter((t) => t.textContent)
+      .map((t) => t.getBBox())
+      .map((b) => [b.x, b.x + b.width]),
+  );
   for (let k = 1; k < boxes.length; k++) assert.ok(boxes[k][0] >= boxes[k - 1][1], `labels ${k - 1} and ${k} overlap`);
 });
 
@@ -68,10 +81,11 @@ test('labels: each value under its bar when they fit, and where values are long 
 // each block cell's value, and the width a text of the values' font takes.
 function readUnder(texts) {
   const svg = document.getElementById('bars');
-  const row = (selector) => [...svg.querySelectorAll(selector)].map((t) => {
-    const b = t.textContent ? t.getBBox() : null;
-    return { text: t.textContent, box: b && { x: b.x, width: b.width, y: b.y } };
-  });
+  const row = (selector) =>
+    [...svg.querySelectorAll(selector)].map((t) => {
+      const b = t.textContent ? t.getBBox() : null;
+      return { text: t.textContent, box: b && { x: b.x, width: b.width, y: b.y } };
+    });
   const probe = document.createElementNS('http://www.w3.org/2000/svg', 'text');
   probe.setAttribute('class', 'value');
   svg.append(probe);
@@ -82,7 +96,10 @@ function readUnder(texts) {
   probe.remove();
   return {
     width: svg.viewBox.baseVal.width,
-    bars: [...svg.querySelectorAll('rect.bar')].map((r) => ({ x: Number(r.getAttribute('x')), width: Number(r.getAttribute('width')) })),
+    bars: [...svg.querySelectorAll('rect.bar')].map((r) => ({
+      x: Number(r.getAttribute('x')),
+      width: Number(r.getAttribute('width')),
+    })),
     indexes: row('text.index'),
     cellIndexes: row('text.cell-index'),
     cellValues: row('text.cell-value'),
@@ -104,7 +121,10 @@ function checkIndexes(row, bars, width, indexOf, what, spaced = true) {
     const middle = t.box.x + t.box.width / 2;
     const bar = bars[t.x];
     // Under its place; the first, if wider than its place, from the picture's edge.
-    assert.ok(Math.abs(middle - (bar.x + bar.width / 2)) <= 1 || (t.x === 0 && Math.abs(t.box.x) <= 1), `${what}: index ${t.text} is not under its place`);
+    assert.ok(
+      Math.abs(middle - (bar.x + bar.width / 2)) <= 1 || (t.x === 0 && Math.abs(t.box.x) <= 1),
+      `${what}: index ${t.text} is not under its place`,
+    );
     assert.ok(t.box.x >= -0.5 && t.box.x + t.box.width <= width + 0.5, `${what}: index ${t.text} leaves the picture`);
     assert.ok(t.box.x >= last, `${what}: index ${t.text} overlaps the one before`);
     last = t.box.x + t.box.width;
@@ -115,10 +135,13 @@ function checkIndexes(row, bars, width, indexOf, what, spaced = true) {
   named.forEach((k) => assert.equal(k % step, 0, `${what}: indexes ${named}`));
   assert.ok(named.at(-1) >= row.length - 1 - 2 * step, `${what}: indexes ${named} of ${row.length} places`);
   const widest = Math.max(...shown.map((t) => t.box.width));
-  assert.ok(step === 1 || step * slot <= 2.5 * (widest + 2), `${what}: every ${step}th index, of ${widest} px, at ${slot} px a place`);
+  assert.ok(
+    step === 1 || step * slot <= 2.5 * (widest + 2),
+    `${what}: every ${step}th index, of ${widest} px, at ${slot} px a place`,
+  );
 }
 
-test('indexes under the array and under the blocks ag and ad, and each cell\'s value, where they fit, at 1280 and 360 px', async () => {
+test("indexes under the array and under the blocks ag and ad, and each cell's value, where they fit, at 1280 and 360 px", async () => {
   const next = drawn(22);
   const cases = [
     ['sample', [3, 2, 8, 4, 1, 6, 7, 5]],
@@ -134,24 +157,51 @@ test('indexes under the array and under the blocks ag and ad, and each cell\'s v
       // The last merge: the blocks hold the two halves of the array as they were before it.
       const k = rows.length - 2;
       const { first, middle, size } = numbersOf('fusion', rows[k].label);
-      const before = rows[k - 1].values;
-      for (const query of [`?sort=fusion&values=${values.join(',')}&step=${k}`, `?sort=fusion&values=${values.join(',')}&step=${k}&op=0`, `?sort=fusion&values=${values.join(',')}&step=${k}&op=2`]) {
+      const earlier = rows[k - 1].values;
+      for (const query of [
+        `?sort=fusion&values=${values.join(',')}&step=${k}`,
+        `?sort=fusion&values=${values.join(',')}&step=${k}&op=0`,
+        `?sort=fusion&values=${values.join(',')}&step=${k}&op=2`,
+      ]) {
         await page.goto(base + query);
         await page.locator('#array:not(:empty)').waitFor();
         const what = `${name} at ${width} px, ${query.replace(/values=[^&]*&/, '')}`;
         const copied = query.endsWith('op=2');
-        const cellValue = (x) => (x >= first && x < size ? before[x] : '');
+        const cellValue = (x) => (x >= first && x < size ? earlier[x] : '');
         const seen = await page.evaluate(`(${readUnder})(${JSON.stringify(values.map((_, x) => cellValue(x)))})`);
         checkIndexes(seen.indexes, seen.bars, seen.width, (x) => x, `${what}, the array`);
         if (!query.includes('op=')) continue;
-        checkIndexes(seen.cellIndexes.slice(first, middle), seen.bars.slice(first, middle), seen.width, (x) => x, `${what}, ag`);
-        checkIndexes(seen.cellIndexes.slice(middle, size), seen.bars.slice(middle, size), seen.width, (x) => x, `${what}, ad`);
+        checkIndexes(
+          seen.cellIndexes.slice(first, middle),
+          seen.bars.slice(first, middle),
+          seen.width,
+          (x) => x,
+          `${what}, ag`,
+        );
+        checkIndexes(
+          seen.cellIndexes.slice(middle, size),
+          seen.bars.slice(middle, size),
+          seen.width,
+          (x) => x,
+          `${what}, ad`,
+        );
         // Both blocks' indexes in one row: none overlaps the other block's.
-        checkIndexes(seen.cellIndexes, seen.bars, seen.width, (x) => (x < middle ? x - first : x - middle), `${what}, the blocks`, false);
+        checkIndexes(
+          seen.cellIndexes,
+          seen.bars,
+          seen.width,
+          (x) => (x < middle ? x - first : x - middle),
+          `${what}, the blocks`,
+          false,
+        );
         const slot = seen.bars.length > 1 ? seen.bars[1].x - seen.bars[0].x : seen.width;
         seen.cellValues.forEach((t, x) => {
           if (!copied || cellValue(x) === '') assert.equal(t.text, '', `${what}: a value under no cell, at ${x}`);
-          else if (t.text === '') assert.ok(seen.widths[x] > slot - 3, `${what}: cell value ${cellValue(x)} left out at ${x}, though it fits ${slot} px`);
+          else if (t.text === '')
+            assert.ok(
+              seen.widths[x] > slot - 3,
+              `${what}: cell value ${cellValue(x)} left out at ${x}, though it fits ${slot} px`,
+            );
           else assert.equal(t.text, cellValue(x), `${what}: the value of the cell under ${x}`);
         });
       }

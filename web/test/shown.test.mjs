@@ -58,7 +58,11 @@ for (const sort of sortNames) {
     // Each step's last operation leaves the native row.
     const rows = oracle(sort, sample);
     const ends = walked.forward.filter((p) => /operation (\d+) of \1$/.test(p.position)).map((p) => p.array);
-    assert.deepEqual(ends, rows.slice(1, -1).map((r) => r.values.join(' ')), sort);
+    assert.deepEqual(
+      ends,
+      rows.slice(1, -1).map((r) => r.values.join(' ')),
+      sort,
+    );
     await page.close();
   });
 }
@@ -66,15 +70,26 @@ for (const sort of sortNames) {
 test('an insertion step is a pass under the one call the library made, as tris_trace --ops names it', async () => {
   const steps = nativeSteps('insertion', sample);
   const rows = oracle('insertion', sample);
-  for (const [code, texts] of [['en', en], ['fr', fr]]) {
+  for (const [code, texts] of [
+    ['en', en],
+    ['fr', fr],
+  ]) {
     for (const k of [1, 4, 7]) {
       const page = await openPage(browser, `?lang=${code}&sort=insertion&step=${k}&op=0`);
       const { call, outer } = steps[k - 1];
       const pass = said(texts, 'pass', [call.split(' ')[1]]);
       const j = rows[k].label.split(' ').at(-1);
       assert.equal(outer, `triInsertion(A, ${sample.length})`);
-      assert.equal(await page.locator('#step').textContent(), said(texts, 'insertionCall', [outer, pass, j]), `${code} step ${k}`);
-      assert.equal(await page.locator('#operation').textContent(), said(texts, 'pageBegins', [`${outer}, ${pass}`]), `${code} step ${k}`);
+      assert.equal(
+        await page.locator('#step').textContent(),
+        said(texts, 'insertionCall', [outer, pass, j]),
+        `${code} step ${k}`,
+      );
+      assert.equal(
+        await page.locator('#operation').textContent(),
+        said(texts, 'pageBegins', [`${outer}, ${pass}`]),
+        `${code} step ${k}`,
+      );
       assert.deepEqual(await page.locator('#stack li').allTextContents(), [outer], `${code} step ${k}`);
       await page.close();
     }
@@ -83,14 +98,28 @@ test('an insertion step is a pass under the one call the library made, as tris_t
 
 for (const sort of sortNames) {
   test(`the input and the sorted array say what they show, by call and by operation: ${sort}`, async () => {
-    for (const [code, texts] of [['en', en], ['fr', fr]]) {
+    for (const [code, texts] of [
+      ['en', en],
+      ['fr', fr],
+    ]) {
       const last = oracle(sort, sample).length - 1;
-      for (const [step, op] of [[0, null], [last, null], [0, 0], [last, 0]]) {
-        const page = await openPage(browser, `?lang=${code}&sort=${sort}&step=${step}${op === null ? '' : `&op=${op}`}`);
+      for (const [step, op] of [
+        [0, null],
+        [last, null],
+        [0, 0],
+        [last, 0],
+      ]) {
+        const page = await openPage(
+          browser,
+          `?lang=${code}&sort=${sort}&step=${step}${op === null ? '' : `&op=${op}`}`,
+        );
         const where = `${code} ${sort} step ${step}${op === null ? '' : ' by operation'}`;
         assert.equal(await page.locator('#legend').textContent(), said(texts, 'pageLegendWhole'), where);
-        assert.equal(await page.locator('#position').textContent(),
-          said(texts, op === null ? 'pagePosition' : 'pagePositionNoOperation', [step, last]), where);
+        assert.equal(
+          await page.locator('#position').textContent(),
+          said(texts, op === null ? 'pagePosition' : 'pagePositionNoOperation', [step, last]),
+          where,
+        );
         assert.equal(await page.locator('#bars .bar.marked, #bars .bar.key, #bars .bar.pivot').count(), 0, where);
         assert.equal(await page.getByRole('alert').textContent(), '', where);
         await page.close();
@@ -104,14 +133,21 @@ test('an operation past the end of a step, in digits however many, is its last, 
   for (const asked of ['99999999999999999999', '9007199254740993', String(steps[1].operations + 1)]) {
     const page = await openPage(browser, `?sort=rapide&step=2&op=${asked}`);
     const n = steps[1].operations;
-    assert.equal(await page.getByRole('alert').textContent(), `'${asked}': ${said(en, 'pageNotAnOperation', [n])}`, asked);
+    assert.equal(
+      await page.getByRole('alert').textContent(),
+      `'${asked}': ${said(en, 'pageNotAnOperation', [n])}`,
+      asked,
+    );
     assert.equal(await page.locator('#position').textContent(), said(en, 'pagePositionOperation', [2, 6, n, n]), asked);
     await page.close();
   }
 });
 
 test('an empty field is no value to trace, in either language', async () => {
-  for (const [code, texts] of [['en', en], ['fr', fr]]) {
+  for (const [code, texts] of [
+    ['en', en],
+    ['fr', fr],
+  ]) {
     const page = await openPage(browser, `?lang=${code}`);
     const shown = await page.locator('#array').textContent();
     for (const typed of ['', '   ']) {
@@ -126,20 +162,23 @@ test('an empty field is no value to trace, in either language', async () => {
 });
 
 test('the speed says one step or operation a second in the singular, more in the plural', async () => {
-  for (const [code, texts] of [['en', en], ['fr', fr]]) {
-    const page = await openPage(browser, `?lang=${code}&step=2`);
-    const speed = page.locator('#speed');
-    const shown = () => page.locator('#speedShown').textContent();
+  for (const [code, texts] of [
+    ['en', en],
+    ['fr', fr],
+  ]) {
+    const opened = await openPage(browser, `?lang=${code}&step=2`);
+    const speed = opened.locator('#speed');
+    const shown = () => opened.locator('#speedShown').textContent();
     await speed.fill('1');
     assert.equal(await shown(), said(texts, 'pageStepsPerSecond', [1], 0), code);
     await speed.fill('2');
     assert.equal(await shown(), said(texts, 'pageStepsPerSecond', [2], 1), code);
-    await page.locator('#byOps').check();
+    await opened.locator('#byOps').check();
     await speed.fill('1'); // operation speeds: 1, 2, 3, 5 ...
     assert.equal(await shown(), said(texts, 'pageOperationsPerSecond', [1], 0), code);
     await speed.fill('4');
     assert.equal(await shown(), said(texts, 'pageOperationsPerSecond', [5], 1), code);
-    await page.close();
+    await opened.close();
   }
   // The English forms, as a learner reads them.
   const page = await openPage(browser, '?step=2');
@@ -149,12 +188,20 @@ test('the speed says one step or operation a second in the singular, more in the
 });
 
 test('"Play stops at the end of each call" is offered in operation steps alone, and the page does not move when the choice changes', async () => {
-  for (const [code, texts] of [['en', en], ['fr', fr]]) {
+  for (const [code, texts] of [
+    ['en', en],
+    ['fr', fr],
+  ]) {
     for (const width of [1280, 360]) {
       const page = await openPage(browser, `?lang=${code}&sort=insertion&step=3`, { width });
       const stop = page.getByLabel(said(texts, 'pageStopAtCall'));
       const where = `${code} at ${width} px`;
-      const tops = () => page.evaluate(() => ['step', 'operation', 'bars', 'byOps', 'identity'].map((id) => document.getElementById(id).getBoundingClientRect().top));
+      const tops = () =>
+        page.evaluate(() =>
+          ['step', 'operation', 'bars', 'byOps', 'identity'].map(
+            (id) => document.getElementById(id).getBoundingClientRect().top,
+          ),
+        );
       assert.equal(await stop.isVisible(), false, where);
       const byCall = await tops();
       await page.locator('#byOps').check();
@@ -181,7 +228,7 @@ test('changing the language while playing goes on playing', async () => {
   await page.close();
 });
 
-test('colour by identity has a key from each colour to the element\'s place in the input', async () => {
+test("colour by identity has a key from each colour to the element's place in the input", async () => {
   const values = [41, 7, 93, 7, 60, 18, 2, 75, 33, 88];
   const rows = oracle('fusion', values);
   const page = await openPage(browser, `?sort=fusion&values=${values.join(',')}&step=0`);
@@ -189,17 +236,26 @@ test('colour by identity has a key from each colour to the element\'s place in t
   assert.equal(await key.isVisible(), false);
   await page.getByLabel('Colour by identity').check();
   assert.equal(await key.isVisible(), true);
-  const readKey = () => page.evaluate(() => [...document.querySelectorAll('#identityKeyList li')].map((li) => ({
-    text: li.textContent,
-    colour: getComputedStyle(li.querySelector('.swatch')).backgroundColor,
-  })));
+  const readKey = () =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('#identityKeyList li')].map((li) => ({
+        text: li.textContent,
+        colour: getComputedStyle(li.querySelector('.swatch')).backgroundColor,
+      })),
+    );
   const fills = () => page.locator('#bars .bar').evaluateAll((bars) => bars.map((b) => getComputedStyle(b).fill));
   const entries = await readKey();
   assert.equal(await page.locator('#identityKeyLead').textContent(), said(en, 'pageIdentityKey'));
-  assert.deepEqual(entries.map((e) => e.text), rows[0].values.map((v, k) => `A[${k}] = ${v}`));
+  assert.deepEqual(
+    entries.map((e) => e.text),
+    rows[0].values.map((v, k) => `A[${k}] = ${v}`),
+  );
   assert.equal(new Set(entries.map((e) => e.colour)).size, values.length, 'a colour names one place');
   // On the input each element is at its own place.
-  assert.deepEqual(await fills(), entries.map((e) => e.colour));
+  assert.deepEqual(
+    await fills(),
+    entries.map((e) => e.colour),
+  );
   // At every later step each bar's colour leads to a place of the input that held its value.
   for (let k = 1; k < rows.length; k++) {
     await page.getByRole('button', { name: 'Step forward' }).click();

@@ -28,7 +28,9 @@ export function stepsArePasses(sort) {
 // call of the sort's routine) with its operations, each with its line, words and the
 // calls open at it.
 export function nativeSteps(sort, values) {
-  const lines = native(['--ops', sort, ...values.map(String)]).split('\n').slice(3, -1);
+  const lines = native(['--ops', sort, ...values.map(String)])
+    .split('\n')
+    .slice(3, -1);
   const stepCall = stepsArePasses(sort) ? /^pass / : new RegExp(`^${sortNamed(sort).routine}\\(`);
   const steps = [];
   let open = []; // [level, words] of the calls open
@@ -41,7 +43,9 @@ export function nativeSteps(sort, values) {
       if (stepCall.test(what)) steps.push({ call: what, stack: open.map(([, w]) => w), operations: [] });
       continue;
     }
-    steps.at(-1).operations.push({ line: Number(number), words: what, stack: open.filter(([l]) => l < level).map(([, w]) => w) });
+    steps
+      .at(-1)
+      .operations.push({ line: Number(number), words: what, stack: open.filter(([l]) => l < level).map(([, w]) => w) });
   }
   return steps;
 }
@@ -83,33 +87,60 @@ export function readOperation() {
   };
   const marked = [];
   document.querySelectorAll('#bars rect.bar').forEach((r, k) => outlined(r) && marked.push(`A ${k}`));
-  document.querySelectorAll('#bars rect.cell').forEach((r) => outlined(r) && marked.push(`${r.dataset.block} ${r.dataset.index}`));
+  document
+    .querySelectorAll('#bars rect.cell')
+    .forEach((r) => outlined(r) && marked.push(`${r.dataset.block} ${r.dataset.index}`));
   document.querySelectorAll('#bars rect.lifted').forEach((r) => outlined(r) && marked.push('key'));
   // Where a pointer, a zone or the key stands: the bar under it.
-  const slot = document.getElementById('bars').viewBox.baseVal.width / document.querySelectorAll('#bars rect.bar').length;
+  const slot =
+    document.getElementById('bars').viewBox.baseVal.width / document.querySelectorAll('#bars rect.bar').length;
   const barAt = (x) => Math.floor(x / slot);
   const shown = (e) => getComputedStyle(e).display !== 'none' && e.textContent !== '';
-  const pointers = [...document.querySelectorAll('#bars text.pointer:not(.head)')].filter(shown).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
-  const heads = [...document.querySelectorAll('#bars text.pointer.head')].filter(shown).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
-  const zones = [...document.querySelectorAll('#bars rect.zone')].filter((z) => getComputedStyle(z).display !== 'none').map((z) => {
-    const b = z.getBBox();
-    return `${z.getAttribute('class').replace('zone zone-', '')} ${barAt(b.x + 0.5)} ${barAt(b.x + b.width - 0.5) + 1}`;
-  });
+  const pointers = [...document.querySelectorAll('#bars text.pointer:not(.head)')]
+    .filter(shown)
+    .map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
+  const heads = [...document.querySelectorAll('#bars text.pointer.head')]
+    .filter(shown)
+    .map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
+  const zones = [...document.querySelectorAll('#bars rect.zone')]
+    .filter((z) => getComputedStyle(z).display !== 'none')
+    .map((z) => {
+      const b = z.getBBox();
+      return `${z.getAttribute('class').replace('zone zone-', '')} ${barAt(b.x + 0.5)} ${barAt(b.x + b.width - 0.5) + 1}`;
+    });
   // The bars' roles, the values under them, and the places drawn empty: each with no
   // fill and no value, the same frame whatever the value the array still holds there,
   // inside a dashed gap that spans its run of empty places.
   const bars = [...document.querySelectorAll('#bars rect.bar')];
   const roles = bars.map((b) => b.dataset.role);
   const labels = [...document.querySelectorAll('#bars text.value')].map((t) => t.textContent);
-  const empty = bars.map((b, k) => [b, k]).filter(([b]) => b.dataset.role === 'hole' || b.dataset.role === 'stale')
-    .map(([b, k]) => ({ k, fill: getComputedStyle(b).fill, frame: `${b.getAttribute('y')} ${b.getAttribute('height')}`, label: labels[k] }));
-  const gaps = [...document.querySelectorAll('#bars rect.gap')].filter((g) => getComputedStyle(g).display !== 'none').map((g) => {
-    const b = g.getBBox();
-    return { from: barAt(b.x + 0.5), to: barAt(b.x + b.width - 0.5) + 1, frame: `${g.getAttribute('y')} ${g.getAttribute('height')}` };
-  });
+  const empty = bars
+    .map((b, k) => [b, k])
+    .filter(([b]) => b.dataset.role === 'hole' || b.dataset.role === 'stale')
+    .map(([b, k]) => ({
+      k,
+      fill: getComputedStyle(b).fill,
+      frame: `${b.getAttribute('y')} ${b.getAttribute('height')}`,
+      label: labels[k],
+    }));
+  const gaps = [...document.querySelectorAll('#bars rect.gap')]
+    .filter((g) => getComputedStyle(g).display !== 'none')
+    .map((g) => {
+      const b = g.getBBox();
+      return {
+        from: barAt(b.x + 0.5),
+        to: barAt(b.x + b.width - 0.5) + 1,
+        frame: `${g.getAttribute('y')} ${g.getAttribute('height')}`,
+      };
+    });
   // The letters at the bars' ends: P on the pivot.
-  const marks = [...document.querySelectorAll('#bars text.mark')].filter(shown).filter((t) => !/\s/.test(t.textContent)).map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
-  const key = [...document.querySelectorAll('#bars rect.lifted')].filter((r) => getComputedStyle(r).display !== 'none').map((r) => barAt(r.getBBox().x));
+  const marks = [...document.querySelectorAll('#bars text.mark')]
+    .filter(shown)
+    .filter((t) => !/\s/.test(t.textContent))
+    .map((t) => `${t.textContent} ${barAt(Number(t.getAttribute('x')))}`);
+  const key = [...document.querySelectorAll('#bars rect.lifted')]
+    .filter((r) => getComputedStyle(r).display !== 'none')
+    .map((r) => barAt(r.getBBox().x));
   const current = document.querySelectorAll('#source .line.current');
   const listing = document.getElementById('listing');
   const box = listing.getBoundingClientRect();
@@ -119,7 +150,11 @@ export function readOperation() {
     words: document.getElementById('operation').textContent,
     array: document.getElementById('array').textContent,
     marked: marked.sort(),
-    lines: [...current].map((l) => ({ number: Number(l.dataset.line), text: l.textContent.replace(/\n$/, ''), shownNumber: getComputedStyle(l, '::before').content })),
+    lines: [...current].map((l) => ({
+      number: Number(l.dataset.line),
+      text: l.textContent.replace(/\n$/, ''),
+      shownNumber: getComputedStyle(l, '::before').content,
+    })),
     inView: line !== null && line.top >= box.top - 1 && line.bottom <= box.bottom + 1,
     stack: [...document.querySelectorAll('#stack li')].map((li) => li.textContent),
     pointers,

@@ -29,18 +29,19 @@ function codeOf(words) {
 // step): each is what the picture must show, as readOperation reads it; `roles` are the
 // bars' roles, with 'hole' and 'stale' for places drawn empty. Which variables a step
 // has is read from the places its operations name (below).
-const at = (words) => [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
+const at = (words) =>
+  [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
 const numbersOf = (step) => (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
 const span = (a, b) => (a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`);
 
 // A step that compares with the pivot: partition's i and j as its loop holds them before
 // its next operation, Lomuto's zones with each element in its zone once it is compared,
 // and the pivot P where it waits or where its exchange put it.
-function pivotVariables(step, before) {
+function pivotVariables(step, earlier) {
   const [first, end] = numbersOf(step);
   const n = step.operations.length;
   const shown = [];
-  const pivot = before[end - 1];
+  const pivot = earlier[end - 1];
   let exchanges = 0;
   let compared = null;
   let pending = false;
@@ -57,10 +58,25 @@ function pivotVariables(step, before) {
     // After a comparison found "no" the loop moves j on; after "yes" it holds j for
     // the exchange, then moves i and j on.
     const j = compared === null ? first : pending ? compared : compared + 1;
-    const zones = placed ? [['low', first, i], ['high', i + 1, end]]
-      : [['low', first, i], ['high', i, j], ['low', j, pending ? j + 1 : j], ['todo', pending ? j + 1 : j, end - 1]];
+    const zones = placed
+      ? [
+          ['low', first, i],
+          ['high', i + 1, end],
+        ]
+      : [
+          ['low', first, i],
+          ['high', i, j],
+          ['low', j, pending ? j + 1 : j],
+          ['todo', pending ? j + 1 : j, end - 1],
+        ];
     const parts = zones.filter(([, a, b]) => b > a);
-    const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x === (placed ? i : end - 1) ? 'pivotSlot' : parts.find(([, a, b]) => x >= a && x < b)[0]));
+    const roles = earlier.map((_, x) =>
+      x < first || x >= end
+        ? 'out'
+        : x === (placed ? i : end - 1)
+          ? 'pivotSlot'
+          : parts.find(([, a, b]) => x >= a && x < b)[0],
+    );
     const named = { low: '<= pivot', high: '> pivot', todo: 'not yet examined' };
     const spans = parts.map(([kind, a, b]) => `${span(a, b)} ${named[kind]}`).join(', ');
     assert.ok(i <= j || placed, `${step.call}: i ${i} > j ${j}`);
@@ -69,7 +85,9 @@ function pivotVariables(step, before) {
       zones: parts.map((z) => z.join(' ')),
       marks: [`P ${placed ? i : end - 1}`],
       roles,
-      detail: placed ? `The pivot is in its final place, A[${i}]; ${spans}.` : `i = ${i}, j = ${j}: ${spans}; the pivot ${pivot} waits at A[${end - 1}].`,
+      detail: placed
+        ? `The pivot is in its final place, A[${i}]; ${spans}.`
+        : `i = ${i}, j = ${j}: ${spans}; the pivot ${pivot} waits at A[${end - 1}].`,
     });
   }
   return shown;
@@ -77,7 +95,7 @@ function pivotVariables(step, before) {
 
 // A step that moves through the blocks ag and ad: fusion's heads, the place it writes,
 // and the places copied into a block and not yet written back (stale).
-function blockVariables(step, before) {
+function blockVariables(step, earlier) {
   const [first, middle, end] = numbersOf(step);
   const n = step.operations.length;
   const shown = [];
@@ -99,7 +117,9 @@ function blockVariables(step, before) {
     // Once the last operation is made, what is left of the right run is in place.
     const out = m < n ? first + written : end;
     const inBlock = (x) => (x < middle ? x - first < copied.ag : x - middle < copied.ad);
-    const roles = before.map((_, x) => (x < first || x >= end ? 'out' : x < out ? 'in' : inBlock(x) ? 'stale' : 'todo'));
+    const roles = earlier.map((_, x) =>
+      x < first || x >= end ? 'out' : x < out ? 'in' : inBlock(x) ? 'stale' : 'todo',
+    );
     shown.push({ pointers: out < end ? [`out ${out}`] : [], heads, marks: [], roles });
   }
   return shown;
@@ -107,7 +127,7 @@ function blockVariables(step, before) {
 
 // A step that lifts a key: the key's column while it is lifted and the hole it leaves,
 // until it lands.
-function keyVariables(step, before) {
+function keyVariables(step, earlier) {
   const i = Number(/^pass (\d+)/.exec(step.call)[1]);
   const n = step.operations.length;
   const shown = [];
@@ -122,11 +142,20 @@ function keyVariables(step, before) {
       key = lifted[1];
     } else if (/^move key /.test(words)) [hole, column] = [null, at(words)[0][1]];
     else if (/^move A\[/.test(words)) hole = column = at(words)[0][1];
-    const roles = before.map((_, x) => (x === hole ? 'hole' : x <= i ? 'in' : 'out'));
-    const detail = m === 0 ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
-      : hole !== null ? `Pass ${i}: the key ${key}, lifted from A[${i}], waits above the hole at A[${hole}]; the elements > key move up one place.`
-      : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
-    shown.push({ key: column === null ? [] : [column], pointers: column === null ? [] : [`j ${column}`], marks: [], roles, detail });
+    const roles = earlier.map((_, x) => (x === hole ? 'hole' : x <= i ? 'in' : 'out'));
+    const detail =
+      m === 0
+        ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
+        : hole !== null
+          ? `Pass ${i}: the key ${key}, lifted from A[${i}], waits above the hole at A[${hole}]; the elements > key move up one place.`
+          : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
+    shown.push({
+      key: column === null ? [] : [column],
+      pointers: column === null ? [] : [`j ${column}`],
+      marks: [],
+      roles,
+      detail,
+    });
   }
   return shown;
 }
@@ -138,10 +167,14 @@ const variablesByPlace = [
   [/\b(ag|ad)\[/, blockVariables],
   [/\bkey\b/, keyVariables],
 ];
-function variablesOf(step, before) {
+function variablesOf(step, earlier) {
   const known = variablesByPlace.filter(([place]) => step.operations.some((op) => place.test(op.words)));
-  assert.equal(known.length, 1, `${step.call}: its operations name ${known.length} of the places whose variables the test knows`);
-  return known[0][1](step, before);
+  assert.equal(
+    known.length,
+    1,
+    `${step.call}: its operations name ${known.length} of the places whose variables the test knows`,
+  );
+  return known[0][1](step, earlier);
 }
 
 // A place drawn empty shows no value: no fill, no label, one frame for every empty
@@ -154,13 +187,21 @@ function checkEmpty(s, where) {
     else if (label !== '') assert.equal(label, array[k], `${where}: label ${k}`);
   });
   for (const e of s.empty) assert.equal(e.fill, 'none', `${where}: empty place ${e.k} is filled`);
-  assert.equal(new Set([...s.empty.map((e) => e.frame), ...s.gaps.map((g) => g.frame)]).size, s.empty.length ? 1 : 0, `${where}: the frames of the empty places`);
+  assert.equal(
+    new Set([...s.empty.map((e) => e.frame), ...s.gaps.map((g) => g.frame)]).size,
+    s.empty.length ? 1 : 0,
+    `${where}: the frames of the empty places`,
+  );
   const runs = [];
   for (const { k } of s.empty) {
     if (runs.length && runs.at(-1).to === k) runs.at(-1).to = k + 1;
     else runs.push({ from: k, to: k + 1 });
   }
-  assert.deepEqual(s.gaps.map(({ from, to }) => ({ from, to })), runs, `${where}: the gaps`);
+  assert.deepEqual(
+    s.gaps.map(({ from, to }) => ({ from, to })),
+    runs,
+    `${where}: the gaps`,
+  );
 }
 
 function inputs() {
@@ -204,17 +245,21 @@ for (const sort of sortNames) {
         }
       }
 
-      let at = 0;
+      let seen = 0;
       const done = [0, 0];
       const countsAre = (s, where) => {
-        assert.equal(s.counts, `Comparisons: ${done[0]} so far, ${all[0]} in all; element moves: ${done[1]} so far, ${all[1]} in all (an exchange is two).`, where);
+        assert.equal(
+          s.counts,
+          `Comparisons: ${done[0]} so far, ${all[0]} in all; element moves: ${done[1]} so far, ${all[1]} in all (an exchange is two).`,
+          where,
+        );
       };
       steps.forEach((step, k) => {
         const n = step.operations.length;
         const variables = variablesOf(step, rows[k].values);
         const pivotSlot = pivotSlotOf(step);
         for (let m = 0; m <= n; m++) {
-          const s = shown[at++];
+          const s = shown[seen++];
           const where = `${what}, step ${k + 1}, operation ${m}`;
           assert.equal(s.position, `Step ${k + 1} of ${rows.length - 1}, operation ${m} of ${n}`, where);
           const v = variables[m];
@@ -251,19 +296,26 @@ for (const sort of sortNames) {
           // are the picture's too, since a comparison changes nothing.
           const compare = /^compare (\S+?)(?:=| )(-?\d+) (<=?) (\S+?)(?:=| )(-?\d+): (yes|no)$/.exec(op.words);
           if (compare) {
-            const [, a, va, test, b, vb, outcome] = compare;
-            const side = (p, v) => (p === 'key' || p === 'pivot' ? `${p} ${v}` : `${p} = ${v}`);
-            assert.equal(s.words, `${side(a, va)} ${test} ${side(b, vb)}? ${outcome}`, where);
+            const [, a, va, relation, b, vb, outcome] = compare;
+            const side = (p, value) => (p === 'key' || p === 'pivot' ? `${p} ${value}` : `${p} = ${value}`);
+            assert.equal(s.words, `${side(a, va)} ${relation} ${side(b, vb)}? ${outcome}`, where);
             const array = s.array.split(' ');
-            for (const [p, v] of [[a, va], [b, vb]]) {
+            for (const [p, value] of [
+              [a, va],
+              [b, vb],
+            ]) {
               const index = /^A\[(\d+)\]$/.exec(p);
-              if (index) assert.equal(array[Number(index[1])], v, `${where}: ${p} in the picture`);
+              if (index) assert.equal(array[Number(index[1])], value, `${where}: ${p} in the picture`);
             }
           }
         }
-        assert.equal(shown[at - 1].array, rows[k + 1].values.join(' '), `${what}: the array at the end of step ${k + 1}`);
+        assert.equal(
+          shown[seen - 1].array,
+          rows[k + 1].values.join(' '),
+          `${what}: the array at the end of step ${k + 1}`,
+        );
       });
-      assert.equal(shown.length, at + 1, `${what}: the sorted row last`);
+      assert.equal(shown.length, seen + 1, `${what}: the sorted row last`);
       assert.deepEqual(done, all, `${what}: the counts of every operation`);
     }
     assert.deepEqual(page.errors, []);
@@ -276,8 +328,14 @@ for (const { index, name: sort, method } of sorts) {
   test(`each sort's totals on the values on show are the native counts: ${sort}`, async () => {
     const values = [5, -3, 9, 1, 7, 2, 2, 8, 0, 4, 6, 3];
     const page = await openPage(browser, `?sort=fusion&values=${values.join(',')}&step=3&op=2`);
-    const table = await page.locator('#totals tr').evaluateAll((rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
-    assert.deepEqual(table.map((r) => r.length), [1 + sorts.length, 1 + sorts.length, 1 + sorts.length], 'a column for each sort');
+    const table = await page
+      .locator('#totals tr')
+      .evaluateAll((rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+    assert.deepEqual(
+      table.map((r) => r.length),
+      [1 + sorts.length, 1 + sorts.length, 1 + sorts.length],
+      'a column for each sort',
+    );
     assert.deepEqual([table[0][0], table[0][index + 1]], ['', method], 'the heads');
     const text = native(['--counts', sort, ...values.map(String)]);
     assert.equal(table[1][index + 1], /^comparisons +(\d+)$/m.exec(text)[1], `${sort}: comparisons`);
@@ -330,7 +388,9 @@ test('play runs operation by operation at 200 a second and stops at the end of e
   await page.getByLabel('Play stops at the end of each call').uncheck();
   await page.getByRole('button', { name: 'Play' }).click();
   await page.clock.runFor(1000);
-  const [, step, op] = /^Step (\d+) of 100, operation (\d+) of 4$/.exec(await page.locator('#position').textContent()).map(Number);
+  const [, step, op] = /^Step (\d+) of 100, operation (\d+) of 4$/
+    .exec(await page.locator('#position').textContent())
+    .map(Number);
   assert.equal((step - 1) * 4 + op, 4 + 200, 'two hundred operations in a second');
   assert.deepEqual(page.errors, []);
 });
@@ -348,10 +408,17 @@ test('colour by identity: an element keeps its colour through the moves, equal v
   assert.equal(new Set(await colours()).size, 1);
   // Mid-pass and mid-merge each element has one place with its colour: the lifted key,
   // not the hole it left; the block's cell, not the place it was copied from.
-  for (const query of ['?sort=insertion&values=3,2,8,4,1,6,7,5&step=4&op=3', '?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=4']) {
+  for (const query of [
+    '?sort=insertion&values=3,2,8,4,1,6,7,5&step=4&op=3',
+    '?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=4',
+  ]) {
     const mid = await openPage(browser, query);
     await mid.getByLabel('Colour by identity').check();
-    const coloured = await mid.locator('#bars rect').evaluateAll((rects) => rects.filter((r) => r.style.fill && getComputedStyle(r).display !== 'none').map((r) => r.style.fill));
+    const coloured = await mid
+      .locator('#bars rect')
+      .evaluateAll((rects) =>
+        rects.filter((r) => r.style.fill && getComputedStyle(r).display !== 'none').map((r) => r.style.fill),
+      );
     assert.equal(coloured.length, 8, `${query}: ${coloured}`);
     assert.equal(new Set(coloured).size, 8, `${query}: a colour twice: ${coloured}`);
     await mid.close();
