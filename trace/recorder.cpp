@@ -164,13 +164,13 @@ Place Recorder::placeOf(const long* p) const {
         return {Place::In::Key, 0};
     case RoutineInfo::Apart::Pivot:
         return {Place::In::Pivot, 0};
-    case RoutineInfo::Apart::Nothing:
+    case RoutineInfo::Apart::Nothing: // GCOVR_EXCL_START: only a wrong description comes here
         break;
     }
     // A routine said to hold nothing apart told of a place outside the array and the
     // blocks: its description is wrong, and any trace made from it would be.
     std::abort();
-}
+} // GCOVR_EXCL_STOP
 
 Recorder::Element& Recorder::at(const Place& p) {
     switch (p.in) {
