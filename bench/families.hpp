@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 inline constexpr Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
@@ -32,13 +33,14 @@ inline int reachOn(const trace::Reach& reach, Shape shape) {
 // A shape that a sort's reach names and that is no shape at all, or null: the benchmark
 // and the counts refuse to start on one, which would else be measured to 2^20.
 inline const trace::SortInfo* misnamedReach() {
-    for (const trace::SortInfo& info : trace::sorts) {
-        for (const trace::ShapeReach& r : info.reach.shorter) {
-            if (std::none_of(allShapes.begin(), allShapes.end(),
-                             [&](Shape s) { return r.shape == shapeName(s); })) {
-                return &info;
-            }
-        }
-    }
-    return nullptr;
+    const auto isShape = [](std::string_view name) {
+        return std::any_of(allShapes.begin(), allShapes.end(),
+                           [&](Shape s) { return name == shapeName(s); });
+    };
+    const auto misnamed = [&](const trace::SortInfo& info) {
+        return !std::all_of(info.reach.shorter.begin(), info.reach.shorter.end(),
+                            [&](const trace::ShapeReach& r) { return isShape(r.shape); });
+    };
+    const auto* const it = std::find_if(trace::sorts.begin(), trace::sorts.end(), misnamed);
+    return it == trace::sorts.end() ? nullptr : it;
 }

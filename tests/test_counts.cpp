@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 // table's names are literals, so .data() ends in a NUL).
 std::vector<CountsCase> eachSortsCase() {
     std::vector<CountsCase> cases;
+    cases.reserve(trace::sorts.size());
     for (const trace::SortInfo& info : trace::sorts) {
         cases.push_back({trace::routineName(info.entry).data(), info.sort, Shape::Random, 300});
     }
