@@ -1,5 +1,6 @@
 // test_demo.cpp - the demonstration's transcript, byte for byte, however it is run.
 #include "process.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
                             Output::Pipe,
                             {"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8", "POSIXLY_CORRECT=1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The demonstration lists its sorts by hand, since it links the library alone: its
+// headings must be the sorts' table, in the table's order, so that a sort added there is
+// shown here too.
+TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
+    const process::Finished r = process::run({TRIS_DEMO_PATH, {}, Input::Empty, Output::Pipe, {}});
+    ASSERT_EQ(r.failure, "");
+    std::vector<std::string> headings;
+    for (std::size_t at = 0, end = 0; at < r.out.size(); at = end + 1) {
+        end                    = r.out.find('\n', at);
+        const std::string line = r.out.substr(at, end - at);
+        if (line.ends_with(": ")) {
+            headings.push_back(line);
+        }
+    }
+    std::vector<std::string> titles;
+    for (const trace::SortInfo& info : trace::sorts) {
+        titles.push_back(std::string(info.title) + ": ");
+    }
+    EXPECT_EQ(headings, titles);
+}
 
 // A transcript that cannot be written is a failure, and says so.
 TEST(DemoTranscript, ThatCannotBeWrittenIsReportedWithExitStatusOne) {
