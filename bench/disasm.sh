@@ -68,8 +68,14 @@ normalise() { # reads objdump -d output of one routine's parts, twice (file name
 parts="$(mktemp)"
 trap 'rm -f "$parts"' EXIT
 missing=0
-for routine in triInsertion triRapide sousTriRapide partition permuter \
-               triFusion sousTriFusion fusion copySousTable; do
+# The public routines are those the library's header declares, one a line.
+header="$(dirname "$0")/../include/tris/tris.hpp"
+mapfile -t routines < <(sed -nE 's/^[A-Za-z_:]+[ *]+([A-Za-z_]+)\(.*\);$/\1/p' "$header")
+if ((${#routines[@]} == 0)); then
+  echo "$me: no routine declared in $header" >&2
+  exit 1
+fi
+for routine in "${routines[@]}"; do
   # The routine itself is the one symbol whose demangled name is "routine(...)": not a
   # namesake in a namespace, a template or a split-off part.
   mangled="$(awk -F'\t' -v r="$routine(" 'index($2, r) == 1 && $1 !~ /\./ { print $1 }' <<<"$table")"
