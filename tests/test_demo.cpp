@@ -77,6 +77,7 @@ TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
         }
     }
     std::vector<std::string> titles;
+    titles.reserve(trace::sorts.size());
     for (const trace::SortInfo& info : trace::sorts) {
         titles.push_back(std::string(info.title) + ": ");
     }
