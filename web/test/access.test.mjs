@@ -3,7 +3,7 @@
 // the focus ring and every bar fill keep 3:1 against the background, computed here.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, catalogue, launch, openPage, said } from './helpers.mjs';
+import { axeSource, catalogue, launch, openPage, ready, said } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -119,7 +119,7 @@ for (const scheme of ['light', 'dark']) {
       };
     });
     await page.goto(page.url().replace(/\?.*/, '?sort=fusion&values=5,-3,9,1,7,2&step=3'));
-    await page.locator('#array:not(:empty)').waitFor();
+    await ready(page);
     const merge = await page.evaluate(() => ({
       out: getComputedStyle(document.querySelector('#bars .bar.out')).fill,
       before: getComputedStyle(document.querySelector('#bars rect.before:not(.hidden)')).fill,
@@ -135,7 +135,7 @@ for (const scheme of ['light', 'dark']) {
     // By operation, coloured by identity: every element's colour, the blocks' and the
     // key's, and the fills of the roles that only operation steps have.
     await page.goto(page.url().replace(/\?.*/, '?sort=fusion&shape=random&count=64&seed=5&step=63&op=90'));
-    await page.locator('#array:not(:empty)').waitFor();
+    await ready(page);
     await page.getByLabel('Colour by identity').check();
     // (The places copied into a block are drawn empty, with no fill: their elements are
     // the blocks' cells.)
@@ -156,7 +156,7 @@ for (const scheme of ['light', 'dark']) {
     ]);
     // A partition's elements not yet examined.
     await page.goto(page.url().replace(/\?.*/, '?sort=rapide&shape=random&count=64&seed=5&step=1&op=10'));
-    await page.locator('#array:not(:empty)').waitFor();
+    await ready(page);
     operationFills.push(
       ...(await page.evaluate(() =>
         [...document.querySelectorAll('#bars rect.bar.todo')].map(

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { expectedStep, launch, openPage, oracle, pagePath, patience, readStep } from './helpers.mjs';
+import { expectedStep, launch, openPage, oracle, pagePath, patience, readStep, ready } from './helpers.mjs';
 import { sortNames, sorts } from './module.mjs';
 
 const sample = [3, 2, 8, 4, 1, 6, 7, 5];
@@ -390,7 +390,7 @@ test('what a step shows: its call, its marks and its counts', async () => {
   );
 
   await page.goto(`${page.url().split('?')[0]}?sort=insertion&step=4`);
-  await page.locator('#array:not(:empty)').waitFor();
+  await ready(page);
   assert.equal(
     await page.getByRole('status', { name: 'Step' }).textContent(),
     'triInsertion(A, 8), pass 4: key landed at 0',
@@ -399,7 +399,7 @@ test('what a step shows: its call, its marks and its counts', async () => {
   assert.match(await page.locator('#source').textContent(), /^void triInsertion\(long\* A, std::size_t n\) \{/m);
 
   await page.goto(`${page.url().split('?')[0]}?sort=fusion&step=7`);
-  await page.locator('#array:not(:empty)').waitFor();
+  await ready(page);
   assert.equal(await page.getByRole('status', { name: 'Step' }).textContent(), 'fusion(A, 0, 4, 8)');
   assert.equal(
     await page.locator('#detail').textContent(),
@@ -595,4 +595,11 @@ test('a sort the page has no view for stops it at start, with a message', async 
     await page.getByRole('alert').textContent(),
     "The page could not start: the page has no view for the sort 'fusion' (merge sort)",
   );
+  // The tests' own opening reads that message and fails with it, rather than wait for an
+  // array that will never come.
+  await assert.rejects(
+    openPage(browser, '?sort=fusion', { url: pathToFileURL(path).href }),
+    /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion\)$/,
+  );
+  await page.close();
 });

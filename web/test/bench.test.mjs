@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, openPage, pagePath } from './helpers.mjs';
+import { launch, openPage, pagePath, ready } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -86,7 +86,7 @@ test('timings of the largest traces and of a step, printed', async () => {
     ['merge sort of 256 random values, by operation', '?sort=fusion&shape=random&count=256&seed=7&step=200&op=0'],
   ]) {
     await page.goto(`${page.url().split('?')[0]}${query}`);
-    await page.locator('#array:not(:empty)').waitFor();
+    await ready(page);
     const steps = await page.evaluate(`(${timeSteps})(600)`);
     assert.ok(steps.steps > 100, `${name}: ${steps.steps} steps`);
     say(

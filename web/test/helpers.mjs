@@ -65,8 +65,29 @@ export async function openPage(
     await page.clock.pauseAt(new Date('2026-01-01T01:00:00Z'));
   }
   await page.goto(url + query);
-  await page.locator('#array:not(:empty)').waitFor();
+  try {
+    await ready(page);
+  } catch (e) {
+    await page.close();
+    throw e;
+  }
   return page;
+}
+
+// Waits until the page has started, its array on show; or fails at once with the message
+// that says why it could not start (a sort of the module with no view, say), which no
+// wait would change. It takes the page of either driver, Playwright's or puppeteer's.
+export async function ready(page) {
+  const started = await page.waitForFunction(() => {
+    const message = document.getElementById('message')?.textContent ?? '';
+    if (message.startsWith('The page could not start')) return { refused: message };
+    return document.querySelector('#array:not(:empty)') ? { refused: null } : null;
+  });
+  const { refused } = await started.jsonValue();
+  if (refused) {
+    const url = page.url();
+    throw new Error(`${refused} (at ${url.length > 100 ? `${url.slice(0, 100)}...` : url})`);
+  }
 }
 
 // What the page shows of its step in words: the array, the call, and which places are

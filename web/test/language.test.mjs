@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
-import { allSteps, catalogue, launch, openPage, said } from './helpers.mjs';
+import { allSteps, catalogue, launch, openPage, ready, said } from './helpers.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
@@ -159,7 +159,7 @@ test('switching languages keeps the step and the operation, and the link keeps t
   assert.match(back.link, /^\?lang=en&/);
   // The link opens the page in the language it keeps.
   await page.goto(page.url().replace(/\?.*/, french.link));
-  await page.locator('#array:not(:empty)').waitFor();
+  await ready(page);
   assert.deepEqual(await read(), french);
   assert.deepEqual(page.errors, []);
   await page.close();

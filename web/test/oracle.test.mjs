@@ -2,7 +2,7 @@
 // on the same values, read through the controls and through the address.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { drawn, expectedStep, launch, openPage, oracle, readEverySort, readStep } from './helpers.mjs';
+import { drawn, expectedStep, launch, openPage, oracle, readEverySort, readStep, ready } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 
 const longMin = -2147483648; // long is 32 bits on wasm32
@@ -55,7 +55,7 @@ for (const sort of sortNames) {
       const steps = name === 'sample' ? rows.map((_, k) => k) : [0, 1, Math.floor(last / 2), last];
       for (const k of new Set(steps.filter((s) => s <= last))) {
         await page.goto(`${base}?sort=${sort}&values=${values.join(',')}&step=${k}`);
-        await page.locator('#array:not(:empty)').waitFor();
+        await ready(page);
         assert.deepEqual(await readStep(page), expectedStep(sort, rows[k]), `${sort} on ${name}, step ${k}`);
         assert.equal(new URL(page.url()).searchParams.get('step'), String(k));
       }

@@ -4,7 +4,7 @@
 // the legend and the counts; all derived from the native tris_trace's rows.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { checkPicture, drawn, launch, numbersOf, openPage, oracle, readEverySort } from './helpers.mjs';
+import { checkPicture, drawn, launch, numbersOf, openPage, oracle, readEverySort, ready } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 
 // Inputs that show each part of the picture: the sample; short random values of both
@@ -67,7 +67,7 @@ test('labels: each value under its bar when they fit, and where values are long 
   // 30 values of 11 characters at 1280 px: about 37 px a bar, for some 80 px of text.
   const long = Array.from({ length: 30 }, (_, k) => -2147483648 + k);
   await page.goto(`${page.url().split('?')[0]}?values=${long.join(',')}`);
-  await page.locator('#array:not(:empty)').waitFor();
+  await ready(page);
   const boxes = await page.locator('#bars text.value').evaluateAll((ts) =>
     ts
       .filter((t) => t.textContent)
@@ -164,7 +164,7 @@ test("indexes under the array and under the blocks ag and ad, and each cell's va
         `?sort=fusion&values=${values.join(',')}&step=${k}&op=2`,
       ]) {
         await page.goto(base + query);
-        await page.locator('#array:not(:empty)').waitFor();
+        await ready(page);
         const what = `${name} at ${width} px, ${query.replace(/values=[^&]*&/, '')}`;
         const copied = query.endsWith('op=2');
         const cellValue = (x) => (x >= first && x < size ? earlier[x] : '');

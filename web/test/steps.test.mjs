@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { allSteps, drawn, launch, openPage, oracle } from './helpers.mjs';
+import { allSteps, drawn, launch, openPage, oracle, ready } from './helpers.mjs';
 import { sortNames, sorts } from './module.mjs';
 import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
@@ -236,7 +236,7 @@ for (const sort of sortNames) {
       assert.equal(steps.length, rows.length - 2, `${what}: steps`);
 
       await page.goto(`${base}?sort=${sort}&values=${values.join(',')}&step=1&op=0`);
-      await page.locator('#array:not(:empty)').waitFor();
+      await ready(page);
       const shown = await page.evaluate(`(${allSteps})(${readOperation})`);
       // The detail's ranges are never empty: "A[4 .. 3]" names no element.
       for (const s of shown) {
