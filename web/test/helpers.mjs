@@ -241,60 +241,76 @@ export function numbersOf(sort, label) {
   return Object.fromEntries(columns.map((c, k) => [c, n[k]]));
 }
 
+// A step's numbers by what the module says each column is: "0 8 -> 4" of a partition is
+// { first: 0, end: 8, pivot: 4 }; null for the input and sorted rows.
+export function meaningsOf(sort, label) {
+  const numbers = numbersOf(sort, label);
+  if (!numbers) return null;
+  const { columns, meanings } = sortNamed(sort);
+  return Object.fromEntries(columns.map((c, k) => [meanings[k], numbers[c]]));
+}
+
 const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 
-// What the columns that tris_trace names its rows by say of a step, each read from
-// the native row alone: the column that tells what the step left (the key's landing
-// place j, the pivot's final place p, the split middle of a merge) gives the words
-// that end the call's name in a pass, the picture's roles, mark and runs, the detail
-// and the legend's words; i, first and size only bound what the others say. A column
-// that is neither makes the step unknown, and the test that meets it fails.
+// What the columns of a sort's rows say of a step, by what the module says each column
+// is, each read from the native row alone: the column that tells what the step left (where
+// the key landed, the pivot's final place, the split of a merge) gives the words that end
+// the call's name in a pass, the picture's roles, mark and runs, the detail and the
+// legend's words; a pass's last index and a range's first and end only bound what the
+// others say. A column that is neither makes the step unknown, and the test of its sort
+// fails, naming the column.
 const told = {
-  j: {
-    landed: ({ j }) => `key landed at ${j}`,
-    picture(e, { i, j }, values) {
-      e.roles[j] = 'key';
-      e.mark = { index: j, letter: 'K' };
-      e.detail = `Pass ${i}: the key ${values[j]}, A[${i}] before the pass, landed at index ${j}; A[0 .. ${i}] is sorted.`;
+  key: {
+    landed: ({ key }) => `key landed at ${key}`,
+    picture(e, { last, key }, values) {
+      e.roles[key] = 'key';
+      e.mark = { index: key, letter: 'K' };
+      e.detail = `Pass ${last}: the key ${values[key]}, A[${last}] before the pass, landed at index ${key}; A[0 .. ${last}] is sorted.`;
     },
     legend: { has: ['marked K', 'key', 'sorted A[0 .. i]'], not: ['pivot', 'P:', 'run'] },
   },
-  p: {
-    picture(e, { first, size, p }, values) {
-      for (let i = first; i < size; i++) e.roles[i] = i < p ? 'low' : i === p ? 'pivot' : 'high';
-      e.mark = { index: p, letter: 'P' };
-      const v = values[p];
+  pivot: {
+    picture(e, { first, end, pivot }, values) {
+      for (let i = first; i < end; i++) e.roles[i] = i < pivot ? 'low' : i === pivot ? 'pivot' : 'high';
+      e.mark = { index: pivot, letter: 'P' };
+      const v = values[pivot];
       const part = (a, b) => (a > b ? 'empty' : span(a, b));
       e.detail =
-        `The pivot ${v}, A[${size - 1}] before the call, is in its final place at index ${p}; ` +
-        `left part ${part(first, p - 1)} (<= ${v}), right part ${part(p + 1, size - 1)} (> ${v}).`;
+        `The pivot ${v}, A[${end - 1}] before the call, is in its final place at index ${pivot}; ` +
+        `left part ${part(first, pivot - 1)} (<= ${v}), right part ${part(pivot + 1, end - 1)} (> ${v}).`;
     },
     legend: { has: ['marked P', 'pivot', 'striped', '<= pivot'], not: ['key', 'K:', 'run'] },
   },
-  middle: {
-    picture(e, { first, middle, size }, values, before) {
+  split: {
+    picture(e, { first, split, end }, values, before) {
       e.runs = [
-        [first, middle],
-        [middle, size],
+        [first, split],
+        [split, end],
       ];
       e.before = before;
       const run = (a, b) => before.slice(a, b).join(' ');
       e.detail =
-        `The runs ${run(first, middle)} (${span(first, middle - 1)}) and ${run(middle, size)} ` +
-        `(${span(middle, size - 1)}) became ${values.slice(first, size).join(' ')}.`;
+        `The runs ${run(first, split)} (${span(first, split - 1)}) and ${run(split, end)} ` +
+        `(${span(split, end - 1)}) became ${values.slice(first, end).join(' ')}.`;
     },
     legend: { has: ['left run', 'right run', 'before the merge'], not: ['key', 'pivot'] },
   },
 };
-const bounds = ['i', 'first', 'size'];
+const bounds = ['last', 'first', 'end'];
 
 // What the columns of a sort's rows tell of each step: the one column that tells, of
 // those above.
 export function stepMeaning(sort) {
-  const { columns } = sortNamed(sort);
-  const unknown = columns.filter((c) => !bounds.includes(c) && !Object.hasOwn(told, c));
-  if (unknown.length) throw new Error(`${sort}: the tests know no meaning for its columns ${unknown}`);
-  const telling = columns.filter((c) => Object.hasOwn(told, c));
+  const { columns, meanings } = sortNamed(sort);
+  columns.forEach((c, k) => {
+    const meaning = meanings[k];
+    if (meaning === '') throw new Error(`${sort}: the module says nothing of what its column '${c}' is`);
+    if (!bounds.includes(meaning) && !Object.hasOwn(told, meaning))
+      throw new Error(`${sort}: the tests know no meaning '${meaning}' for its column '${c}'`);
+  });
+  if (new Set(meanings).size !== meanings.length)
+    throw new Error(`${sort}: two of its columns ${columns} mean the same`);
+  const telling = meanings.filter((m) => Object.hasOwn(told, m));
   if (telling.length !== 1) throw new Error(`${sort}: of its columns ${columns}, not one alone tells what a step left`);
   return told[telling[0]];
 }
@@ -305,12 +321,13 @@ export function stepMeaning(sort) {
 // --ops names it: "triInsertion(A, 8), pass 4: key landed at 0".
 export function callOf(sort, label, count) {
   if (label === 'input' || label === 'sorted') return label;
-  const { routine, columns } = sortNamed(sort);
-  const numbers = numbersOf(sort, label);
+  const { landed } = stepMeaning(sort); // a column the tests know no meaning for fails here, named
+  const { routine } = sortNamed(sort);
   if (stepsArePasses(sort)) {
-    const { landed } = stepMeaning(sort);
-    if (!landed) throw new Error(`${sort}: its passes tell nothing of where an element landed`);
-    return `${routine}(A, ${count}), pass ${numbers[columns[0]]}: ${landed(numbers)}`;
+    const numbers = meaningsOf(sort, label);
+    if (!landed || numbers.last === undefined)
+      throw new Error(`${sort}: its passes tell nothing of which pass a row is, or where an element landed`);
+    return `${routine}(A, ${count}), pass ${numbers.last}: ${landed(numbers)}`;
   }
   const [args, result] = label.split(' -> ');
   return `${routine}(A, ${args.split(' ').join(', ')})${result === undefined ? '' : ` -> ${result}`}`;
@@ -336,7 +353,7 @@ export function drawn(seed) {
 // letter, a merge's runs (before the merge), the detail, the legend's words, the counts.
 export function expectedPicture(sort, rows, k) {
   const row = rows[k];
-  const numbers = numbersOf(sort, row.label);
+  const numbers = meaningsOf(sort, row.label);
   const values = row.values.map(Number);
   const before = k > 0 ? rows[k - 1].values.map(Number) : null;
   const changed = (r) => (r === 0 ? 0 : rows[r].values.filter((v, i) => v !== rows[r - 1].values[i]).length);

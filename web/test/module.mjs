@@ -35,18 +35,26 @@ export function run(m, sort, entries) {
 }
 
 // The sorts the module's table holds, in its order: each one's name (as tris_trace and
-// the page's address take it), the routine each step calls, and its rows' columns. The
-// tests take the sorts from here, so that a sort added to the table is tested, each in
-// a test of its own that names it.
+// the page's address take it), the routine each step calls, its rows' columns and what
+// each of them is (meanings: "first", "end", "split", "last", "key", "pivot", or "" where
+// the description does not say), and what a step's routine holds apart from the array
+// (holds: "key", "pivot", "blocks"). The tests take the sorts from here, so that a sort
+// added to the table is tested, each in a test of its own that names it.
 export const sorts = await (async () => {
   const m = await open();
-  return Array.from({ length: m.tris_sort_count() }, (_, s) => ({
-    index: s,
-    name: string(m, m.tris_sort_name(s)),
-    method: string(m, m.tris_sort_method(s)),
-    routine: string(m, m.tris_sort_routine(s)),
-    columns: Array.from({ length: m.tris_sort_column_count(s) }, (__, k) => string(m, m.tris_sort_column(s, k))),
-  }));
+  return Array.from({ length: m.tris_sort_count() }, (_, s) => {
+    const columns = Array.from({ length: m.tris_sort_column_count(s) }, (__, k) => k);
+    const holds = string(m, m.tris_sort_holds(s));
+    return {
+      index: s,
+      name: string(m, m.tris_sort_name(s)),
+      method: string(m, m.tris_sort_method(s)),
+      routine: string(m, m.tris_sort_routine(s)),
+      columns: columns.map((k) => string(m, m.tris_sort_column(s, k))),
+      meanings: columns.map((k) => string(m, m.tris_sort_column_meaning(s, k))),
+      holds: holds === '' ? [] : holds.split(' '),
+    };
+  });
 })();
 export const sortNames = sorts.map((s) => s.name);
 

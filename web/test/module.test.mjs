@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { catalogue } from './catalogue.mjs';
-import { bytes, open, run, string } from './module.mjs';
+import { bytes, open, run, sorts, string } from './module.mjs';
 
 test('the module imports nothing: no system interface, no glue', () => {
   const module = new WebAssembly.Module(bytes);
@@ -96,3 +96,28 @@ test('a refused value in the language chosen, its place in its words', async () 
   m.tris_set_language(7); // no such language: it stays French
   assert.equal(run(m, 0, []), 'aucune valeur à tracer');
 });
+
+// What the module says each column of a sort's rows is, held to the rows it traces: a
+// range's first and end are the row's range, a pass's last index is the last of it, a
+// merge's split falls inside it, and the final place of a key or a pivot is one of it.
+for (const { index, name, columns, meanings } of sorts) {
+  test(`what each column of a sort's rows is fits the range of each row: ${name}`, async () => {
+    const m = await open();
+    assert.equal(run(m, index, ['3', '2', '8', '4', '1', '6', '7', '5', '-2', '9', '0']), null);
+    assert.ok(
+      meanings.every((what) => what !== ''),
+      `${name}: the columns ${columns} are ${meanings.map((w) => w || '?')}`,
+    );
+    for (let r = 1; r < m.tris_row_count() - 1; r++) {
+      const first = m.tris_row_first(r);
+      const end = m.tris_row_size(r);
+      const n = Object.fromEntries(meanings.map((what, k) => [what, m.tris_row_number(r, k)]));
+      const where = `${name}, row ${r}: ${JSON.stringify(n)} over [${first}, ${end})`;
+      if ('first' in n) assert.equal(n.first, first, where);
+      if ('end' in n) assert.equal(n.end, end, where);
+      if ('last' in n) assert.equal(n.last, end - 1, where);
+      if ('split' in n) assert.ok(first < n.split && n.split < end, where);
+      for (const what of ['key', 'pivot']) if (what in n) assert.ok(first <= n[what] && n[what] < end, where);
+    }
+  });
+}

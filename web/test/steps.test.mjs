@@ -10,8 +10,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { allSteps, drawn, launch, openPage, oracle, ready } from './helpers.mjs';
-import { sortNames, sorts } from './module.mjs';
+import { allSteps, drawn, launch, openPage, oracle, ready, stepMeaning } from './helpers.mjs';
+import { sortNamed, sortNames, sorts } from './module.mjs';
 import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
 const sourceLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
@@ -28,17 +28,23 @@ function codeOf(words) {
 // the native operations alone (and the pivot's value from the native row before the
 // step): each is what the picture must show, as readOperation reads it; `roles` are the
 // bars' roles, with 'hole' and 'stale' for places drawn empty. Which variables a step
-// has is read from the places its operations name (below).
+// has is read from what the module says its routine holds apart (below).
 const at = (words) =>
   [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
-const numbersOf = (step) => (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
+// A call's numbers after the array, by what the module says each of its sort's columns is:
+// "partition(A, 0, 8) -> 4" is { first: 0, end: 8 }.
+function numbersOf(sort, step) {
+  const numbers = (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
+  const { meanings } = sortNamed(sort);
+  return Object.fromEntries(numbers.map((n, k) => [meanings[k], n]));
+}
 const span = (a, b) => (a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`);
 
 // A step that compares with the pivot: partition's i and j as its loop holds them before
 // its next operation, Lomuto's zones with each element in its zone once it is compared,
 // and the pivot P where it waits or where its exchange put it.
-function pivotVariables(step, earlier) {
-  const [first, end] = numbersOf(step);
+function pivotVariables(sort, step, earlier) {
+  const { first, end } = numbersOf(sort, step);
   const n = step.operations.length;
   const shown = [];
   const pivot = earlier[end - 1];
@@ -95,8 +101,8 @@ function pivotVariables(step, earlier) {
 
 // A step that moves through the blocks ag and ad: fusion's heads, the place it writes,
 // and the places copied into a block and not yet written back (stale).
-function blockVariables(step, earlier) {
-  const [first, middle, end] = numbersOf(step);
+function blockVariables(sort, step, earlier) {
+  const { first, split: middle, end } = numbersOf(sort, step);
   const n = step.operations.length;
   const shown = [];
   const taken = { ag: 0, ad: 0 };
@@ -127,7 +133,7 @@ function blockVariables(step, earlier) {
 
 // A step that lifts a key: the key's column while it is lifted and the hole it leaves,
 // until it lands.
-function keyVariables(step, earlier) {
+function keyVariables(sort, step, earlier) {
   const i = Number(/^pass (\d+)/.exec(step.call)[1]);
   const n = step.operations.length;
   const shown = [];
@@ -160,21 +166,31 @@ function keyVariables(step, earlier) {
   return shown;
 }
 
-// The variables of a step, by the one place of those below that its operations name; a
-// step that names none of them, or more than one, is one the test does not know.
-const variablesByPlace = [
-  [/\bpivot\b/, pivotVariables],
-  [/\b(ag|ad)\[/, blockVariables],
-  [/\bkey\b/, keyVariables],
-];
-function variablesOf(step, earlier) {
-  const known = variablesByPlace.filter(([place]) => step.operations.some((op) => place.test(op.words)));
-  assert.equal(
-    known.length,
-    1,
-    `${step.call}: its operations name ${known.length} of the places whose variables the test knows`,
+// The variables of a sort's steps, by what the module says its step routine holds apart
+// from the array, each with the words that name its place in the native operations; a
+// sort whose routine holds none of these, or more than one, is one the test does not
+// know, and its test fails naming it. Each step's operations name that place, and no
+// other of these.
+const variablesByHolding = {
+  pivot: [/\bpivot\b/, pivotVariables],
+  blocks: [/\b(ag|ad)\[/, blockVariables],
+  key: [/\bkey\b/, keyVariables],
+};
+function variablesFor(sort) {
+  stepMeaning(sort); // each column of its rows has a meaning the tests know
+  const { holds } = sortNamed(sort);
+  const unknown = holds.filter((h) => !Object.hasOwn(variablesByHolding, h));
+  assert.ok(
+    holds.length === 1 && unknown.length === 0,
+    `${sort}: the test knows no variables for a step that holds ${holds.join(' and ') || 'nothing'} apart from the array`,
   );
-  return known[0][1](step, earlier);
+  return (step, earlier) => {
+    const named = Object.keys(variablesByHolding).filter((h) =>
+      step.operations.some((op) => variablesByHolding[h][0].test(op.words)),
+    );
+    assert.deepEqual(named, holds, `${sort}: ${step.call}: the places its operations name, and what its step holds`);
+    return variablesByHolding[holds[0]][1](sort, step, earlier);
+  };
 }
 
 // A place drawn empty shows no value: no fill, no label, one frame for every empty
@@ -225,6 +241,7 @@ after(() => browser.close());
 
 for (const sort of sortNames) {
   test(`at every operation: the marked places, the pointers, zones, heads and key, the line, the calls open and the counts are the native ones: ${sort}`, async () => {
+    const variablesOf = variablesFor(sort);
     const page = await openPage(browser);
     const base = page.url().split('?')[0];
     for (const [name, values] of inputs()) {
