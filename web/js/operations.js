@@ -114,9 +114,9 @@ function replay(rows, operations, k, m) {
       ids: { A: start.ids.slice(), ag: [], ad: [], key: [], pivot: [] },
       state: {
         exchanges: 0,
+        exchanged: null,
         compared: null,
         pending: false,
-        pivotPlaced: false,
         taken: { ag: 0, ad: 0 },
         copied: { ag: 0, ad: 0 },
         written: 0,
@@ -154,8 +154,8 @@ function replay(rows, operations, k, m) {
       ids[a.in][a.index] = ids[b.in][b.index];
       memory[b.in][b.index] = va;
       ids[b.in][b.index] = ia;
-      if (b.index === row.size - 1) state.pivotPlaced = true;
-      else state.exchanges++;
+      state.exchanges++;
+      state.exchanged = { a, b };
     } else {
       const n = op.kind === 'run' ? op.length : 1;
       moved(op.a, op.b, n);

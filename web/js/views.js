@@ -20,11 +20,15 @@ const inRange = (row, k) => k >= row.first && k < row.size;
 // elements, for the languages whose words agree with it.
 function partitionZones(row, state) {
   const { first, size } = row.numbers;
-  const i = first + state.exchanges;
-  if (state.pivotPlaced) {
+  // The exchange that takes the pivot from A[size-1] is the partition's last, and puts
+  // it at i; every one before it moved i on.
+  const placed = state.exchanged !== null && state.exchanged.b.index === size - 1;
+  const i = first + state.exchanges - (placed ? 1 : 0);
+  if (placed) {
     return {
       i,
       j: null,
+      placed,
       zones: [
         [first, i, 'low', '<= pivot'],
         [i, i + 1, 'pivotSlot', 'pivot'],
@@ -37,6 +41,7 @@ function partitionZones(row, state) {
   return {
     i,
     j,
+    placed,
     zones: [
       [first, i, 'low', '<= pivot'],
       [i, j, 'high', '> pivot'],
@@ -90,7 +95,7 @@ const views = {
     },
     operationLayout: { key: false, zones: true, blocks: false },
     operationScene: (scene, { row, memory, state }) => {
-      const { i, j, zones } = partitionZones(row, state);
+      const { i, j, placed, zones } = partitionZones(row, state);
       for (const [from, to, role] of zones) for (let x = from; x < to; x++) scene.roles[x] = role;
       const parts = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot');
       scene.zones = parts.map(([from, to, kind, what]) => ({ from, to, kind, words: what }));
@@ -105,9 +110,9 @@ const views = {
               ];
       // The pivot, marked where it waits and then where its exchange put it.
       const { size } = row.numbers;
-      scene.mark = { index: state.pivotPlaced ? i : size - 1, letter: words.text('pagePivotLetter') };
+      scene.mark = { index: placed ? i : size - 1, letter: words.text('pagePivotLetter') };
       const spans = parts.map(([a, b, , what]) => `${span(a, b - 1)} ${what}`).join(', ');
-      scene.detail = state.pivotPlaced
+      scene.detail = placed
         ? words.text('pagePivotPlaced', i, spans)
         : words.text('pagePartitioning', i, j, spans, memory.A[size - 1], size - 1);
       scene.legend = words.text('pageOperationLegendRapide', words.text('pagePivotLetter'));
