@@ -21,6 +21,7 @@ export const scriptParts = [
   'address.js',
   'views.js',
   'operations.js',
+  'tree.js',
   'picture.js',
   'listing.js',
   'state.js',

@@ -390,6 +390,14 @@ TRIS_EXPORT(tris_call_line) int tris_call_line(int c) {
 TRIS_EXPORT(tris_call_words) const char* tris_call_words(int c) {
     return callExists(c) ? handBack(trace::callWords(callAt(c))) : nullptr;
 }
+// The routine of call c, an index of tris_routine_name; what it returned (partition: the
+// pivot's final place), or -1 for a routine that returns nothing.
+TRIS_EXPORT(tris_call_routine) int tris_call_routine(int c) {
+    return callExists(c) ? static_cast<int>(callAt(c).routine) : -1;
+}
+TRIS_EXPORT(tris_call_result) int tris_call_result(int c) {
+    return callExists(c) ? indexOrMinusOne(callAt(c).result) : -1;
+}
 
 // The last trace's counts; calls of routine k, 0 .. tris_routine_count() - 1, named by
 // tris_routine_name(k).

@@ -88,6 +88,8 @@ async function openModule(base64) {
     for (const s of sorts) s.method = string(m.tris_sort_method(s.index));
   };
   const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
+  // The library's routines, as it spells them, in the module's order.
+  const routines = Array.from({ length: m.tris_routine_count() }, (_, k) => string(m.tris_routine_name(k)));
 
   // The rows of the trace just made: values, range, numbers by column name, call. The
   // input row's range is the whole array, so its size is the number of values.
@@ -137,6 +139,8 @@ async function openModule(base64) {
       parent: m.tris_call_parent(c),
       depth: m.tris_call_depth(c),
       line: m.tris_call_line(c),
+      routine: routines[m.tris_call_routine(c)],
+      result: m.tris_call_result(c),
     }));
     const totals = sorts.map((s) => {
       m.tris_totals(s.index);
@@ -154,6 +158,7 @@ async function openModule(base64) {
 
   return {
     sorts,
+    routines,
     opLayout,
     sample,
     maxValues: m.tris_max_values(),

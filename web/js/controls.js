@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js); then the trace that the
 // address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, chooseFromTree, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, file) {
   const state = newState();
@@ -12,6 +12,7 @@ function startPage(tris, file) {
   makeLanguage(tris, state, page, stepping);
   makeForm(tris, state, page, stepping);
   makeKeys(stepping);
+  chooseFromTree($('tree'), stepping);
 
   state.language = languageAsked(location.search, [...navigator.languages], tris.languages);
   useLanguage(tris, state.language.code);
@@ -48,7 +49,7 @@ function startPage(tris, file) {
 // The module, every sort's view, then the page; or why the page could not start.
 openModule(TRIS_MODULE)
   .then((tris) => {
-    checkViews(tris.sorts);
+    checkViews(tris.sorts, tris.routines);
     checkOperationLayout(tris.opLayout);
     startPage(tris, JSON.parse($('file').textContent));
   })

@@ -4,7 +4,7 @@
 // nothing done yet), replayed from the row before. Replaying the library's recorded
 // moves is all the page does with them: it never compares a value itself.
 /* global opKinds, placeNames, sceneOf, views, words */
-/* exported checkOperationLayout, openCalls, operationSceneOf, operationsOf */
+/* exported checkOperationLayout, innermostCall, openCalls, operationSceneOf, operationsOf */
 
 // The fields of an operation that the page reads; the module's table must have each.
 const fieldsRead = [
@@ -223,4 +223,12 @@ function openCalls(operations, rows, k, m) {
   const open = [];
   for (; c >= 0; c = operations.calls[c].parent) open.unshift(operations.calls[c].words.replace(/ -> \d+$/, ''));
   return open;
+}
+
+// The innermost call open at operation m of step k, an index of operations.calls: -1
+// before the first step, the number of calls at the sorted row, after every call.
+function innermostCall(operations, rows, k, m) {
+  if (k === 0) return -1;
+  if (k === rows.length - 1) return operations.calls.length;
+  return m > 0 ? operationAt(operations, rows[k].firstOp + m - 1).call : rows[k].callIndex;
 }

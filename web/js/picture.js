@@ -109,6 +109,14 @@ function makePicture(
       text.textContent = named(k, n) ? String(k) : '';
       return text;
     }),
+    // Under each place, a mark that its element is in its final place.
+    finals: values.map((_, k) =>
+      svgElement(
+        'rect',
+        { x: x(k), y: plotTop + plotHeight + 1.5, width: slot - gap, height: 3, class: 'final hidden' },
+        svg,
+      ),
+    ),
     // Runs of places with no element, each framed as one gap; made as they are needed.
     gaps: [],
     svg,
@@ -192,6 +200,7 @@ function drawScene(picture, scene, ids = null) {
   const { slot, gap, y } = picture;
   const n = scene.values.length;
   const marked = new Set((scene.marked ?? []).filter((p) => p.in === 'A').map((p) => p.index));
+  const finals = new Set(scene.finals ?? []);
   // A comparison with the pivot marks the pivot's slot, A[size-1], where it waits.
   if ((scene.marked ?? []).some((p) => p.in === 'pivot')) marked.add(scene.roles.lastIndexOf('pivotSlot'));
   scene.values.forEach((v, k) => {
@@ -210,6 +219,7 @@ function drawScene(picture, scene, ids = null) {
     setFill(bar, ids && !empty ? ids[k] : null, n);
     const text = String(v);
     put(picture.labels[k], 'text', !empty && fits(picture, text) ? text : '');
+    put(picture.finals[k], 'class', finals.has(k) ? 'final' : 'final hidden');
   });
   drawGaps(picture, scene.roles);
 

@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, identityColour, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, words */
+/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, treeOf, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -64,11 +64,15 @@ function makeRender(tris, file, state) {
   let picture = null; // the drawing of the trace at the page's width
   const listing = makeListing($('source'), file);
   let addressTimer = null;
+  // The tree of the trace's calls, and its elements once drawn (tree.js).
+  const tree = { model: null, items: null, language: null, lit: null };
+  const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
 
   // Puts a trace on show at a step, and the fields in step with it.
   function show(trace, step, op = 0) {
     Object.assign(state, trace, { step, op });
     picture = null;
+    Object.assign(tree, { model: treeOf(trace.sort, trace.rows, trace.operations), items: null });
     $('values').value = trace.entries.join(' ');
     if (trace.source.shape && trace.source.shape !== 'sample') {
       $('count').value = String(trace.source.count);
@@ -110,6 +114,16 @@ function makeRender(tris, file, state) {
     const row = rows[step];
     const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
     picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
+    // The tree at this position, and the places its returned calls left final.
+    const { finals, finalWords } = drawTree(tree, treeParts, {
+      current: innermostCall(operations, rows, step, byOps ? op : 0),
+      complete: !byOps || op === operationsOf(row),
+      step,
+      values: scene.values,
+      language: state.language.code,
+    });
+    scene.finals = finals;
+    if (finals.length) scene.legend = `${scene.legend} ${finalWords}`;
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
     $('step').textContent = row.call;
     $('operation').textContent = byOps ? scene.words : '';

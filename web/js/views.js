@@ -60,6 +60,8 @@ const views = {
     mark: (row) => ({ index: row.numbers.j, letter: words.text('pageKeyLetter') }),
     runs: () => [],
     detail: ({ i, j }, row) => words.text('pageDetailInsertion', i, row.values[j], j),
+    // No routine of it calls itself: its passes are a loop in its one call.
+    tree: { nodes: [], none: (sort) => words.text('pageTreeNone', sort.routine) },
     operationLayout: { key: true, zones: false, blocks: false },
     // The key is shown lifted until it lands, and over its place as it lands.
     operationScene: (scene, { row, m, memory, ids, state, op, marked }) => {
@@ -92,6 +94,19 @@ const views = {
       const v = row.values[p];
       const part = (a, b) => (a > b ? words.text('pageEmpty') : span(a, b));
       return words.text('pageDetailRapide', v, size - 1, p, part(first, p - 1), part(p + 1, size - 1));
+    },
+    // Each range as sousTriRapide takes it and each partition of it; a partition's pivot,
+    // once placed, is in its final place.
+    tree: {
+      nodes: ['sousTriRapide', 'partition'],
+      nests: 'sousTriRapide',
+      placed: 'partition',
+      label: (call, returned, values) =>
+        call.routine === 'partition' && returned
+          ? words.text('pageTreePivot', call.words, values[call.result])
+          : call.words.replace(/ -> \d+$/, ''),
+      about: () => words.text('pageTreeAboutRapide'),
+      finalWords: () => words.text('pageLegendFinal'),
     },
     operationLayout: { key: false, zones: true, blocks: false },
     operationScene: (scene, { row, memory, state }) => {
@@ -138,6 +153,15 @@ const views = {
         span(middle, size - 1),
         row.values.slice(first, size).join(' '),
       );
+    },
+    // Each range as sousTriFusion takes it; its merge is its step.
+    tree: {
+      nodes: ['sousTriFusion'],
+      nests: 'sousTriFusion',
+      placed: null,
+      label: (call) => call.words,
+      about: () => words.text('pageTreeAboutFusion'),
+      finalWords: () => '',
     },
     operationLayout: { key: false, zones: false, blocks: true },
     operationScene: (scene, { row, m, count, memory, ids, state }) => {
@@ -189,15 +213,28 @@ const views = {
 };
 
 // What every view must say.
-const viewParts = ['columns', 'legend', 'roles', 'mark', 'runs', 'detail', 'operationLayout', 'operationScene'];
+const viewParts = ['columns', 'legend', 'roles', 'mark', 'runs', 'detail', 'operationLayout', 'operationScene', 'tree'];
+// What a tree of calls must say: its nodes' routines and, with none, why it has none.
+const treeParts = ['nests', 'placed', 'label', 'about', 'finalWords'];
+
+// A view's tree names routines of the module, and says all a tree needs.
+function checkTree(sort, tree, routines) {
+  const lacks = tree.nodes.length ? treeParts.filter((part) => tree[part] === undefined) : tree.none ? [] : ['none'];
+  if (lacks.length) throw new Error(`the tree of '${sort.name}' has no ${lacks.join(', ')}`);
+  const named = [...tree.nodes, ...(tree.nodes.length ? [tree.nests, tree.placed].filter((r) => r !== null) : [])];
+  const unknown = named.filter((r) => !routines.includes(r));
+  if (unknown.length)
+    throw new Error(`the tree of '${sort.name}' names no routine of the module: ${unknown.join(', ')}`);
+}
 
 // Every sort of the module's table has its view, over the same columns: or the page stops.
-function checkViews(sorts) {
+function checkViews(sorts, routines) {
   for (const sort of sorts) {
     const view = views[sort.name];
     if (!view) throw new Error(`the page has no view for the sort '${sort.name}' (${sort.method})`);
     const lacks = viewParts.filter((part) => view[part] === undefined);
     if (lacks.length) throw new Error(`the view of '${sort.name}' has no ${lacks.join(', ')}`);
+    checkTree(sort, view.tree, routines);
     if (view.columns.join(' ') !== sort.columns.join(' ')) {
       throw new Error(
         `the view of '${sort.name}' reads the columns ${view.columns.join(' ')}, ` +

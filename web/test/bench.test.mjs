@@ -47,7 +47,8 @@ function timeTraces(sortName, values, runs) {
   });
 }
 
-// Steps drawn one after another by Step forward, each timed with the layout it causes.
+// Steps drawn one after another by Step forward, each timed with the layout it causes;
+// and how many calls the tree of calls drawn beside them has.
 function timeSteps(count) {
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   const forward = document.getElementById('forward');
@@ -58,7 +59,8 @@ function timeSteps(count) {
     document.getElementById('bars').getBoundingClientRect();
     times.push(performance.now() - start);
   }
-  return { steps: times.length, median: median(times), slowest: Math.max(...times) };
+  const nodes = document.querySelectorAll('#tree button.node').length;
+  return { steps: times.length, median: median(times), slowest: Math.max(...times), nodes };
 }
 
 test('timings of the largest traces and of a step, printed', async () => {
@@ -90,7 +92,8 @@ test('timings of the largest traces and of a step, printed', async () => {
     const steps = await page.evaluate(`(${timeSteps})(600)`);
     assert.ok(steps.steps > 100, `${name}: ${steps.steps} steps`);
     say(
-      `${name}: a step drawn in ${steps.median.toFixed(2)} ms (median of ${steps.steps}; slowest ${steps.slowest.toFixed(2)} ms)`,
+      `${name}: a step drawn in ${steps.median.toFixed(2)} ms (median of ${steps.steps}; slowest ${steps.slowest.toFixed(2)} ms)` +
+        (steps.nodes ? `, with the tree of its ${steps.nodes} calls` : ''),
     );
   }
   writeFileSync(join(dirname(pagePath), 'web-timings.txt'), `${lines.join('\n')}\n`);

@@ -1,0 +1,160 @@
+// tree.js - the recursion as a tree of calls: a node per call of the routines that the
+// sort's view names (views.js, its `tree`), each under the nearest of them it was made
+// from, drawn from the calls the module recorded and their enclosing calls; the page
+// never works the recursion out. At a position of the trace the innermost node open is
+// lit, the calls that have returned are marked so, and the places that a returned call
+// left final (a partition's pivot) are given to the picture. The tree scrolls in its own
+// box, the lit node kept in view; a node is a button that goes to its step.
+/* global views, words */
+/* exported chooseFromTree, drawTree, treeOf */
+
+// The tree of a trace: its nodes in the order their calls began, each with its call, the
+// index past its last enclosed call, its parent node and its step; the nesting of the
+// routine that the view counts; and the node of each call (the nearest node enclosing it).
+function treeOf(sort, rows, operations) {
+  const tree = views[sort.name].tree;
+  const { calls } = operations;
+  // Calls begin in order, so the calls a call encloses are the ones just after it.
+  const end = calls.map((_, c) => c + 1);
+  for (let c = calls.length - 1; c >= 0; c--)
+    if (calls[c].parent >= 0) end[calls[c].parent] = Math.max(end[calls[c].parent], end[c]);
+  const rowOf = new Map();
+  rows.forEach((row, r) => row.callIndex >= 0 && !rowOf.has(row.callIndex) && rowOf.set(row.callIndex, r));
+  const firstStepMade = new Map(); // a call's first step among the calls it made itself
+  calls.forEach((call, c) => {
+    if (call.parent >= 0 && rowOf.has(c) && !firstStepMade.has(call.parent))
+      firstStepMade.set(call.parent, rowOf.get(c));
+  });
+  const nodeOf = new Int32Array(calls.length).fill(-1);
+  const nesting = new Int32Array(calls.length);
+  const nodes = [];
+  let next = 0; // the first step row whose call began after the node's
+  for (let c = 0; c < calls.length; c++) {
+    const { parent, routine } = calls[c];
+    nesting[c] = (parent >= 0 ? nesting[parent] : 0) + (routine === tree.nests ? 1 : 0);
+    const up = parent >= 0 ? nodeOf[parent] : -1;
+    if (!tree.nodes.includes(routine)) {
+      nodeOf[c] = up;
+      continue;
+    }
+    while (next < rows.length - 1 && !(rows[next].callIndex > c)) next++;
+    // Its step: its own call's row, else the first step it made itself, else the next step.
+    const step = rowOf.get(c) ?? firstStepMade.get(c) ?? next;
+    nodeOf[c] = nodes.length;
+    nodes.push({ call: c, end: end[c], parent: up, step, row: rowOf.get(c) ?? null });
+  }
+  return { sort, rows, calls, nodes, nodeOf, nesting, deepest: Math.max(0, ...nesting) - 1, view: tree };
+}
+
+// The tree drawn into its list: one button per node, in a list under its parent's.
+// What it shows changes step by step; made anew for each trace and language.
+function treeElements(model, list) {
+  const items = model.nodes.map((node, k) => {
+    const li = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'node';
+    button.dataset.step = String(node.step);
+    button.dataset.node = String(k);
+    const label = document.createElement('span');
+    const tag = document.createElement('span');
+    tag.className = 'returned';
+    button.append(label, tag);
+    li.append(button);
+    return { li, button, label, tag, sub: null, shown: null };
+  });
+  const roots = [];
+  model.nodes.forEach((node, k) => {
+    if (node.parent < 0) {
+      roots.push(items[k].li);
+      return;
+    }
+    const up = items[node.parent];
+    if (!up.sub) {
+      up.sub = document.createElement('ul');
+      up.li.append(up.sub);
+    }
+    up.sub.append(items[k].li);
+  });
+  list.replaceChildren(...roots);
+  return items;
+}
+
+// The node a click or Enter chose goes to its step.
+function chooseFromTree(list, { byHand, guarded }) {
+  list.addEventListener(
+    'click',
+    guarded((e) => {
+      const button = e.target instanceof Element ? e.target.closest('button[data-step]') : null;
+      if (button) byHand(Number(button.dataset.step));
+    }),
+  );
+}
+
+const log2Words = (n, code) => {
+  const x = Math.log2(Math.max(n, 1));
+  return new Intl.NumberFormat(code, { maximumFractionDigits: 2 }).format(x);
+};
+
+// The tree at a position of the trace: `current` is the innermost call open (-1 before
+// the first, the number of calls after the last), `complete` whether the step's own
+// call has made all its operations. Returns the places final there and their words. `drawn` keeps the
+// elements from one position to the next: { model, items, language, lit }.
+function drawTree(drawn, { box, list, about, depth }, { current, complete, step, values, language }) {
+  const { model } = drawn;
+  const { view, nodes, calls } = model;
+  if (drawn.items === null || drawn.language !== language) {
+    drawn.items = treeElements(model, list);
+    drawn.language = language;
+    drawn.lit = null;
+    about.textContent = nodes.length ? view.about() : view.none(model.sort);
+  }
+  const lit = current >= 0 && current < calls.length ? model.nodeOf[current] : -1;
+  const finals = [];
+  nodes.forEach((node, k) => {
+    const begun = node.call <= current;
+    const done = begun && node.end <= current;
+    // A step's own call has returned once its last operation is made.
+    const returned = done || (node.row === step && complete);
+    const state = !begun ? 'todo' : done ? 'done' : k === lit ? 'lit' : 'open';
+    // The sorted array is final as a whole: no place in it is marked.
+    if (returned && current < calls.length && calls[node.call].routine === view.placed)
+      finals.push(calls[node.call].result);
+    const item = drawn.items[k];
+    const shown = `${state} ${returned}`;
+    if (item.shown === shown) return;
+    item.shown = shown;
+    item.button.className = `node ${state}`;
+    if (state === 'lit') item.button.setAttribute('aria-current', 'step');
+    else item.button.removeAttribute('aria-current');
+    item.label.textContent = view.label(
+      calls[node.call],
+      returned,
+      node.row === null ? values : model.rows[node.row].values,
+    );
+    item.tag.textContent = done ? ` ${words.text('pageTreeReturned')}` : '';
+  });
+  if (nodes.length) {
+    let open = 0;
+    for (let c = current; c >= 0 && c < calls.length; c = calls[c].parent) if (calls[c].routine === view.nests) open++;
+    const n = model.rows[0].values.length;
+    depth.textContent =
+      open > 0
+        ? words.text('pageTreeDepth', view.nests, open - 1, model.deepest, n, log2Words(n, language))
+        : words.text('pageTreeDeepest', view.nests, model.deepest, n, log2Words(n, language));
+  } else {
+    depth.textContent = '';
+  }
+  // The lit node kept in view inside the tree's box, which alone scrolls.
+  if (lit !== drawn.lit) {
+    drawn.lit = lit;
+    if (lit >= 0) {
+      const button = drawn.items[lit].button;
+      const top = button.offsetTop;
+      if (top < box.scrollTop || top + button.offsetHeight > box.scrollTop + box.clientHeight) {
+        box.scrollTop = Math.max(0, top - box.clientHeight / 3);
+      }
+    }
+  }
+  return { finals, finalWords: finals.length ? view.finalWords() : '' };
+}
