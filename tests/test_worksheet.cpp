@@ -341,7 +341,10 @@ TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
                         }
                     }
                 }
-                EXPECT_EQ(marks, holds && row.kind == Row::Kind::Step ? 1U : 0U) << key.label;
+                // One bracket in a step whose operations hold a value apart, none elsewhere.
+                const bool apart = row.kind == Row::Kind::Step && heldValue(t, row).has_value();
+                EXPECT_EQ(marks, apart ? 1U : 0U) << key.label;
+                EXPECT_EQ(apart, holds && row.kind == Row::Kind::Step) << key.label;
 
                 // The sheet: the input filled in; elsewhere a blank for each index of the
                 // range, nothing outside it, and the label's result a blank.
