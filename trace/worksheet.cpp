@@ -20,8 +20,8 @@ RoutineInfo::Apart heldApart(const SortInfo& info) {
     return infoOf(info.step).apart;
 }
 
-// The answer key's heading, which says what the brackets mark.
-Msg answersHeading(RoutineInfo::Apart apart) {
+// The entry of the answer key's heading, which says what the brackets mark.
+Msg answersEntry(RoutineInfo::Apart apart) {
     switch (apart) {
     case RoutineInfo::Apart::Key:
         return Msg::worksheetAnswersKey;
@@ -92,6 +92,11 @@ std::string table(const std::vector<Line>& lines, std::size_t cell) {
 }
 
 } // namespace
+
+std::string answersHeading(Sort sort, Language lang) {
+    const SortInfo& info = infoOf(sort);
+    return lang.format(answersEntry(heldApart(info)), {info.title});
+}
 
 std::string worksheet(const Trace& t, Language lang) {
     const SortInfo& info = infoOf(t.sort);
@@ -168,7 +173,7 @@ std::string worksheet(const Trace& t, Language lang) {
 
     return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
            std::string(lang.text(Msg::worksheetFill)) + table(sheet, cell) + "\f\n" +
-           lang.format(answersHeading(apart), {info.title}) + table(key, cell);
+           answersHeading(t.sort, lang) + "\n" + table(key, cell);
 }
 
 } // namespace trace

@@ -25,6 +25,10 @@ inline constexpr std::size_t maxWorksheetValues = 16;
 // The width of a terminal, which no line of the worksheet goes past.
 inline constexpr std::size_t worksheetWidth = 80;
 
+// The answer key's heading: "Tri Rapide: answer key; the pivot in brackets where it
+// landed." The page's printed worksheet says it too.
+std::string answersHeading(Sort sort, Language lang = {});
+
 // The worksheet, then "\f\n" and the answer key.
 std::string worksheet(const Trace& t, Language lang = {});
 

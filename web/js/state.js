@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, identityColour, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, words */
+/* global addressOf, drawScene, identityColour, layoutOf, makeListing, makePicture, makeWorksheet, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -63,6 +63,7 @@ function traced(tris, sort, source) {
 function makeRender(tris, file, state) {
   let picture = null; // the drawing of the trace at the page's width
   const listing = makeListing($('source'), file);
+  const worksheet = makeWorksheet(tris, $('worksheet'));
   let addressTimer = null;
 
   // Puts a trace on show at a step, and the fields in step with it.
@@ -175,6 +176,8 @@ function makeRender(tris, file, state) {
       if (hints) $(id).setAttribute('aria-describedby', hints);
       else $(id).removeAttribute('aria-describedby');
     }
+
+    worksheet.show(state);
 
     const link = addressOf(state);
     $('link').href = link;
