@@ -845,10 +845,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "tris_trace: '3': unknown sort (insertion, rapide or fusion)\n"},
         BadCase{"UnknownOption",
                 {"--verbose"},
-                "tris_trace: '--verbose': unknown option (--data, --ops, --counts or --help)\n"},
+                "tris_trace: '--verbose': unknown option (--data, --ops, --counts, --worksheet or "
+                "--help)\n"},
         BadCase{"TwoForms",
                 {"--ops", "--counts"},
-                "tris_trace: '--counts': one form at a time (--data, --ops or --counts)\n"},
+                "tris_trace: '--counts': one form at a time (--data, --ops, --counts or "
+                "--worksheet)\n"},
         BadCase{"StandardInputOutsideCounts",
                 {"--ops", "rapide", "-"},
                 "tris_trace: '-': " + notAnInteger},

@@ -2,6 +2,8 @@
 //
 // Run:  build/release/trace/tris_trace                 the three sorts on 3 2 8 4 1 6 7 5
 //       build/release/trace/tris_trace rapide 5 -3 9 0 the quick sort on 5 -3 9 0
+//       build/release/trace/tris_trace --worksheet rapide
+//                                                      its rows to fill in, then the answer key
 //       build/release/trace/tris_trace --help
 //
 // For example, `tris_trace fusion 3 1 2` prints

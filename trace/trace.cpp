@@ -1,6 +1,7 @@
 // trace.cpp - the rows of each sort's trace, their text and data forms, and the command line.
 #include "trace.hpp"
 #include "unicode_ranges.hpp"
+#include "worksheet.hpp"
 
 #include "recorder.hpp"
 
@@ -95,7 +96,8 @@ std::string sortNames(std::string_view between, std::string_view last) {
 std::string usage(Language lang) {
     return lang.format(Msg::help,
                        {sortNames("|", "{0}|{1}"), std::to_string(maxTextValues),
-                        std::to_string(maxDataValues), std::to_string(maxOperationsValues)});
+                        std::to_string(maxDataValues), std::to_string(maxOperationsValues),
+                        std::to_string(maxWorksheetValues)});
 }
 
 } // namespace
@@ -529,7 +531,7 @@ std::string tooManyValues(std::size_t limit, Language lang) {
 
 namespace {
 
-enum class Form { Rows, Data, Operations, Counts };
+enum class Form { Rows, Data, Operations, Counts, Worksheet };
 
 // Blanks as the page takes them (JavaScript's \s): space, \t, \n, \v, \f and \r, and
 // beyond ASCII, in UTF-8, the no-break spaces, Unicode's spaces, the line and paragraph
@@ -753,6 +755,8 @@ std::string formOf(Form form, const std::vector<long>& values, Sort sort, Langua
         return data(traceOf(sort, values));
     case Form::Operations:
         return operations(traceOf(sort, values), lang);
+    case Form::Worksheet:
+        return worksheet(traceOf(sort, values), lang);
     case Form::Counts:
         break;
     }
@@ -768,8 +772,10 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
         if (args[k] == "--help" || args[k] == "-h") {
             return {usage(lang), "", 0, lang.text(Msg::theHelp)};
         }
-        const std::pair<std::string_view, Form> options[] = {
-            {"--data", Form::Data}, {"--ops", Form::Operations}, {"--counts", Form::Counts}};
+        const std::pair<std::string_view, Form> options[] = {{"--data", Form::Data},
+                                                             {"--ops", Form::Operations},
+                                                             {"--counts", Form::Counts},
+                                                             {"--worksheet", Form::Worksheet}};
         const auto* option = std::find_if(std::begin(options), std::end(options),
                                           [&](const auto& o) { return o.first == args[k]; });
         if (option == std::end(options)) {
@@ -803,6 +809,7 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
         const std::size_t limit = form == Form::Rows         ? maxTextValues
                                   : form == Form::Data       ? maxDataValues
                                   : form == Form::Operations ? maxOperationsValues
+                                  : form == Form::Worksheet  ? maxWorksheetValues
                                                              : none;
         for (const std::string_view entry :
              entriesOf(std::span(args).subspan(std::min(k, args.size())))) {
@@ -825,8 +832,12 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
     Outcome o;
     o.what = lang.text(Msg::theTrace);
     for (const Sort sort : chosen) {
-        // Traces are parted by a blank line; in the data form by two, gnuplot's index.
-        o.out += o.out.empty() ? "" : (form == Form::Data ? "\n\n" : "\n");
+        // Traces are parted by a blank line; in the data form by two, gnuplot's index, and
+        // worksheets by a form feed, each on its own sheet.
+        const char* const parting = form == Form::Data        ? "\n\n"
+                                    : form == Form::Worksheet ? "\f\n"
+                                                              : "\n";
+        o.out += o.out.empty() ? "" : parting;
         o.out += formOf(form, values, sort, lang);
     }
     return o;

@@ -24,6 +24,7 @@ export const scriptParts = [
   'tree.js',
   'picture.js',
   'listing.js',
+  'worksheet.js',
   'state.js',
   'stepping.js',
   'language.js',

@@ -19,6 +19,7 @@
 // A trap (out of memory) may leave this state half updated: the page then starts a new
 // instance and never calls this one again.
 #include "trace.hpp"
+#include "worksheet.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -198,6 +199,27 @@ TRIS_EXPORT(tris_sort_holds) const char* tris_sort_holds(int s) {
         holds += holds.empty() ? "blocks" : " blocks";
     }
     return handBack(holds);
+}
+
+// What a printed worksheet needs of a sort, as tris_trace --worksheet has it: a column's
+// head in the language chosen ("début"), the column of the step's result, which the
+// worksheet leaves blank (-1 if none), and the answer key's heading; and the most values
+// a worksheet takes.
+TRIS_EXPORT(tris_sort_column_head) const char* tris_sort_column_head(int s, int k) {
+    if (k < 0 || k >= tris_sort_column_count(s)) {
+        return nullptr;
+    }
+    return handBack(
+        std::string(trace::columnHead(sortAt(s).columns[static_cast<std::size_t>(k)], language)));
+}
+TRIS_EXPORT(tris_sort_result_column) int tris_sort_result_column(int s) {
+    return sortExists(s) && sortAt(s).lastIsResult ? tris_sort_column_count(s) - 1 : -1;
+}
+TRIS_EXPORT(tris_sort_answers_heading) const char* tris_sort_answers_heading(int s) {
+    return sortExists(s) ? handBack(trace::answersHeading(sortAt(s).sort, language)) : nullptr;
+}
+TRIS_EXPORT(tris_worksheet_max_values) int tris_worksheet_max_values() {
+    return static_cast<int>(trace::maxWorksheetValues);
 }
 
 // What the page takes: at most tris_max_values values, each a long of this platform;

@@ -81,12 +81,19 @@ async function openModule(base64) {
       method: string(m.tris_sort_method(s)),
       routine: string(m.tris_sort_routine(s)),
       columns,
+      result: m.tris_sort_result_column(s), // the column a worksheet leaves blank, or -1
     });
   }
-  // The words of the sorts' table that depend on the language.
+  // The words of the sorts' table that depend on the language: what a sort is called,
+  // and on a worksheet its columns' heads and its answer key's heading.
   const wordSorts = () => {
-    for (const s of sorts) s.method = string(m.tris_sort_method(s.index));
+    for (const s of sorts) {
+      s.method = string(m.tris_sort_method(s.index));
+      s.heads = s.columns.map((_, k) => string(m.tris_sort_column_head(s.index, k)));
+      s.answers = string(m.tris_sort_answers_heading(s.index));
+    }
   };
+  wordSorts();
   const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
   // The library's routines, as it spells them, in the module's order.
   const routines = Array.from({ length: m.tris_routine_count() }, (_, k) => string(m.tris_routine_name(k)));
@@ -162,6 +169,7 @@ async function openModule(base64) {
     opLayout,
     sample,
     maxValues: m.tris_max_values(),
+    maxWorksheetValues: m.tris_worksheet_max_values(),
     longMin: m.tris_long_min(),
     longMax: m.tris_long_max(),
     unknownSort: string(m.tris_unknown_sort()),

@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, treeOf, words */
+/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeWorksheet, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, treeOf, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -63,6 +63,7 @@ function traced(tris, sort, source) {
 function makeRender(tris, file, state) {
   let picture = null; // the drawing of the trace at the page's width
   const listing = makeListing($('source'), file);
+  const worksheet = makeWorksheet(tris, $('worksheet'));
   let addressTimer = null;
   // The tree of the trace's calls, and its elements once drawn (tree.js).
   const tree = { model: null, items: null, language: null, lit: null };
@@ -189,6 +190,8 @@ function makeRender(tris, file, state) {
       if (hints) $(id).setAttribute('aria-describedby', hints);
       else $(id).removeAttribute('aria-describedby');
     }
+
+    worksheet.show(state);
 
     const link = addressOf(state);
     $('link').href = link;

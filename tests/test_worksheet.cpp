@@ -1,0 +1,464 @@
+// test_worksheet.cpp - tris_trace --worksheet: the rows to fill in, and their answer key,
+// read back as a learner reads them and held to the native row form, data form and
+// operations.
+#include "each_sort.hpp"
+#include "process.hpp"
+#include "trace.hpp"
+#include "worksheet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using trace::Language;
+using trace::Row;
+using Array = std::vector<long>;
+
+Language french() {
+    const std::optional<Language> fr = Language::named("fr");
+    EXPECT_TRUE(fr.has_value());
+    return fr.value_or(Language());
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A table as it reads: each row's label and, by index, its cell's text and whether it is
+// in brackets.
+struct Cell {
+    std::string text;
+    bool marked                                      = false;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+struct ReadRow {
+    std::string label; // its words, one space between two
+    std::map<std::size_t, Cell> cells;
+};
+struct Table {
+    std::vector<ReadRow> rows;
+    std::size_t parts = 0;
+    std::string faults; // what could not be read as a table
+};
+
+struct Token {
+    std::string text;
+    std::size_t end; // the column after its last character, as a terminal shows it
+    bool marked;
+};
+
+// The words of a line, with brackets apart from spaces, each with where it ends.
+std::vector<Token> tokensOf(const std::string& line) {
+    std::vector<Token> tokens;
+    for (std::size_t k = 0; k < line.size();) {
+        if (line[k] == ' ' || line[k] == '[' || line[k] == ']') {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < line.size() && line[end] != ' ' && line[end] != '[' && line[end] != ']') {
+            ++end;
+        }
+        const bool marked = k > 0 && line[k - 1] == '[' && end < line.size() && line[end] == ']';
+        tokens.push_back({line.substr(k, end - k), trace::columns(line.substr(0, end)), marked});
+        k = end;
+    }
+    return tokens;
+}
+
+bool isIndex(const std::string& word, std::size_t k) {
+    return word == std::to_string(k);
+}
+
+// Reads the parts of a table, each a line of index heads and then `rows` rows, a blank
+// line between two parts: a cell is the word that ends where its index's head ends, the
+// words before the first head's cell the label.
+Table readTable(const std::vector<std::string>& lines, std::size_t rows, std::size_t n) {
+    Table t;
+    t.rows.resize(rows);
+    std::size_t at = 0;
+    for (std::size_t next = 0; next < n;) {
+        if (t.parts > 0) {
+            if (at >= lines.size() || !lines[at].empty()) {
+                t.faults += "no blank line before part " + std::to_string(t.parts) + "\n";
+                return t;
+            }
+            ++at;
+        }
+        if (at + rows >= lines.size()) {
+            t.faults += "part " + std::to_string(t.parts) + " is cut short\n";
+            return t;
+        }
+        // The heads: the label's heading, words, then the indexes from `next` on.
+        const std::vector<Token> heads = tokensOf(lines[at]);
+        const auto first = std::find_if(heads.begin(), heads.end(), [](const Token& w) {
+            return std::all_of(w.text.begin(), w.text.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+        });
+        std::map<std::size_t, std::size_t> indexAt; // a head's end, its index
+        for (auto h = first; h != heads.end(); ++h) {
+            const std::size_t index = next + static_cast<std::size_t>(h - first);
+            if (!isIndex(h->text, index)) {
+                t.faults += "heads of part " + std::to_string(t.parts) + ": " + lines[at] + "\n";
+                return t;
+            }
+            indexAt[h->end] = index;
+        }
+        if (indexAt.empty()) {
+            t.faults += "no index heads: " + lines[at] + "\n";
+            return t;
+        }
+        const std::size_t firstEnd = indexAt.begin()->first;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::string& line = lines[at + 1 + r];
+            std::string label;
+            bool inCells = false;
+            for (const Token& w : tokensOf(line)) {
+                const auto index = indexAt.find(w.end);
+                if (index != indexAt.end()) {
+                    t.rows[r].cells[index->second] = {w.text, w.marked};
+                    inCells                        = true;
+                } else if (w.end + 2 < firstEnd && !inCells) {
+                    label += (label.empty() ? "" : " ") + w.text;
+                } else {
+                    t.faults += "'" + w.text + "' under no index: " + line + "\n";
+                }
+            }
+            if (t.parts == 0) {
+                t.rows[r].label = label;
+            } else if (label != t.rows[r].label) {
+                t.faults += "row " + std::to_string(r) + " labelled '" + label + "' in part " +
+                            std::to_string(t.parts) + "\n";
+            }
+        }
+        next += indexAt.size();
+        at += 1 + rows;
+        ++t.parts;
+    }
+    if (at != lines.size()) {
+        t.faults += "lines after the table: " + std::to_string(lines.size() - at) + "\n";
+    }
+    return t;
+}
+
+// The worksheet of one sort, read: the sheet and the key as tables, their headings.
+struct Read {
+    std::vector<std::string> sheetHeading;
+    Table sheet;
+    std::string keyHeading;
+    Table key;
+};
+
+Read readWorksheet(const std::string& out, const trace::SortInfo& info, const trace::Trace& t,
+                   Language lang) {
+    Read read;
+    const std::size_t feed = out.find("\f\n");
+    EXPECT_NE(feed, std::string::npos) << out;
+    EXPECT_EQ(out.find('\f', feed + 1), std::string::npos) << out;
+    if (feed == std::string::npos) {
+        return read;
+    }
+    const std::string heading =
+        lang.format(trace::Msg::heading, {info.title, lang.text(info.about.msg)}) +
+        std::string(lang.text(trace::Msg::worksheetFill));
+    EXPECT_TRUE(out.starts_with(heading)) << out;
+    const std::size_t n = t.rows.front().values.size();
+    read.sheetHeading   = linesOf(heading);
+    read.sheet =
+        readTable(linesOf(out.substr(heading.size(), feed - heading.size())), t.rows.size(), n);
+    std::vector<std::string> key = linesOf(out.substr(feed + 2));
+    EXPECT_FALSE(key.empty());
+    if (!key.empty()) {
+        read.keyHeading = key.front();
+        key.erase(key.begin());
+    }
+    read.key = readTable(key, t.rows.size(), n);
+    return read;
+}
+
+// The row form's table, the rows under the index heads, read the same way.
+Table readRowForm(const trace::Trace& t, Language lang) {
+    std::vector<std::string> lines = linesOf(trace::text(t, lang));
+    lines.erase(lines.begin(), lines.end() - static_cast<long>(t.rows.size() + 1));
+    return readTable(lines, t.rows.size(), t.rows.front().values.size());
+}
+
+// Whether each element of each row is in its range, as the data form says.
+std::vector<std::vector<bool>> inRangeOfData(const trace::Trace& t) {
+    std::vector<std::vector<bool>> inRange(t.rows.size());
+    for (const std::string& line : linesOf(trace::data(t))) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::size_t row   = 0;
+        std::size_t index = 0;
+        long value        = 0;
+        int flag          = 0;
+        fields >> row >> index >> value >> flag;
+        inRange.at(row).push_back(flag == 1);
+    }
+    return inRange;
+}
+
+// The value each step holds apart (the key, the pivot), as its operations name it.
+std::optional<long> heldValue(const trace::Trace& t, const Row& row) {
+    using In = trace::Place::In;
+    for (std::size_t k = row.firstOp; k < row.endOp; ++k) {
+        const trace::Operation& op = t.operations[k];
+        if (op.a.in == In::Key || op.a.in == In::Pivot) {
+            return op.valueA;
+        }
+        if (op.b.in == In::Key || op.b.in == In::Pivot) {
+            // What a move puts there, or what a comparison finds there.
+            return op.kind == trace::Operation::Kind::Move ? op.valueA : op.valueB;
+        }
+    }
+    return std::nullopt;
+}
+
+// The inputs: the sample, random values of every length up to the limit, repeated and
+// negative ones, and values wide enough to cut the table into parts.
+std::vector<Array> inputs() {
+    std::vector<Array> all = {{3, 2, 8, 4, 1, 6, 7, 5}, {7}, {2, 2, 2, 2}, {-9, 99, -9, 0, 99}};
+    std::mt19937 random(24);
+    for (std::size_t n = 1; n <= trace::maxWorksheetValues; ++n) {
+        Array a(n);
+        for (long& v : a) {
+            v = static_cast<long>(random() % 199) - 99;
+        }
+        all.push_back(a);
+    }
+    Array wide;
+    for (std::size_t k = 0; k < trace::maxWorksheetValues; ++k) {
+        wide.push_back(k % 3 == 0 ? LONG_MIN : k % 3 == 1 ? LONG_MAX : static_cast<long>(k));
+    }
+    all.push_back(wide);
+    all.emplace_back(trace::maxWorksheetValues, 1000);
+    return all;
+}
+
+std::vector<std::string> argsOf(const trace::SortInfo& info, const Array& values) {
+    std::vector<std::string> args = {"--worksheet", std::string(info.name)};
+    for (const long v : values) {
+        args.push_back(std::to_string(v));
+    }
+    return args;
+}
+
+trace::Outcome runWorksheet(const trace::SortInfo& info, const Array& values, Language lang) {
+    const std::vector<std::string> args = argsOf(info, values);
+    return trace::run(std::vector<std::string_view>(args.begin(), args.end()), nullptr, lang);
+}
+
+std::string shown(const Array& values) {
+    std::string s;
+    for (const long v : values) {
+        s += " " + std::to_string(v);
+    }
+    return s;
+}
+
+bool fitsTwoCharacters(const Array& values) {
+    return std::all_of(values.begin(), values.end(),
+                       [](long v) { return std::to_string(v).size() <= 2; });
+}
+
+class Worksheet : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, Worksheet, eachSort(), sortName);
+
+// The key is the row form, cell for cell, with the value the step holds apart (as its
+// operations name it) in brackets at the step's result; the sheet has the input as it
+// is, and every other row blank over its range, as the data form gives it, with the
+// result left out of its label. Both languages, every line within 80 columns, and one
+// table where the values take two characters at most.
+TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
+    const trace::SortInfo& info = GetParam();
+    const bool holds = trace::infoOf(info.step).apart != trace::RoutineInfo::Apart::Nothing;
+    for (const Language lang : {Language(), french()}) {
+        for (const Array& values : inputs()) {
+            SCOPED_TRACE(std::string(lang.code()) + ":" + shown(values));
+            const trace::Outcome o = runWorksheet(info, values, lang);
+            ASSERT_EQ(o.err, "");
+            ASSERT_EQ(o.status, 0);
+            for (const std::string& line : linesOf(o.out)) {
+                EXPECT_LE(trace::columns(line), trace::worksheetWidth) << line;
+            }
+            const trace::Trace t = trace::traceOf(info.sort, values);
+            const Read read      = readWorksheet(o.out, info, t, lang);
+            const Table native   = readRowForm(t, lang);
+            ASSERT_EQ(native.faults, "");
+            ASSERT_EQ(read.sheet.faults, "") << o.out;
+            ASSERT_EQ(read.key.faults, "") << o.out;
+            if (fitsTwoCharacters(values)) {
+                EXPECT_EQ(read.sheet.parts, 1U) << o.out;
+            }
+            // The key's heading names what its brackets mark ("clé", "pivot").
+            const trace::RoutineInfo::Apart apart = trace::infoOf(info.step).apart;
+            if (holds) {
+                const trace::Msg held =
+                    apart == trace::RoutineInfo::Apart::Key ? trace::Msg::key : trace::Msg::pivot;
+                EXPECT_NE(read.keyHeading.find(lang.text(held)), std::string::npos)
+                    << read.keyHeading;
+            }
+            EXPECT_TRUE(read.keyHeading.starts_with(info.title)) << read.keyHeading;
+
+            const auto inRange = inRangeOfData(t);
+            for (std::size_t r = 0; r < t.rows.size(); ++r) {
+                SCOPED_TRACE("row " + std::to_string(r));
+                const Row& row        = t.rows[r];
+                const ReadRow& key    = read.key.rows[r];
+                const ReadRow& sheet  = read.sheet.rows[r];
+                const ReadRow& wanted = native.rows[r];
+                EXPECT_EQ(key.label, wanted.label);
+                std::size_t marks = 0;
+                for (std::size_t k = 0; k < values.size(); ++k) {
+                    const auto got  = key.cells.find(k);
+                    const auto want = wanted.cells.find(k);
+                    ASSERT_EQ(got != key.cells.end(), want != wanted.cells.end()) << "index " << k;
+                    if (got == key.cells.end()) {
+                        continue;
+                    }
+                    EXPECT_EQ(got->second.text, want->second.text) << "index " << k;
+                    if (got->second.marked) {
+                        ++marks;
+                        EXPECT_TRUE(key.label.ends_with("-> " + std::to_string(k))) << key.label;
+                        if (const std::optional<long> held = heldValue(t, row)) {
+                            EXPECT_EQ(got->second.text, std::to_string(*held));
+                        }
+                    }
+                }
+                // One bracket in a step whose operations hold a value apart, none elsewhere.
+                const bool apart = row.kind == Row::Kind::Step && heldValue(t, row).has_value();
+                EXPECT_EQ(marks, apart ? 1U : 0U) << key.label;
+                EXPECT_EQ(apart, holds && row.kind == Row::Kind::Step) << key.label;
+
+                // The sheet: the input filled in; elsewhere a blank for each index of the
+                // range, nothing outside it, and the label's result a blank.
+                for (std::size_t k = 0; k < values.size(); ++k) {
+                    const auto got = sheet.cells.find(k);
+                    if (row.kind == Row::Kind::Input) {
+                        ASSERT_NE(got, sheet.cells.end()) << "index " << k;
+                        EXPECT_EQ(got->second, (Cell{std::to_string(values[k]), false}));
+                    } else if (inRange[r][k]) {
+                        ASSERT_NE(got, sheet.cells.end()) << "index " << k;
+                        EXPECT_FALSE(got->second.marked);
+                        EXPECT_EQ(got->second.text.find_first_not_of('_'), std::string::npos);
+                        EXPECT_GE(got->second.text.size(), 2U);
+                    } else {
+                        EXPECT_EQ(got, sheet.cells.end()) << "index " << k;
+                    }
+                }
+                std::string label = key.label;
+                if (info.lastIsResult && row.kind == Row::Kind::Step) {
+                    const std::size_t last = sheet.label.rfind(' ') + 1;
+                    EXPECT_EQ(sheet.label.substr(last).find_first_not_of('_'), std::string::npos)
+                        << sheet.label;
+                    label.replace(label.rfind(' ') + 1, std::string::npos,
+                                  sheet.label.substr(last));
+                }
+                EXPECT_EQ(sheet.label, label);
+            }
+        }
+    }
+}
+
+process::Finished runProgram(const std::vector<std::string>& args,
+                             std::vector<std::string> env = {}) {
+    return process::run({.path = TRIS_TRACE_PATH, .args = args, .extraEnv = std::move(env)});
+}
+
+// The program prints what run() gives, in the language the environment asks for.
+TEST_P(Worksheet, IsWhatTheProgramPrintsInEachLanguage) {
+    const trace::SortInfo& info = GetParam();
+    const Array values          = {5, -3, 9, 0, 12};
+    for (const auto& [env, lang] : {std::pair<std::string, Language>{"LANGUAGE=en", Language()},
+                                    {"LANG=fr_FR.UTF-8", french()}}) {
+        const process::Finished f = runProgram(argsOf(info, values), {env});
+        ASSERT_EQ(f.failure, "");
+        EXPECT_EQ(f.err, "");
+        EXPECT_EQ(process::exitStatus(f), 0);
+        EXPECT_EQ(f.out, trace::worksheet(trace::traceOf(info.sort, values), lang)) << env;
+    }
+}
+
+// With no sort named, the three sorts' worksheets on the sample, each on its own sheet.
+TEST(WorksheetForm, GivesEachSortsWorksheetOnItsOwnSheets) {
+    const trace::Outcome o = trace::run({"--worksheet"});
+    ASSERT_EQ(o.status, 0);
+    std::string expected;
+    for (const trace::SortInfo& info : trace::sorts) {
+        expected += (expected.empty() ? "" : "\f\n") +
+                    trace::worksheet(trace::traceOf(
+                        info.sort, Array(std::begin(trace::sample), std::end(trace::sample))));
+    }
+    EXPECT_EQ(o.out, expected);
+}
+
+TEST(WorksheetForm, IsListedByTheHelpInEachLanguage) {
+    for (const Language lang : {Language(), french()}) {
+        const std::string help = trace::run({"--help"}, nullptr, lang).out;
+        EXPECT_NE(help.find("tris_trace --worksheet [insertion|rapide|fusion ["), std::string::npos)
+            << help;
+        EXPECT_NE(help.find("\n  --worksheet  "), std::string::npos) << help;
+        const std::size_t option = help.find("\n  --worksheet  ");
+        const std::string words  = help.substr(option, help.find("\n  -h", option) - option);
+        EXPECT_NE(words.find("(16 "), std::string::npos) << words;
+    }
+}
+
+// The errors and statuses of the other forms, from the program itself.
+TEST(WorksheetForm, RefusesWhatTheOtherFormsRefuseWithStatusTwo) {
+    std::vector<std::string> tooMany(2 + trace::maxWorksheetValues, "1");
+    tooMany[0] = "--worksheet";
+    tooMany[1] = "rapide";
+    tooMany.emplace_back("17");
+    const struct {
+        std::vector<std::string> args;
+        std::string env;
+        std::string message;
+    } cases[] = {
+        {tooMany, "LANGUAGE=en",
+         "tris_trace: '17': one value too many (at most 16 can be traced)\n"},
+        {tooMany, "LANGUAGE=fr",
+         "tris_trace : '17'\u00a0: une valeur de trop (on peut en tracer 16 au plus)\n"},
+        {{"--worksheet", "rapide", "1", "x2"},
+         "LANGUAGE=en",
+         "tris_trace: 'x2': not a base-10 integer (an optional sign, then digits only)\n"},
+        {{"--worksheet", "fusion", "1,,2"},
+         "LANGUAGE=en",
+         "tris_trace: '': empty, where a base-10 integer was expected\n"},
+        {{"--worksheet", "bulle"},
+         "LANGUAGE=en",
+         "tris_trace: 'bulle': unknown sort (insertion, rapide or fusion)\n"},
+        {{"--worksheet", "--ops"},
+         "LANGUAGE=en",
+         "tris_trace: '--ops': one form at a time (--data, --ops, --counts or --worksheet)\n"},
+        {{"--worksheet", "rapide", "-"},
+         "LANGUAGE=en",
+         "tris_trace: '-': not a base-10 integer (an optional sign, then digits only)\n"},
+    };
+    for (const auto& c : cases) {
+        const process::Finished f = runProgram(c.args, {c.env});
+        ASSERT_EQ(f.failure, "");
+        EXPECT_EQ(f.err, c.message);
+        EXPECT_EQ(f.out, "");
+        EXPECT_EQ(process::exitStatus(f), 2);
+    }
+}
+
+} // namespace

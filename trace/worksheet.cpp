@@ -1,0 +1,179 @@
+// worksheet.cpp - a trace's rows to fill in, and their answer key.
+#include "worksheet.hpp"
+
+#include <algorithm>
+
+namespace trace {
+namespace {
+
+// The value a step's routine holds apart (the key, the pivot) lands at the step's
+// result, its last number: the answer key marks it there.
+constexpr bool everyHeldValueLandsAtTheResult() {
+    return std::all_of(sorts.begin(), sorts.end(), [](const SortInfo& s) {
+        return infoOf(s.step).apart == RoutineInfo::Apart::Nothing || s.lastIsResult;
+    });
+}
+static_assert(everyHeldValueLandsAtTheResult(),
+              "a step whose routine holds a value apart gives back where it landed");
+
+RoutineInfo::Apart heldApart(const SortInfo& info) {
+    return infoOf(info.step).apart;
+}
+
+// The entry of the answer key's heading, which says what the brackets mark.
+Msg answersEntry(RoutineInfo::Apart apart) {
+    switch (apart) {
+    case RoutineInfo::Apart::Key:
+        return Msg::worksheetAnswersKey;
+    case RoutineInfo::Apart::Pivot:
+        return Msg::worksheetAnswersPivot;
+    case RoutineInfo::Apart::Nothing:
+        break;
+    }
+    return Msg::worksheetAnswers;
+}
+
+// What a blank to fill in looks like, `width` wide.
+std::string blank(std::size_t width) {
+    std::string s(width, '_'); // not {width, '_'}, which would be two characters
+    return s;
+}
+
+// A line of a table: its label, then a cell per index (a value, a blank, or nothing),
+// and the index of the value in brackets, none where there is none.
+struct Line {
+    std::string label;
+    std::vector<std::string> cells;
+    std::size_t marked = none;
+};
+
+// The lines under one another, the labels left-aligned, then for each index a space and
+// its cell right-aligned `cell` wide: a marked value takes the characters beside it for
+// its brackets, so that brackets widen no column. Where the lines would be wider than the
+// terminal, the indexes are cut into runs as even as can be, each a part of its own under
+// the same labels.
+std::string table(const std::vector<Line>& lines, std::size_t cell) {
+    std::size_t labelWidth = 0;
+    for (const Line& l : lines) {
+        labelWidth = std::max(labelWidth, columns(l.label));
+    }
+    const std::size_t n = lines.front().cells.size();
+    // The label, a space, the cells, and one place more for a closing bracket at the end.
+    const std::size_t room    = worksheetWidth - std::min(worksheetWidth, labelWidth + 2);
+    const std::size_t most    = std::max<std::size_t>(1, room / (cell + 1));
+    const std::size_t parts   = std::max<std::size_t>(1, (n + most - 1) / most);
+    const std::size_t perPart = (n + parts - 1) / parts; // the last part takes what is left
+    std::string out;
+    for (std::size_t from = 0; from < n; from += perPart) {
+        const std::size_t to = std::min(n, from + perPart);
+        out += from == 0 ? "" : "\n";
+        for (const Line& l : lines) {
+            std::string s = l.label + std::string(labelWidth - columns(l.label) + 1, ' ');
+            for (std::size_t k = from; k < to; ++k) {
+                const std::string& c = l.cells[k];
+                std::string piece(1 + cell - c.size(), ' ');
+                piece += c;
+                if (k == l.marked) {
+                    piece[cell - c.size()] = '[';
+                }
+                if (k > from && k - 1 == l.marked) {
+                    piece[0] = ']';
+                }
+                s += piece;
+            }
+            if (l.marked != none && l.marked + 1 == to) {
+                s += ']';
+            }
+            s.erase(s.find_last_not_of(' ') + 1);
+            out += s + "\n";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string answersHeading(Sort sort, Language lang) {
+    const SortInfo& info = infoOf(sort);
+    return lang.format(answersEntry(heldApart(info)), {info.title});
+}
+
+std::string worksheet(const Trace& t, Language lang) {
+    const SortInfo& info = infoOf(t.sort);
+    const std::size_t n  = t.rows.front().values.size();
+
+    // The label column, as the text form has it: a word under each word of the heading,
+    // right-aligned to it, with room in the result's column for a blank.
+    std::vector<std::string> heading(info.columns.size());
+    std::transform(info.columns.begin(), info.columns.end(), heading.begin(),
+                   [&](std::string_view c) { return std::string(columnHead(c, lang)); });
+    const std::size_t result = info.lastIsResult ? heading.size() : none;
+    if (info.lastIsResult) {
+        heading.insert(heading.end() - 1, "->");
+    }
+    std::vector<std::size_t> widths;
+    for (std::size_t k = 0; k < heading.size(); ++k) {
+        const std::size_t least = k == result ? 2 : 1;
+        widths.push_back(std::max({columns(heading[k]), std::to_string(n).size(), least}));
+    }
+    const auto aligned = [&](const std::vector<std::string>& words) {
+        std::string s;
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            s.append((k == 0 ? 0 : 1) + widths[k] - columns(words[k]), ' ');
+            s += words[k];
+        }
+        return s;
+    };
+    const auto stepLabel = [&](const Row& row, bool answered) {
+        std::vector<std::string> words(row.numbers.size());
+        std::transform(row.numbers.begin(), row.numbers.end(), words.begin(),
+                       [](std::size_t x) { return std::to_string(x); });
+        if (info.lastIsResult) {
+            words.insert(words.end() - 1, "->");
+            words.back() = answered ? words.back() : blank(widths.back());
+        }
+        return aligned(words);
+    };
+
+    std::size_t cell = std::max<std::size_t>(2, std::to_string(n - 1).size());
+    for (const Row& r : t.rows) {
+        for (const long v : r.values) {
+            cell = std::max(cell, std::to_string(v).size());
+        }
+    }
+    Line heads{aligned(heading), {}};
+    for (std::size_t k = 0; k < n; ++k) {
+        heads.cells.push_back(std::to_string(k));
+    }
+
+    // The worksheet: the input as it is, every other row's range blank.
+    std::vector<Line> sheet = {heads};
+    // The answer key: each row as the text form shows it, the held value marked.
+    std::vector<Line> key          = {heads};
+    const bool whole               = info.shows == SortInfo::Shows::Whole;
+    const RoutineInfo::Apart apart = heldApart(info);
+    for (const Row& row : t.rows) {
+        const bool step = row.kind == Row::Kind::Step;
+        Line asked{step ? stepLabel(row, false) : label(t.sort, row, lang), {}};
+        Line answer{step ? stepLabel(row, true) : label(t.sort, row, lang), {}};
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool inRange      = row.first <= k && k < row.size;
+            const std::string value = std::to_string(row.values[k]);
+            asked.cells.push_back(row.kind == Row::Kind::Input ? value
+                                  : inRange                    ? blank(cell)
+                                                               : std::string());
+            answer.cells.push_back(whole || inRange ? value : std::string());
+        }
+        if (step && apart != RoutineInfo::Apart::Nothing) {
+            answer.marked = row.numbers.back();
+        }
+        sheet.push_back(std::move(asked));
+        key.push_back(std::move(answer));
+    }
+
+    return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
+           std::string(lang.text(Msg::worksheetFill)) + table(sheet, cell) + "\f\n" +
+           answersHeading(t.sort, lang) + "\n" + table(key, cell);
+}
+
+} // namespace trace

@@ -1,0 +1,35 @@
+// worksheet.hpp - a trace as a worksheet for a class: its rows to fill in, then the answer key.
+//
+// The worksheet is the text form's table with the indexes as column heads and the input
+// row filled in; every other row shows its step's numbers, with the step's result (the
+// pivot's or the key's index) left blank, and its range [first, size) as blanks, "__",
+// the cells outside it empty. After a form feed comes the answer key: the same table
+// with the rows filled in as the text form shows them, and where the step's routine
+// holds a value apart (the key, the pivot), that value in brackets where it landed.
+//
+// Cells are as wide as the widest value or index, two at least, with a blank between two:
+// up to 16 values of up to two characters fit 80 columns with any sort's label. A table
+// wider than 80 columns is cut into parts, each a run of indexes under the same labels.
+#pragma once
+
+#include "trace.hpp"
+
+#include <cstddef>
+#include <string>
+
+namespace trace {
+
+// As many as the operations form takes: a class's exercise, read on one sheet.
+inline constexpr std::size_t maxWorksheetValues = 16;
+
+// The width of a terminal, which no line of the worksheet goes past.
+inline constexpr std::size_t worksheetWidth = 80;
+
+// The answer key's heading: "Tri Rapide: answer key; the pivot in brackets where it
+// landed." The page's printed worksheet says it too.
+std::string answersHeading(Sort sort, Language lang = {});
+
+// The worksheet, then "\f\n" and the answer key.
+std::string worksheet(const Trace& t, Language lang = {});
+
+} // namespace trace

@@ -1,0 +1,91 @@
+// worksheet.js - the page on paper: a worksheet of the trace on show, for a class, as
+// tris_trace --worksheet prints it. First the rows to fill in: the input as it is, every
+// other row's range blank, the step's result left out of its numbers; then, on a page of
+// its own, the answer key: the rows as the module traced them, and in brackets the bar
+// that the sort's view marks (the key, the pivot). Only the print style shows it
+// (tris.css); the button prints the page.
+/* global views, words */
+/* exported makeWorksheet */
+
+// The worksheet's part of the page, in `root`: { show }, which makes it anew for the
+// trace of the state when that has changed.
+function makeWorksheet(tris, root) {
+  let madeFor = null; // the rows it was made for: a new trace, or language, has new rows
+  document.getElementById('printWorksheet').addEventListener('click', () => window.print());
+
+  const cell = (tr, tag, text, className) => {
+    const c = document.createElement(tag);
+    c.textContent = text;
+    if (className) c.className = className;
+    tr.append(c);
+    return c;
+  };
+
+  // The table of the rows: a column per number of a step, then one per index. Blank
+  // cells are those a learner fills in; those outside a row's range are left empty on
+  // the sheet and pale in the key.
+  function table(sort, rows, answered) {
+    const n = rows[0].values.length;
+    const t = document.createElement('table');
+    const head = t.createTHead().insertRow();
+    for (const h of sort.heads) cell(head, 'th', h, 'number').scope = 'col';
+    for (let k = 0; k < n; k++) cell(head, 'th', String(k), 'at').scope = 'col';
+    const body = t.createTBody();
+    rows.forEach((row, r) => {
+      const tr = body.insertRow();
+      const step = r > 0 && r < rows.length - 1;
+      if (step) {
+        sort.columns.forEach((c, k) =>
+          k === sort.result && !answered
+            ? cell(tr, 'td', '', 'number blank')
+            : cell(tr, 'td', String(row.numbers[c]), 'number'),
+        );
+      } else {
+        const label = cell(tr, 'th', words.text(r === 0 ? 'rowInput' : 'rowSorted'), 'end');
+        label.scope = 'row';
+        label.colSpan = sort.heads.length;
+      }
+      const mark = step && answered ? views[sort.name].mark(row) : null;
+      for (let k = 0; k < n; k++) {
+        const inRange = k >= row.first && k < row.size;
+        if (r === 0 || answered) {
+          const marked = mark !== null && mark.index === k;
+          const value = String(row.values[k]);
+          cell(tr, 'td', marked ? `[${value}]` : value, `${inRange ? 'inside' : 'outside'}${marked ? ' landed' : ''}`);
+        } else {
+          cell(tr, 'td', '', inRange ? 'inside blank' : 'outside');
+        }
+      }
+    });
+    return t;
+  }
+
+  function part(heading, sort, rows, answered) {
+    const section = document.createElement('section');
+    section.className = 'sheet';
+    const h = document.createElement('h2');
+    h.textContent = heading;
+    section.append(h, table(sort, rows, answered));
+    return section;
+  }
+
+  function show(state) {
+    if (madeFor === state.rows) return;
+    madeFor = state.rows;
+    const { sort, rows } = state;
+    const n = rows[0].values.length;
+    document.getElementById('worksheetAbout').textContent = words.text('pageWorksheetAbout', tris.maxWorksheetValues);
+    if (n > tris.maxWorksheetValues) {
+      const p = document.createElement('p');
+      p.textContent = words.text('pageWorksheetTooMany', tris.maxWorksheetValues, n);
+      root.replaceChildren(p);
+      return;
+    }
+    root.replaceChildren(
+      part(words.text('pageWorksheetFill', sort.title), sort, rows, false),
+      part(sort.answers, sort, rows, true),
+    );
+  }
+
+  return { show };
+}

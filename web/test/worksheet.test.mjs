@@ -1,0 +1,233 @@
+// worksheet.test.mjs - the page on paper: under print media it is the worksheet of the
+// trace on show and nothing else, its rows to fill in on one page and the answer key on
+// the next, on A4 and on Letter, in English and in French; the key is the native
+// tris_trace's rows, the blanks their ranges, the brackets where the native worksheet
+// puts them.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { after, before, test } from 'node:test';
+import { catalogue, drawn, launch, numbersOf, openPage, oracle, said } from './helpers.mjs';
+import { open, sorts, string } from './module.mjs';
+
+// The sorts' titles, as the module's table gives them ("Tri Rapide").
+const module = await open();
+const titleOf = (sort) => string(module, module.tris_sort_title(sort.index));
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+// The native worksheet, in a language: the answer key's heading, its column heads (the
+// step's numbers' heads, without "->" and the indexes), and each row's value in brackets.
+function nativeWorksheet(sort, values, language) {
+  const env = { ...process.env, LC_ALL: '', LC_MESSAGES: '', LANG: '', LANGUAGE: language };
+  const run = spawnSync(process.env.TRIS_TRACE, ['--worksheet', sort, ...values.map(String)], {
+    encoding: 'utf8',
+    env,
+  });
+  if (run.status !== 0) throw new Error(`tris_trace --worksheet failed: ${run.stderr}`);
+  const pages = run.stdout.split('\f\n');
+  assert.equal(pages.length, 2, 'the native worksheet is a sheet and a key');
+  // A table wider than 80 columns comes in parts, a blank line between two, each with
+  // its heads and every row.
+  const [heading, ...table] = pages[1].trimEnd().split('\n');
+  const parts = table
+    .join('\n')
+    .split('\n\n')
+    .map((part) => part.split('\n'));
+  const bracketed = parts[0].slice(1).map(() => null);
+  for (const [, ...rows] of parts) {
+    rows.forEach((line, r) => (bracketed[r] ??= /\[(-?\d+)\]/.exec(line)?.[1] ?? null));
+  }
+  return {
+    heading,
+    heads: parts[0][0]
+      .trim()
+      .split(/ +/)
+      .filter((w) => w !== '->' && !/^\d+$/.test(w)),
+    bracketed,
+  };
+}
+
+// The printed worksheet as it reads: each part's heading, its heads, and its rows, each
+// with its first cells (the label or the step's numbers) and its cells by index.
+const readPrinted = () =>
+  [...document.querySelectorAll('#worksheet .sheet')].map((section) => {
+    const cells = (tr, selector) => [...tr.querySelectorAll(selector)];
+    const table = section.querySelector('table');
+    return {
+      heading: section.querySelector('h2').textContent,
+      heads: cells(table.tHead.rows[0], 'th.number').map((c) => c.textContent),
+      indexes: cells(table.tHead.rows[0], 'th.at').map((c) => c.textContent),
+      rows: [...table.tBodies[0].rows].map((tr) => ({
+        label: tr.querySelector('th')?.textContent ?? null,
+        numbers: cells(tr, 'td.number').map((c) => ({ text: c.textContent, blank: c.classList.contains('blank') })),
+        cells: cells(tr, 'td.inside, td.outside').map((c) => ({
+          text: c.textContent,
+          outside: c.classList.contains('outside'),
+          blank: c.classList.contains('blank'),
+        })),
+      })),
+    };
+  });
+
+// Under print media: no control of the page is seen, and the worksheet's two tables are;
+// the second begins a page, and neither may be cut across two.
+async function printedLayout(page) {
+  return page.evaluate(() => {
+    const seen = (e) => e.checkVisibility() && e.getBoundingClientRect().width > 0;
+    const controls = [...document.querySelectorAll('button, input, select, textarea, a[href], [tabindex], svg')];
+    const sections = [...document.querySelectorAll('#worksheet .sheet')];
+    return {
+      controls: controls.length,
+      seenControls: controls.filter(seen).map((e) => e.id || e.tagName),
+      tablesSeen: [...document.querySelectorAll('table')].filter(seen).length,
+      worksheetTables: sections.filter((s) => seen(s.querySelector('table'))).length,
+      breakBefore: sections.map((s) => getComputedStyle(s).breakBefore),
+      breakInside: sections.map((s) => getComputedStyle(s).breakInside),
+    };
+  });
+}
+
+// A PDF's pages, as Chromium writes them: one /Type /Page object each.
+const pagesOf = (pdf) => (pdf.toString('latin1').match(/\/Type\s*\/Page\b/g) ?? []).length;
+
+async function checkPrinted(page, sort, values, language) {
+  const words = catalogue(language);
+  const native = oracle(sort.name, values);
+  const key = nativeWorksheet(sort.name, values, language);
+  const screen = await printedLayout(page);
+  assert.ok(screen.seenControls.length > 10, 'on screen the controls are seen');
+  assert.equal(screen.worksheetTables, 0, 'on screen the worksheet is not');
+
+  await page.emulateMedia({ media: 'print' });
+  const printed = await printedLayout(page);
+  assert.deepEqual(printed.seenControls, [], 'no control is printed');
+  assert.equal(printed.tablesSeen, 2, 'two tables are printed');
+  assert.equal(printed.worksheetTables, 2);
+  assert.deepEqual(printed.breakBefore.slice(1), ['page'], 'the answer key begins a page');
+  assert.deepEqual(printed.breakInside, ['avoid', 'avoid'], 'no table is cut across pages');
+  for (const format of ['A4', 'Letter']) {
+    assert.equal(pagesOf(await page.pdf({ format })), 2, `${format}: one table a page`);
+  }
+
+  const [sheet, answers] = await page.evaluate(readPrinted);
+  const indexes = values.map((_, k) => String(k));
+  assert.equal(sheet.heading, said(words, 'pageWorksheetFill', [titleOf(sort)]));
+  assert.equal(answers.heading, key.heading);
+  for (const part of [sheet, answers]) {
+    assert.deepEqual(part.heads, key.heads, 'the columns are named as the native worksheet names them');
+    assert.deepEqual(part.indexes, indexes);
+    assert.equal(part.rows.length, native.length);
+  }
+  native.forEach((row, r) => {
+    const what = `row ${r}, ${row.label}`;
+    const numbers = numbersOf(sort.name, row.label);
+    const asked = sheet.rows[r];
+    const got = answers.rows[r];
+    if (numbers === null) {
+      const end = said(words, r === 0 ? 'rowInput' : 'rowSorted');
+      assert.equal(asked.label, end, what);
+      assert.equal(got.label, end, what);
+    } else {
+      const wanted = sort.columns.map((c) => String(numbers[c]));
+      const result = row.label.includes(' -> ') ? wanted.length - 1 : -1;
+      assert.deepEqual(
+        got.numbers.map((n) => n.text),
+        wanted,
+        what,
+      );
+      assert.deepEqual(
+        asked.numbers,
+        wanted.map((text, k) => (k === result ? { text: '', blank: true } : { text, blank: false })),
+        `${what}: the result left blank`,
+      );
+    }
+    // The key: the native values, pale outside the range, the one in brackets where
+    // the native worksheet has it, at the step's result.
+    const marked = got.cells.flatMap((c, k) => (/^\[.*\]$/.test(c.text) ? [k] : []));
+    assert.deepEqual(
+      got.cells.map((c) => ({ text: c.text.replace(/^\[(.*)\]$/, '$1'), outside: c.outside })),
+      row.values.map((text, k) => ({ text, outside: row.outside[k] })),
+      `${what}: the key`,
+    );
+    const bracketed = r === 0 ? null : key.bracketed[r];
+    assert.deepEqual(
+      marked.map((k) => row.values[k]),
+      bracketed === null ? [] : [bracketed],
+      what,
+    );
+    if (marked.length > 0) assert.ok(row.label.endsWith(`-> ${marked[0]}`), `${what}: brackets at the result`);
+    // The sheet: the input as it is, and elsewhere a blank for each place of the range.
+    assert.deepEqual(
+      asked.cells,
+      row.values.map((text, k) =>
+        r === 0
+          ? { text, outside: row.outside[k], blank: false }
+          : { text: '', outside: row.outside[k], blank: !row.outside[k] },
+      ),
+      `${what}: the sheet`,
+    );
+  });
+  await page.emulateMedia({ media: 'screen' });
+}
+
+const query = (sort, values, language = 'en') => `?lang=${language}&sort=${sort}&values=${values.join(',')}`;
+
+for (const sort of sorts) {
+  test(`printed, the worksheet of 16 values and its key on a page each, in English: ${sort.name}`, async () => {
+    const next = drawn(24 + sort.index);
+    const values = Array.from({ length: 16 }, () => (next() % 199) - 99);
+    const page = await openPage(browser, query(sort.name, values));
+    await checkPrinted(page, sort, values, 'en');
+    await page.close();
+  });
+
+  test(`printed, the worksheet in French, and again once the language is switched: ${sort.name}`, async () => {
+    const values = [3, 2, 8, 4, 1, 6, 7, 5];
+    const page = await openPage(browser, query(sort.name, values, 'fr'));
+    await checkPrinted(page, sort, values, 'fr');
+    await page.locator('#language').selectOption('en');
+    await page.locator('html[lang=en]').waitFor();
+    await checkPrinted(page, sort, values, 'en');
+    await page.close();
+  });
+}
+
+test('the button prints, reached by Tab, and says what is printed', async () => {
+  const page = await openPage(browser, query('insertion', [3, 1, 2]));
+  await page.evaluate(() => {
+    window.printed = 0;
+    window.print = () => window.printed++;
+  });
+  const en = catalogue('en');
+  const button = page.getByRole('button', { name: said(en, 'pageWorksheetPrint') });
+  await assert.doesNotReject(button.waitFor());
+  const about = await page.locator('#worksheetAbout').textContent();
+  assert.equal(about, said(en, 'pageWorksheetAbout', [16]));
+  let reached = false;
+  for (let k = 0; k < 60 && !reached; k++) {
+    await page.keyboard.press('Tab');
+    reached = await page.evaluate(() => document.activeElement.id === 'printWorksheet');
+  }
+  assert.ok(reached, 'Tab reaches the button');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => window.printed), 1);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('more values than a worksheet takes: printed, a line says so, and no table', async () => {
+  const values = Array.from({ length: 17 }, (_, k) => 17 - k);
+  const page = await openPage(browser, query('rapide', values));
+  await page.emulateMedia({ media: 'print' });
+  const printed = await printedLayout(page);
+  assert.deepEqual(printed.seenControls, []);
+  assert.equal(printed.tablesSeen, 0);
+  const text = await page.locator('#worksheet').innerText();
+  assert.equal(text.trim(), said(catalogue('en'), 'pageWorksheetTooMany', [16, 17]));
+  assert.equal(pagesOf(await page.pdf({ format: 'A4' })), 1);
+  await page.close();
+});
