@@ -254,10 +254,15 @@ test('at 360 px the pseudo-code lies under the listing, within the page; beside 
     await narrow.close();
 
     const wide = await openPage(browser, query, { width: 1280 });
-    const [listing, taught] = await wide.evaluate(() =>
-      ['listing', 'taught'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+    const [listing, lines] = await wide.evaluate(() =>
+      ['listing', 'taughtLines'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
     );
-    assert.ok(taught.right <= listing.left, `${language}: the pseudo-code beside the listing, on its left`);
+    // Its lines on the listing's left, from the listing's top.
+    assert.ok(lines.right <= listing.left, `${language}: the pseudo-code on the left of the listing`);
+    assert.ok(
+      lines.top >= listing.top - 40 && lines.top < listing.top + 40,
+      `${language}: the pseudo-code from the listing's top (${lines.top} against ${listing.top})`,
+    );
     await wide.close();
   }
 });
