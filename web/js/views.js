@@ -12,13 +12,14 @@ const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 const inRange = (row, k) => k >= row.first && k < row.size;
 
 // Each sort as it is taught (`taught`): a line of pseudo-code to an entry of the
-// catalogue, at a depth of indentation, mapped to lines of src/tris.cpp by their code,
-// so that a comment added to the file shifts nothing (the page finds each, once, when it
-// starts: taught.js). A line lights as the current one when the operation (or the call
-// beginning) on show is made on one of its `code` lines, and as open while a call of
-// `opens` is open: the call begun on its first line, made from one begun on its second.
-// A `note` says where the library departs from the line, and acts at the operations of
-// its `at` lines, or while the line is open.
+// catalogue, at a depth of indentation, mapped to lines of src/tris.cpp by their code
+// (less its comment and runs of blanks), so that a line added to the file shifts
+// nothing: the page finds each, once, when it starts (taught.js). A line lights as the
+// current one when the operation (or the call beginning) on show is made on one of its
+// `code` lines, and as open while a call of `opens` is open: the call begun on its first
+// line, made from one begun on its second. A `note` says where the library departs from
+// the line, and acts at the operations of its `at` lines, or while the line is open.
+// callOf is the line a routine's call begins on.
 const callOf = (routine, ...numbers) => `const auto call = probe.call(Routine::${routine}, ${numbers.join(', ')});`;
 
 // Lomuto's zones, as its invariant names them, in partition(A, first, size) once `state`
