@@ -25,6 +25,7 @@ export const scriptParts = [
   'picture.js',
   'listing.js',
   'worksheet.js',
+  'taught.js',
   'state.js',
   'stepping.js',
   'language.js',

@@ -4,7 +4,7 @@
 // nothing done yet), replayed from the row before. Replaying the library's recorded
 // moves is all the page does with them: it never compares a value itself.
 /* global opKinds, placeNames, sceneOf, views, words */
-/* exported checkOperationLayout, innermostCall, openCalls, operationSceneOf, operationsOf */
+/* exported checkOperationLayout, innermostCall, openCallsAt, operationSceneOf, operationsOf */
 
 // The fields of an operation that the page reads; the module's table must have each.
 const fieldsRead = [
@@ -215,13 +215,13 @@ function operationSceneOf(sort, rows, operations, k, m) {
   return scene;
 }
 
-// The calls open at operation m of step k, outermost first, each without its result
-// (it has not returned yet).
-function openCalls(operations, rows, k, m) {
+// The calls open at operation m of step k, outermost first, by their indexes among the
+// trace's calls.
+function openCallsAt(operations, rows, k, m) {
   const row = rows[k];
   let c = m > 0 ? operationAt(operations, row.firstOp + m - 1).call : row.callIndex;
   const open = [];
-  for (; c >= 0; c = operations.calls[c].parent) open.unshift(operations.calls[c].words.replace(/ -> \d+$/, ''));
+  for (; c >= 0; c = operations.calls[c].parent) open.unshift(c);
   return open;
 }
 

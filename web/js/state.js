@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeWorksheet, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, treeOf, words */
+/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, openCallsAt, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, treeOf, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -64,6 +64,7 @@ function makeRender(tris, file, state) {
   let picture = null; // the drawing of the trace at the page's width
   const listing = makeListing($('source'), file);
   const worksheet = makeWorksheet(tris, $('worksheet'));
+  const taught = makeTaught($('taughtLines'), $('taughtNotes'), tris.sorts, file);
   let addressTimer = null;
   // The tree of the trace's calls, and its elements once drawn (tree.js).
   const tree = { model: null, items: null, language: null, lit: null };
@@ -80,6 +81,7 @@ function makeRender(tris, file, state) {
       $('seed').value = String(trace.source.seed);
     }
     $('codeTitle').textContent = words.text('pageCodeTitle', listing.name, trace.sort.routine);
+    taught.show(trace.sort);
     showTotals(trace);
   }
 
@@ -151,16 +153,23 @@ function makeRender(tris, file, state) {
       state.soFar.moves[done],
       operations.counts.moves,
     );
-    const open = step > 0 && step < last ? openCalls(operations, rows, step, byOps ? op : 0) : [];
+    const open = step > 0 && step < last ? openCallsAt(operations, rows, step, byOps ? op : 0) : [];
     $('stack').replaceChildren(
-      ...open.map((text) => {
+      ...open.map((c) => {
         const li = document.createElement('li');
-        li.textContent = text;
+        li.textContent = operations.calls[c].words.replace(/ -> \d+$/, ''); // it has not returned yet
         return li;
       }),
     );
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
-    listing.show((byOps ? scene.line : null) ?? callLine);
+    const line = (byOps ? scene.line : null) ?? callLine;
+    listing.show(line);
+    // The calls open by the lines they began on, and their callers', as the pseudo-code maps them.
+    const lineOfCall = (c) => (c >= 0 ? operations.calls[c].line : null);
+    taught.light(
+      line,
+      open.map((c) => ({ line: lineOfCall(c), from: lineOfCall(operations.calls[c].parent) })),
+    );
 
     const focused = document.activeElement;
     const atStart = step === 0 && (!byOps || op === 0);

@@ -11,6 +11,17 @@
 const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 const inRange = (row, k) => k >= row.first && k < row.size;
 
+// Each sort as it is taught (`taught`): a line of pseudo-code to an entry of the
+// catalogue, at a depth of indentation, mapped to lines of src/tris.cpp by their code
+// (less its comment and runs of blanks), so that a line added to the file shifts
+// nothing: the page finds each, once, when it starts (taught.js). A line lights as the
+// current one when the operation (or the call beginning) on show is made on one of its
+// `code` lines, and as open while a call of `opens` is open: the call begun on its first
+// line, made from one begun on its second. A `note` says where the library departs from
+// the line, and acts at the operations of its `at` lines, or while the line is open.
+// callOf is the line a routine's call begins on.
+const callOf = (routine, ...numbers) => `const auto call = probe.call(Routine::${routine}, ${numbers.join(', ')});`;
+
 // Lomuto's zones, as its invariant names them, in partition(A, first, size) once `state`
 // is reached, with i and j as the loop holds them before its next operation:
 // A[first .. i-1] <= pivot, A[i .. j-1] > pivot, the rest not yet examined, the pivot at
@@ -62,6 +73,34 @@ const views = {
     detail: ({ i, j }, row) => words.text('pageDetailInsertion', i, row.values[j], j),
     // No routine of it calls itself: its passes are a loop in its one call.
     tree: { nodes: [], none: (sort) => words.text('pageTreeNone', sort.routine) },
+    taught: [
+      { words: 'pageTaughtInsertion1', depth: 0, opens: [callOf('triInsertion', 'n')] },
+      { words: 'pageTaughtInsertion2', depth: 1, code: [callOf('triInsertion', 'n')] },
+      { words: 'pageTaughtInsertion3', depth: 2, code: ['const long cle = probe.lift(A[i]);'] },
+      {
+        words: 'pageTaughtInsertion4',
+        depth: 2,
+        code: ['while (probe.less(cle < A[j - 1], cle, A[j - 1])) {', 'if (probe.less(cle < A[0], cle, A[0])) {'],
+        note: {
+          words: 'pageNoteKeyFirst',
+          at: [
+            'if (probe.less(cle < A[0], cle, A[0])) {',
+            'probe.move_backward(A, A + i, A + i + 1);',
+            'probe.move(A[0] = cle, cle);',
+          ],
+        },
+      },
+      {
+        words: 'pageTaughtInsertion5',
+        depth: 3,
+        code: ['probe.move(A[j] = A[j - 1], A[j - 1]);', 'probe.move_backward(A, A + i, A + i + 1);'],
+      },
+      {
+        words: 'pageTaughtInsertion6',
+        depth: 2,
+        code: ['probe.move(A[j] = cle, cle);', 'probe.move(A[0] = cle, cle);'],
+      },
+    ],
     operationLayout: { key: true, zones: false, blocks: false },
     // The key is shown lifted until it lands, and over its place as it lands.
     operationScene: (scene, { row, m, memory, ids, state, op, marked }) => {
@@ -108,6 +147,40 @@ const views = {
       about: () => words.text('pageTreeAboutRapide'),
       finalWords: () => words.text('pageLegendFinal'),
     },
+    taught: [
+      { words: 'pageTaughtRapide1', depth: 0, opens: [callOf('triRapide', 'n')] },
+      {
+        words: 'pageTaughtRapide2',
+        depth: 1,
+        opens: [callOf('sousTriRapide', 'first', 'size'), callOf('triRapide', 'n')],
+      },
+      { words: 'pageTaughtRapide3', depth: 0, opens: [callOf('sousTriRapide', 'first', 'size')] },
+      {
+        words: 'pageTaughtRapide4',
+        depth: 1,
+        opens: [callOf('partition', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')],
+      },
+      {
+        words: 'pageTaughtRapide5',
+        depth: 2,
+        opens: [callOf('sousTriRapide', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')],
+        note: { words: 'pageNoteNested', at: [] },
+      },
+      {
+        words: 'pageTaughtRapide6',
+        depth: 0,
+        code: [callOf('partition', 'first', 'size')],
+        opens: [callOf('partition', 'first', 'size')],
+      },
+      { words: 'pageTaughtRapide7', depth: 1, code: ['const bool toLeft = probe.lessOrEqual(x <= pivot, *j, pivot);'] },
+      {
+        words: 'pageTaughtRapide8',
+        depth: 2,
+        code: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'],
+        note: { words: 'pageNoteMask', at: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'] },
+      },
+      { words: 'pageTaughtRapide9', depth: 1, code: ['probe.swap(*i, *last);'] },
+    ],
     operationLayout: { key: false, zones: true, blocks: false },
     operationScene: (scene, { row, memory, state }) => {
       const { i, j, placed, zones } = partitionZones(row, state);
@@ -163,6 +236,51 @@ const views = {
       about: () => words.text('pageTreeAboutFusion'),
       finalWords: () => '',
     },
+    taught: [
+      { words: 'pageTaughtFusion1', depth: 0, opens: [callOf('triFusion', 'size')] },
+      {
+        words: 'pageTaughtFusion2',
+        depth: 1,
+        opens: [callOf('sousTriFusion', 'first', 'size'), callOf('triFusion', 'size')],
+      },
+      { words: 'pageTaughtFusion3', depth: 0, opens: [callOf('sousTriFusion', 'first', 'size')] },
+      {
+        words: 'pageTaughtFusion4',
+        depth: 2,
+        opens: [callOf('sousTriFusion', 'first', 'size'), callOf('sousTriFusion', 'first', 'size')],
+      },
+      {
+        words: 'pageTaughtFusion5',
+        depth: 2,
+        opens: [callOf('fusion', 'first', 'middle', 'size'), callOf('sousTriFusion', 'first', 'size')],
+      },
+      {
+        words: 'pageTaughtFusion6',
+        depth: 0,
+        code: [callOf('fusion', 'first', 'middle', 'size')],
+        opens: [callOf('fusion', 'first', 'middle', 'size')],
+      },
+      { words: 'pageTaughtFusion7', depth: 1, code: ['probe.move(underT[i - id] = mainT[i], mainT[i]);'] },
+      {
+        words: 'pageTaughtFusion8',
+        depth: 1,
+        code: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'],
+        note: { words: 'pageNoteLastFirst', at: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'] },
+      },
+      {
+        words: 'pageTaughtFusion9',
+        depth: 2,
+        code: ['const bool takeLeft = probe.less(*g < *d, *g, *d);'],
+        note: { words: 'pageNoteEqualHeads', at: ['const bool takeLeft = probe.less(*g < *d, *g, *d);'] },
+      },
+      { words: 'pageTaughtFusion10', depth: 2, code: ['probe.move(*out++ = takeLeft ? *g : *d, takeLeft ? *g : *d);'] },
+      {
+        words: 'pageTaughtFusion11',
+        depth: 1,
+        code: ['probe.copy(g, gEnd, out);'],
+        note: { words: 'pageNoteRest', at: ['probe.copy(g, gEnd, out);'] },
+      },
+    ],
     operationLayout: { key: false, zones: false, blocks: true },
     operationScene: (scene, { row, m, count, memory, ids, state }) => {
       const { first, middle, size } = row.numbers;
@@ -213,7 +331,18 @@ const views = {
 };
 
 // What every view must say.
-const viewParts = ['columns', 'legend', 'roles', 'mark', 'runs', 'detail', 'operationLayout', 'operationScene', 'tree'];
+const viewParts = [
+  'columns',
+  'legend',
+  'roles',
+  'mark',
+  'runs',
+  'detail',
+  'taught',
+  'operationLayout',
+  'operationScene',
+  'tree',
+];
 // What a tree of calls must say: its nodes' routines and, with none, why it has none.
 const treeParts = ['nests', 'placed', 'label', 'about', 'finalWords'];
 

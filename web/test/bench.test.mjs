@@ -48,19 +48,22 @@ function timeTraces(sortName, values, runs) {
 }
 
 // Steps drawn one after another by Step forward, each timed with the layout it causes;
-// and how many calls the tree of calls drawn beside them has.
+// how many of them before the sorted row lit no line of the pseudo-code, looked at after
+// each timing, and how many calls the tree of calls drawn beside them has.
 function timeSteps(count) {
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   const forward = document.getElementById('forward');
   const times = [];
+  let unlit = 0;
   for (let k = 0; k < count && !forward.disabled; k++) {
     const start = performance.now();
     forward.click();
     document.getElementById('bars').getBoundingClientRect();
     times.push(performance.now() - start);
+    if (!forward.disabled && !document.querySelector('#taughtLines li.current')) unlit++;
   }
   const nodes = document.querySelectorAll('#tree button.node').length;
-  return { steps: times.length, median: median(times), slowest: Math.max(...times), nodes };
+  return { steps: times.length, unlit, median: median(times), slowest: Math.max(...times), nodes };
 }
 
 test('timings of the largest traces and of a step, printed', async () => {
@@ -78,8 +81,9 @@ test('timings of the largest traces and of a step, printed', async () => {
       `with its first drawing in ${quick.form[0].toFixed(1)} ms (slowest ${quick.form[1].toFixed(1)} ms)`,
   );
 
+  const quickByOps = 'quick sort of 256 ascending values, by operation';
   for (const [name, query] of [
-    ['quick sort of 256 ascending values, by operation', `?sort=rapide&values=${ascending}&step=1&op=0`],
+    [quickByOps, `?sort=rapide&values=${ascending}&step=1&op=0`],
     ['quick sort of 256 ascending values, by call', `?sort=rapide&values=${ascending}&step=0`],
     [
       'insertion sort of 256 random values, by operation',
@@ -91,8 +95,10 @@ test('timings of the largest traces and of a step, printed', async () => {
     await ready(page);
     const steps = await page.evaluate(`(${timeSteps})(600)`);
     assert.ok(steps.steps > 100, `${name}: ${steps.steps} steps`);
+    assert.equal(steps.unlit, 0, `${name}: steps that lit no line of the pseudo-code`);
     say(
-      `${name}: a step drawn in ${steps.median.toFixed(2)} ms (median of ${steps.steps}; slowest ${steps.slowest.toFixed(2)} ms)` +
+      `${name}: a step drawn with its pseudo-code line in ${steps.median.toFixed(2)} ms (median of ${steps.steps}; ` +
+        `slowest ${steps.slowest.toFixed(2)} ms)${name === quickByOps ? '; target 4 ms' : ''}` +
         (steps.nodes ? `, with the tree of its ${steps.nodes} calls` : ''),
     );
   }

@@ -1,0 +1,301 @@
+// pseudocode.test.mjs - each sort as it is taught, beside the listing: at every operation
+// of six inputs, and at every step by call, the pseudo-code line lit is the one that the
+// sort's mapping gives for the native line of tris_trace --ops (found by that line's code
+// in src/tris.cpp), in the catalogue's words; the lines marked open are those of the
+// native calls open; the notes marked are those that act there. Every operation's line
+// maps to a pseudo-code line, and every pseudo-code line and note is lit on some input.
+// The panel passes axe-core in both schemes and languages, and at 360 px lies under the
+// listing within the page's width.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { allSteps, axeSource, catalogue, drawn, launch, openPage, pagePath, patience, said } from './helpers.mjs';
+import { sortNamed, sortNames } from './module.mjs';
+import { native, stepsArePasses } from './stepping.mjs';
+
+// In the page, views.js gives each sort's view, its pseudo-code mapping among them.
+/* global views */
+
+const en = catalogue('en');
+const fr = catalogue('fr');
+const sourceLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
+// A line's code, as the mapping names it: without its comment and its runs of blanks.
+const code = (text) =>
+  text
+    .replace(/\s*\/\/.*$/, '')
+    .replace(/\s+/g, ' ')
+    .trim();
+const codeOfLine = (n) => code(sourceLines[n - 1]);
+
+// The native operations form as positions: for each step, op 0 (the call begun, or the
+// pass) then each operation, with the line of src/tris.cpp lit there and the calls open,
+// each as { line, from }: the line its call began on and its caller's (or null).
+function nativePositions(sort, values) {
+  const lines = native(['--ops', sort, ...values.map(String)])
+    .split('\n')
+    .slice(3, -1);
+  const passes = stepsArePasses(sort);
+  const stepCall = new RegExp(`^${sortNamed(sort).routine}\\(`);
+  const positions = [];
+  let open = []; // { level, line } of the calls open
+  const calls = (list) => list.map((c, k) => ({ line: c.line, from: k > 0 ? list[k - 1].line : null }));
+  for (const text of lines) {
+    const [, number, indent, what] = /^( *\d*)  ( *)(.*)$/.exec(text);
+    const level = indent.length / 2;
+    if (/^(compare|move|exchange) /.test(what)) {
+      const within = open.filter((c) => c.level < level);
+      positions.push({ line: Number(number), words: what, open: calls(within) });
+      continue;
+    }
+    if (what.startsWith('pass ')) {
+      // A pass begins inside the one call: its line is the call's.
+      positions.push({ line: open.at(-1).line, words: what, open: calls(open), step: true });
+      continue;
+    }
+    open = [...open.filter((c) => c.level < level), { level, line: Number(number) }];
+    if (!passes && stepCall.test(what))
+      positions.push({ line: Number(number), words: what, open: calls(open), step: true });
+  }
+  return positions;
+}
+
+// What the sort's mapping gives at a position: the pseudo-code line lit (exactly one
+// line of the mapping holds the native line's code), the lines open, the notes acting.
+function expected(taught, position, where) {
+  const here = codeOfLine(position.line);
+  const lit = taught.flatMap((l, k) => ((l.code ?? []).some((t) => code(t) === here) ? [k] : []));
+  assert.equal(lit.length, 1, `${where}: line ${position.line} (${here}) maps to ${lit.length} pseudo-code lines`);
+  const open = taught.flatMap((l, k) =>
+    l.opens &&
+    position.open.some(
+      (c) =>
+        code(l.opens[0]) === codeOfLine(c.line) &&
+        (l.opens.length === 1 || (c.from !== null && code(l.opens[1]) === codeOfLine(c.from))),
+    )
+      ? [k]
+      : [],
+  );
+  const notes = taught.filter((l) => l.note);
+  const acting = notes.flatMap((l, n) => {
+    const k = taught.indexOf(l);
+    const acts = l.note.at.length ? l.note.at.some((t) => code(t) === here) : lit[0] === k || open.includes(k);
+    return acts ? [n] : [];
+  });
+  return { current: lit[0], open, acting };
+}
+
+// What the page shows of the pseudo-code at this position.
+function readTaught() {
+  const items = [...document.querySelectorAll('#taughtLines li')];
+  const indexes = (list, cls) => list.flatMap((e, k) => (e.classList.contains(cls) ? [k] : []));
+  const current = indexes(items, 'current');
+  const notes = [...document.querySelectorAll('#taughtNotes li')];
+  return {
+    position: document.getElementById('position').textContent,
+    current,
+    currentText: current.length === 1 ? items[current[0]].firstChild.textContent : null,
+    ariaCurrent: items.filter((e) => e.getAttribute('aria-current') === 'true').length,
+    open: indexes(items, 'open'),
+    acting: indexes(notes, 'acting'),
+    lines: items.map((e) => e.firstChild.textContent),
+    notes: notes.map((e) => e.textContent),
+  };
+}
+
+function inputs() {
+  const next = drawn(25);
+  const random = (n, size) => Array.from({ length: n }, () => (next() % (2 * size + 1)) - size);
+  return [
+    ['sample', [3, 2, 8, 4, 1, 6, 7, 5]],
+    ['runs of one element', [5, 1, 4, 2, 8]],
+    ['random 11 of both signs', random(11, 30)],
+    ['random 14 with repeats', random(14, 3)],
+    ['descending 9', Array.from({ length: 9 }, (_, k) => 9 - k)],
+    ['all equal 7', Array(7).fill(4)],
+  ];
+}
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+for (const sort of sortNames) {
+  test(`the pseudo-code line lit at every operation and step is the mapping's for the native line, and every line is lit: ${sort}`, async () => {
+    const page = await openPage(browser, `?sort=${sort}`);
+    const base = page.url().split('?')[0];
+    const taught = await page.evaluate((name) => views[name].taught, sort);
+    const litSomewhere = new Set();
+    const actedSomewhere = new Set();
+    const texts = taught.map((l) => said(en, l.words));
+    for (const [name, values] of inputs()) {
+      const positions = nativePositions(sort, values);
+      // By operation: every position from step 1, operation 0, to the sorted row.
+      await page.goto(`${base}?sort=${sort}&values=${values.join(',')}&step=1&op=0`);
+      await page.locator('#array:not(:empty)').waitFor();
+      const shown = await page.evaluate(`(${allSteps})(${readTaught})`);
+      assert.equal(shown.length, positions.length + 1, `${sort} on ${name}: positions`);
+      positions.forEach((position, k) => {
+        const s = shown[k];
+        const where = `${sort} on ${name}, ${s.position} (${position.words}, line ${position.line})`;
+        const want = expected(taught, position, where);
+        assert.deepEqual(s.lines, texts, `${where}: the pseudo-code, in the catalogue's words`);
+        assert.deepEqual(s.current, [want.current], `${where}: the line lit`);
+        assert.equal(s.currentText, texts[want.current], `${where}: the words of the line lit`);
+        assert.equal(s.ariaCurrent, 1, `${where}: one line marked current for a screen reader`);
+        assert.deepEqual(s.open, want.open, `${where}: the lines of the calls open`);
+        assert.deepEqual(s.acting, want.acting, `${where}: the notes that act`);
+        litSomewhere.add(want.current);
+        for (const o of want.open) litSomewhere.add(o);
+        for (const n of want.acting) actedSomewhere.add(n);
+      });
+      // The sorted row: nothing lit.
+      assert.deepEqual(shown.at(-1).current, [], `${sort} on ${name}: the sorted row lights no line`);
+
+      // By call: each step lights the line its call (or its pass) began on.
+      await page.goto(`${base}?sort=${sort}&values=${values.join(',')}&step=1`);
+      await page.locator('#array:not(:empty)').waitFor();
+      const byCall = await page.evaluate(`(${allSteps})(${readTaught})`);
+      const steps = positions.filter((p) => p.step);
+      assert.equal(byCall.length, steps.length + 1, `${sort} on ${name}: steps by call`);
+      steps.forEach((position, k) => {
+        const where = `${sort} on ${name}, by call, ${byCall[k].position}`;
+        const want = expected(taught, position, where);
+        assert.deepEqual(byCall[k].current, [want.current], `${where}: the line lit`);
+        assert.deepEqual(byCall[k].open, want.open, `${where}: the lines of the calls open`);
+      });
+    }
+    const never = texts.filter((_, k) => !litSomewhere.has(k));
+    assert.deepEqual(never, [], `${sort}: pseudo-code lines lit on none of the inputs`);
+    const notes = taught.filter((l) => l.note).map((l) => l.note.words);
+    assert.ok(notes.length > 0, `${sort}: no note where the library departs from the pseudo-code`);
+    const silent = notes.filter((_, n) => !actedSomewhere.has(n));
+    assert.deepEqual(silent, [], `${sort}: notes that act on none of the inputs`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
+
+test('the pseudo-code and its notes in French are the catalogue French, each note once', async () => {
+  const page = await openPage(browser, '?lang=fr&sort=fusion&values=5,1,4,2,8&step=2&op=5');
+  const all = [];
+  for (const sort of sortNames) {
+    await page.getByRole('radio', { name: new RegExp(`\\b${sort}\\)`) }).check();
+    await page.locator('#taughtLines li').first().waitFor();
+    const taught = await page.evaluate((name) => views[name].taught, sort);
+    const s = await page.evaluate(readTaught);
+    assert.deepEqual(
+      s.lines,
+      taught.map((l) => said(fr, l.words)),
+      `${sort}: the lines`,
+    );
+    const notes = taught.filter((l) => l.note).map((l) => l.note.words);
+    assert.deepEqual(
+      s.notes,
+      notes.map((n) => said(fr, n)),
+      `${sort}: the notes`,
+    );
+    all.push(...notes);
+  }
+  assert.equal(new Set(all).size, all.length, 'a note written twice');
+  assert.equal(await page.locator('#taughtTitle').textContent(), said(fr, 'pageTaughtTitle'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Where a note acts and calls are nested, in each language and scheme, wide and narrow.
+const states = [
+  ['insertion, the key compared with A[0]', '?sort=insertion&values=3,2,8,4,1,6,7,5&step=4&op=2'],
+  ['a partition exchanging, calls nested', '?sort=rapide&shape=random&count=24&seed=2026&step=3&op=6'],
+  ['a merge comparing last elements', '?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=3'],
+];
+for (const scheme of ['light', 'dark']) {
+  for (const language of ['en', 'fr']) {
+    test(`axe-core finds no violation with the pseudo-code, ${scheme} scheme, ${language}`, async () => {
+      for (const width of [1280, 360]) {
+        for (const [name, query] of states) {
+          const page = await openPage(browser, `${query}&lang=${language}`, { width, scheme });
+          assert.equal(await page.locator('#taughtLines li.current').count(), 1, `${name}: a line lit`);
+          await page.evaluate(axeSource);
+          const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+          const listed = violations.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+          assert.deepEqual(listed, [], `${name}, ${width} px: violations`);
+          await page.close();
+        }
+      }
+    });
+  }
+}
+
+test('at 360 px the pseudo-code lies under the listing, within the page; beside it at 1280 px', async () => {
+  for (const [query, language] of [
+    ['?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=3', 'en'],
+    ['?sort=rapide&shape=random&count=24&seed=2026&step=3&op=6&lang=fr', 'fr'],
+  ]) {
+    const narrow = await openPage(browser, query, { width: 360, height: 740 });
+    const boxes = await narrow.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      return {
+        listing: box('listing'),
+        taught: box('taught'),
+        lines: [...document.querySelectorAll('#taughtLines li, #taughtNotes li')].map((e) =>
+          e.getBoundingClientRect().toJSON(),
+        ),
+        scrollWidth: document.documentElement.scrollWidth,
+      };
+    });
+    assert.ok(boxes.taught.top >= boxes.listing.bottom, `${language}: the pseudo-code under the listing`);
+    assert.equal(boxes.scrollWidth, 360, `${language}: the page scrolls sideways`);
+    for (const b of boxes.lines) assert.ok(b.left >= 0 && b.right <= 360, `${language}: a line out of the page`);
+    await narrow.close();
+
+    const wide = await openPage(browser, query, { width: 1280 });
+    const [listing, lines] = await wide.evaluate(() =>
+      ['listing', 'taughtLines'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+    );
+    // Its lines on the listing's left, from the listing's top.
+    assert.ok(lines.right <= listing.left, `${language}: the pseudo-code on the left of the listing`);
+    assert.ok(
+      lines.top >= listing.top - 40 && lines.top < listing.top + 40,
+      `${language}: the pseudo-code from the listing's top (${lines.top} against ${listing.top})`,
+    );
+    await wide.close();
+  }
+});
+
+// The page as built, changed by `change` and without its policy (the script no longer
+// has its hash): the message it stops at start with.
+async function startMessage(change) {
+  const html = readFileSync(pagePath, 'utf8');
+  const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)[1];
+  const broken = change(html.replace(policy, ''));
+  assert.notEqual(broken, html.replace(policy, ''), 'the change changed nothing');
+  const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
+  writeFileSync(path, broken);
+  const page = await browser.newPage();
+  page.setDefaultTimeout(patience);
+  await page.goto(pathToFileURL(path).href);
+  await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
+  const text = await page.getByRole('alert').textContent();
+  await page.close();
+  return text;
+}
+
+test('a sort without its pseudo-code, or with a line of code the file lacks or holds twice, stops the page at start', async () => {
+  assert.equal(
+    await startMessage((html) => html.replace(/^ {4}taught: \[$/m, '    untaught: [')),
+    "The page could not start: the view of 'insertion' has no taught",
+  );
+  assert.equal(
+    await startMessage((html) => html.replace("code: ['probe.swap(*i, *last);']", "code: ['std::swap(*i, *last);']")),
+    "The page could not start: the pseudo-code of 'rapide' names a line that src/tris.cpp holds nowhere: std::swap(*i, *last);",
+  );
+  assert.equal(
+    await startMessage((html) => html.replace("code: ['probe.copy(g, gEnd, out);']", "code: ['takeOne();']")),
+    "The page could not start: the pseudo-code of 'fusion' names a line that src/tris.cpp holds more than once: takeOne();",
+  );
+});
