@@ -45,11 +45,14 @@ TEST(Catalogue, EveryLanguageHasEveryEntryWithTheSamePlaceholders) {
             const auto& en          = english.texts[e];
             const bool hasPlural    = !en[1].empty();
             const std::size_t forms = hasPlural ? l.nplurals : 1;
-            EXPECT_EQ(placeholders(en[0]), placeholders(en[hasPlural ? 1 : 0])) << "entry " << e;
+            // Named as the catalogues name it: msgctxt "help", msgid "Usage: ...".
+            const std::string entry = "msgctxt \"" + std::string(trace::catalogue::names[e]) +
+                                      "\", msgid \"" + std::string(en[0]) + "\"";
+            EXPECT_EQ(placeholders(en[0]), placeholders(en[hasPlural ? 1 : 0])) << entry;
             for (std::size_t f = 0; f < trace::catalogue::forms; ++f) {
                 const std::string_view text = l.texts[e][f];
-                SCOPED_TRACE(std::string(l.code) + ", entry " + std::to_string(e) + ", form " +
-                             std::to_string(f) + ": \"" + std::string(text) + "\"");
+                SCOPED_TRACE(std::string(l.code) + ", " + entry + ", form " + std::to_string(f) +
+                             ": \"" + std::string(text) + "\"");
                 EXPECT_EQ(text.empty(), f >= forms);
                 if (!text.empty()) {
                     EXPECT_EQ(placeholders(text), placeholders(en[0]));
