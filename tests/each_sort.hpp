@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace trace {
 inline void PrintTo(const SortInfo& info, std::ostream* os) {
@@ -27,3 +28,19 @@ inline std::string sortName(const testing::TestParamInfo<trace::SortInfo>& info)
 // A suite over the sorts: class Suite : public SortTest {}; then
 // INSTANTIATE_TEST_SUITE_P(Sorts, Suite, eachSort(), sortName);
 using SortTest = testing::TestWithParam<trace::SortInfo>;
+
+// The table's sorts by name as a message lists them, the last after `orWord`:
+// "insertion, rapide or fusion".
+inline std::string sortNames(std::string_view orWord) {
+    std::string names;
+    for (std::size_t k = 0; k < trace::sorts.size(); ++k) {
+        const bool last = k + 1 == trace::sorts.size();
+        if (k > 0) {
+            names += last ? " " : ", ";
+            names += last ? orWord : "";
+            names += last ? " " : "";
+        }
+        names += trace::sorts[k].name;
+    }
+    return names;
+}

@@ -1,5 +1,6 @@
 // test_language.cpp - the catalogue of words, its languages, and the language tris_trace
 // takes from the environment.
+#include "each_sort.hpp"
 #include "language.hpp"
 #include "process.hpp"
 #include "trace.hpp"
@@ -208,8 +209,8 @@ TEST(Language, TheModulesWordsAreEnglishByDefault) {
     EXPECT_EQ(trace::columnHead("size"), "size");
     EXPECT_EQ(trace::columnHead("size", named("fr")), "taille");
     EXPECT_EQ(trace::columnHead("p", named("fr")), "p");
-    EXPECT_EQ(trace::unknownSort(), "unknown sort (insertion, rapide or fusion)");
-    EXPECT_EQ(trace::unknownSort(named("fr")), "tri inconnu (insertion, rapide ou fusion)");
+    EXPECT_EQ(trace::unknownSort(), "unknown sort (" + sortNames("or") + ")");
+    EXPECT_EQ(trace::unknownSort(named("fr")), "tri inconnu (" + sortNames("ou") + ")");
 }
 
 // tris_trace run with exactly these variables for its language, and no other.
@@ -404,7 +405,7 @@ TEST(TrisTrace, WritesInTheCharacterSetTheLocalesNameSays) {
     }
     const process::Finished refused = runIn(latin1, {"tri\xc3\xa9\xe2\x82\xac"});
     EXPECT_EQ(refused.err,
-              "tris_trace : 'tri\xe9\\u20ac'\xa0: tri inconnu (insertion, rapide ou fusion)\n");
+              "tris_trace : 'tri\xe9\\u20ac'\xa0: tri inconnu (" + sortNames("ou") + ")\n");
     const process::Finished full = runIn(latin1, {"--help"}, process::Output::Full);
     EXPECT_EQ(full.err, "tris_trace : impossible d'\xe9"
                         "crire l'aide : No space left on device\n");

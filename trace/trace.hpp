@@ -159,6 +159,7 @@ struct Bound {
 struct Covers {
     Bound first;
     Bound end;
+    bool sorted; // whether the pass leaves what it covers sorted
 };
 
 // Everything the program, the page, the pictures, the benchmark and the recorder say
@@ -218,7 +219,7 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      Routine::triInsertion,
      SortInfo::Shows::Whole,
      Msg::insertionCall,
-     Covers{{Bound::From::Start, 0}, {Bound::From::I, 1}},
+     Covers{{Bound::From::Start, 0}, {Bound::From::I, 1}, true},
      {Msg::aboutInsertion},
      insertionColumns,
      true,
