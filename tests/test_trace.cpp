@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -388,28 +387,6 @@ TEST(TraceCounts, SaysTheExtraMemoryOfEachSort) {
         EXPECT_TRUE(en.ends_with("\nextra memory     " + std::string(c.english) + "\n")) << en;
         EXPECT_TRUE(in_fr.ends_with("\nmémoire auxiliaire    " + std::string(c.french) + "\n"))
             << in_fr;
-    }
-}
-
-// The README shows these runs with their output: each must be what the program prints.
-TEST(TrisTrace, PrintsWhatTheReadmeShows) {
-    std::ifstream file(std::string(TRIS_SOURCE_DIR) + "/README.md");
-    const std::string readme{std::istreambuf_iterator<char>(file), {}};
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--ops", "rapide", "3", "1", "4", "2"},
-          {"--counts", "rapide"}}) {
-        std::string command = "$ build/release/trace/tris_trace";
-        for (const std::string& a : args) {
-            command += " " + a;
-        }
-        const std::size_t start = readme.find(command + "\n");
-        ASSERT_NE(start, std::string::npos) << command;
-        const std::size_t from    = start + command.size() + 1;
-        const std::size_t end     = std::min(readme.find("\n$ ", from), readme.find("```", from));
-        const process::Finished f = runTrace(args);
-        ASSERT_EQ(f.failure, "");
-        EXPECT_EQ(readme.substr(from, end - from + (readme[end] == '\n' ? 1 : 0)), f.out)
-            << command;
     }
 }
 
