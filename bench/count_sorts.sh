@@ -2,11 +2,10 @@
 # Counts with callgrind the instructions of each sort of the trace module's table on
 # random longs (seed 1): 4096 values for a sort that turns quadratic on them
 # (triInsertion), 65536 for the others; tris_icount --sorts says which sorts, their sizes
-# and the function to count. Prints one
-# line per sort, "triRapide 65536 <instructions>", after a "#" line naming the compiler
-# and build type; compare two such outputs with compare_counts.sh. Symbols are bound at
+# and the function to count. Prints one line per sort, "triRapide 65536 <instructions>",
+# after a "#" line naming the compiler and build type; compare two such outputs with compare_counts.sh. Symbols are bound at
 # start (LD_BIND_NOW), so that a first call through the PLT adds nothing to a count.
-# Exits 1 if a run fails, 2 if a tool it needs is missing.
+# Exits 1 if a run fails or counts nothing, 2 if a tool it needs is missing.
 # Usage: bench/count_sorts.sh [build-dir]          (default build/release)
 set -euo pipefail
 build="${1:-build/release}"
@@ -29,6 +28,8 @@ count() { # count MODE SORT N FUNCTION: one run of tris_icount under callgrind, 
   local n
   n=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/$1.log")
   [[ -n "$n" ]] || { echo "$me: no instruction count from callgrind for $2" >&2; exit 1; }
+  # Nothing collected: no function of the program is named $4.
+  ((n > 0)) || { echo "$me: callgrind found no function $4 to count $2 in" >&2; exit 1; }
   echo "$2 $3 $n"
 }
 "$exe" --sorts >"$out/sorts" || { echo "$me: $exe --sorts failed" >&2; exit 1; }
