@@ -59,12 +59,11 @@ struct Mode {
 // A sort that turns quadratic on random values (its reach is shorter there) is counted
 // on 4096 of them, as triInsertion always was; the others on 65536.
 constexpr std::size_t countedSize(const trace::SortInfo& s) {
-    for (const trace::ShapeReach& r : s.reach.shorter) {
-        if (r.shape == "random" && r.maxLog2 < s.reach.maxLog2) {
-            return 4096;
-        }
-    }
-    return 65536;
+    const bool quadratic = std::any_of(
+        s.reach.shorter.begin(), s.reach.shorter.end(), [&](const trace::ShapeReach& r) {
+            return r.shape == "random" && r.maxLog2 < s.reach.maxLog2;
+        });
+    return quadratic ? 4096 : 65536;
 }
 
 template <std::size_t... k> constexpr auto sortModes(std::index_sequence<k...>) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -57,17 +58,14 @@ void checkRange(const Array& A, const Array& before, std::size_t first, std::siz
 }
 
 // The routines of the table with a range, in its order: the fuzzer's cases after the sorts.
-constexpr std::size_t rangeRoutines = static_cast<std::size_t>(
-    std::count_if(trace::routines.begin(), trace::routines.end(),
-                  [](const trace::RoutineInfo& r) { return r.library.has_value(); }));
-
-const trace::RoutineInfo& rangeRoutine(std::size_t k) {
-    for (const trace::RoutineInfo& r : trace::routines) {
-        if (r.library && k-- == 0) {
-            return r;
-        }
-    }
-    std::abort(); // k is below rangeRoutines
+const std::vector<trace::RoutineInfo>& withARange() {
+    static const std::vector<trace::RoutineInfo> found = [] {
+        std::vector<trace::RoutineInfo> f;
+        std::copy_if(trace::routines.begin(), trace::routines.end(), std::back_inserter(f),
+                     [](const trace::RoutineInfo& r) { return r.library.has_value(); });
+        return f;
+    }();
+    return found;
 }
 
 // Runs a routine with a range on [first, size), split at middle where it merges, and
@@ -125,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                (limit + 1);
     };
     // The sorts, the routines with a range, then a recorded run.
-    const std::size_t routine    = data[0] % (trace::sorts.size() + rangeRoutines + 1);
+    const std::size_t routine    = data[0] % (trace::sorts.size() + withARange().size() + 1);
     const unsigned widths[]      = {0, 1, 4, 8};
     const unsigned width         = widths[data[1] % 4];
     const Array input            = values(data + header, size - header, width);
@@ -142,8 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRange(A, input, 0, n);
         return 0;
     }
-    if (routine - trace::sorts.size() < rangeRoutines) {
-        checkRoutine(rangeRoutine(routine - trace::sorts.size()), A, rangeFirst, middle, rangeEnd);
+    if (routine - trace::sorts.size() < withARange().size()) {
+        checkRoutine(withARange()[routine - trace::sorts.size()], A, rangeFirst, middle, rangeEnd);
         return 0;
     }
     // The sort as the trace module runs it, recording: the same result as the library's,
