@@ -76,6 +76,7 @@ TEST_F(TracePlot, WritesAPicturePerSortIntoTheFolderNamedAndNothingElse) {
     ASSERT_EQ(process::exitStatus(plain), 0) << plain.err;
     std::vector<std::string> expected = {"plain"};
     std::vector<std::string> pictures; // trace-insertion.svg, ..., in the table's order
+    pictures.reserve(trace::sorts.size());
     for (const trace::SortInfo& s : trace::sorts) {
         pictures.push_back("trace-" + std::string(s.name) + ".svg");
     }
