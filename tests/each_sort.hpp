@@ -29,18 +29,23 @@ inline std::string sortName(const testing::TestParamInfo<trace::SortInfo>& info)
 // INSTANTIATE_TEST_SUITE_P(Sorts, Suite, eachSort(), sortName);
 using SortTest = testing::TestWithParam<trace::SortInfo>;
 
-// The table's sorts by name as a message lists them, the last after `orWord`:
-// "insertion, rapide or fusion".
-inline std::string sortNames(std::string_view orWord) {
+// The table's sorts by name, `between` two and `beforeLast` before the last: as the
+// usage lists them, "insertion|rapide|fusion" ("|", "|").
+inline std::string sortNames(std::string_view between, std::string_view beforeLast) {
     std::string names;
     for (std::size_t k = 0; k < trace::sorts.size(); ++k) {
-        const bool last = k + 1 == trace::sorts.size();
         if (k > 0) {
-            names += last ? " " : ", ";
-            names += last ? orWord : "";
-            names += last ? " " : "";
+            names += k + 1 == trace::sorts.size() ? beforeLast : between;
         }
         names += trace::sorts[k].name;
     }
     return names;
+}
+
+// As a message lists them, the last after `orWord`: "insertion, rapide or fusion".
+inline std::string sortNames(std::string_view orWord) {
+    std::string beforeLast = " ";
+    beforeLast += orWord;
+    beforeLast += " ";
+    return sortNames(", ", beforeLast);
 }

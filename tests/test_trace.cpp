@@ -699,8 +699,8 @@ TEST(TrisTrace, PrintsItsUsageOnHelp) {
     for (const char* option : {"--help", "-h"}) {
         const process::Finished f = runTrace({option});
         ASSERT_EQ(f.failure, "");
-        EXPECT_TRUE(
-            f.out.starts_with("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"))
+        EXPECT_TRUE(f.out.starts_with("usage: tris_trace [--data] [" + sortNames("|", "|") +
+                                      " [value ...]]\n"))
             << f.out;
         EXPECT_NE(f.out.find("  -h, --help   show this help\n"), std::string::npos) << f.out;
         EXPECT_EQ(f.err, "");
