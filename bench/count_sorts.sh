@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Counts with callgrind the instructions of each sort of the trace module's table on
-# random longs (seed 1): 4096 values for a sort that turns quadratic on them
-# (triInsertion), 65536 for the others; tris_icount --sorts says which sorts, their sizes
-# and the function to count. Prints one line per sort, "triRapide 65536 <instructions>",
-# after a "#" line naming the compiler and build type; compare two such outputs with compare_counts.sh. Symbols are bound at
-# start (LD_BIND_NOW), so that a first call through the PLT adds nothing to a count.
+# random longs (seed 1): 65536 values for a sort whose benchmark reaches that many
+# random values, 4096 for the others (triInsertion); tris_icount --sorts says which
+# sorts, their sizes and the function to count. Prints one line per sort,
+# "triRapide 65536 <instructions>", after a "#" line naming the compiler and build type;
+# compare two such outputs with compare_counts.sh. Symbols are bound at start
+# (LD_BIND_NOW), so that a first call through the PLT adds nothing to a count.
 # Exits 1 if a run fails or counts nothing, 2 if a tool it needs is missing.
 # Usage: bench/count_sorts.sh [build-dir]          (default build/release)
 set -euo pipefail

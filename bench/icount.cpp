@@ -8,8 +8,8 @@
 //        tris_icount std      sorts 4096 values with std::__insertion_sort inside
 //                             count_stdInsertion()             (see count_insertion.sh)
 //        tris_icount SORT [n] sorts n values with the sort of the table named SORT
-//                             ("rapide") inside countSort<k>(); n is 4096 for a sort that
-//                             turns quadratic on random values, 65536 for the others
+//                             ("rapide") inside countSort<k>(); n is 65536 for a sort whose
+//                             benchmark reaches 65536 random values, 4096 for the others
 //        tris_icount --sorts  prints, for each sort of the table, its name, its entry's
 //                             name, its n and the function to count ("*countSort<1ul>(*"),
 //                             one line each                         (see count_sorts.sh)
@@ -56,14 +56,14 @@ struct Mode {
     bool sizeAllowed; // tris and std keep their fixed size, as count_insertion.sh expects
 };
 
-// A sort that turns quadratic on random values (its reach is shorter there) is counted
-// on 4096 of them, as triInsertion always was; the others on 65536.
+// A sort is counted on 65536 random values where its benchmark reaches that far on
+// random values, and on 4096 where it stops short, being quadratic there (triInsertion).
 constexpr std::size_t countedSize(const trace::SortInfo& s) {
-    const bool quadratic = std::any_of(
-        s.reach.shorter.begin(), s.reach.shorter.end(), [&](const trace::ShapeReach& r) {
-            return r.shape == "random" && r.maxLog2 < s.reach.maxLog2;
-        });
-    return quadratic ? 4096 : 65536;
+    const auto shorter =
+        std::find_if(s.reach.shorter.begin(), s.reach.shorter.end(),
+                     [](const trace::ShapeReach& r) { return r.shape == "random"; });
+    const int reach = shorter == s.reach.shorter.end() ? s.reach.maxLog2 : shorter->maxLog2;
+    return reach >= 16 ? 65536 : 4096;
 }
 
 template <std::size_t... k> constexpr auto sortModes(std::index_sequence<k...>) {
