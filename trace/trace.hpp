@@ -290,7 +290,6 @@ template <std::size_t k> constexpr bool describedRoutine() {
                 "its place in the order of Routine");
     needRoutine(r.library.has_value() == (r.first != none && r.end != none), k, r.name,
                 "its library routine and what it leaves, where it has a range");
-    needRoutine(!r.library || r.library->run != nullptr, k, r.name, "its library routine");
     needRoutine(!r.library || r.library->leaves != RoutineInfo::Leaves::Merged || r.split != none,
                 k, r.name, "the split point of the runs it merges");
     return true;
