@@ -3,13 +3,13 @@
 // Build:  cmake --preset fuzz && cmake --build --preset fuzz
 // Run:    build/fuzz/fuzz/tris_fuzz -max_total_time=60 CORPUS_DIR fuzz/corpus
 //
-// Byte 0 picks what is checked: each sort of the trace module's table in turn, then the
-// inner routines, then a recorded run; byte 1 how wide each value is (2 bits, 1, 4 or 8
-// bytes: narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions
-// that place a range inside the array and a split point inside the range (in a recorded
-// run byte 2 is the sort's index in the table instead); the rest are the values. Each
-// routine is checked against std::sort or a textbook form, and the recorded run of the
-// trace module against the library's own; any difference aborts.
+// Byte 0 picks what is checked: each sort of the trace module's table in turn, then each
+// routine of its table with a range, then a recorded run; byte 1 how wide each value is (2 bits, 1,
+// 4 or 8 bytes: narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions that
+// place a range inside the array and a split point inside the range (in a recorded run byte 2 is
+// the sort's index in the table instead); the rest are the values. Each routine is checked against
+// std::sort or a textbook form, and the recorded run of the trace module against the library's own;
+// any difference aborts.
 #include "reference.hpp"
 #include "trace.hpp"
 
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -56,11 +57,64 @@ void checkRange(const Array& A, const Array& before, std::size_t first, std::siz
     check(A == expected);
 }
 
+// The routines of the table with a range, in its order: the fuzzer's cases after the sorts.
+const std::vector<trace::RoutineInfo>& withARange() {
+    static const std::vector<trace::RoutineInfo> found = [] {
+        std::vector<trace::RoutineInfo> f;
+        std::copy_if(trace::routines.begin(), trace::routines.end(), std::back_inserter(f),
+                     [](const trace::RoutineInfo& r) { return r.library.has_value(); });
+        return f;
+    }();
+    return found;
+}
+
+// Runs a routine with a range on [first, size), split at middle where it merges, and
+// checks what it leaves there against std::sort or the textbook partition.
+void checkRoutine(const trace::RoutineInfo& r, Array A, std::size_t first, std::size_t middle,
+                  std::size_t size) {
+    std::size_t numbers[3] = {};
+    numbers[r.first]       = first;
+    numbers[r.end]         = size;
+    if (r.split != trace::none) {
+        numbers[r.split] = middle;
+    }
+    switch (r.library->leaves) {
+    case trace::RoutineInfo::Leaves::Sorted: {
+        const Array before = A;
+        r.library->run(A.data(), numbers);
+        checkRange(A, before, first, size);
+        break;
+    }
+    case trace::RoutineInfo::Leaves::Partitioned: {
+        if (first == size) {
+            break; // a partition needs at least one element
+        }
+        Array expected        = A;
+        const std::size_t p   = textbookPartition(expected, first, size);
+        const long pivot      = A[size - 1];
+        const std::size_t got = r.library->run(A.data(), numbers);
+        check(got == p && A == expected && A[got] == pivot);
+        for (std::size_t k = first; k < size; ++k) {
+            check(k < got ? A[k] <= pivot : k == got || A[k] > pivot);
+        }
+        break;
+    }
+    case trace::RoutineInfo::Leaves::Merged: {
+        // Two sorted runs [first, middle) and [middle, size), merged.
+        std::sort(A.begin() + static_cast<long>(first), A.begin() + static_cast<long>(middle));
+        std::sort(A.begin() + static_cast<long>(middle), A.begin() + static_cast<long>(size));
+        const Array runs = A;
+        r.library->run(A.data(), numbers);
+        checkRange(A, runs, first, size);
+        break;
+    }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t header = 8;
-    constexpr std::size_t inner  = 5; // the cases after the sorts, below
     if (size < header) {
         return 0;
     }
@@ -68,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return (static_cast<std::size_t>(data[k]) | static_cast<std::size_t>(data[k + 1]) << 8) %
                (limit + 1);
     };
-    const std::size_t routine    = data[0] % (trace::sorts.size() + inner);
+    // The sorts, the routines with a range, then a recorded run.
+    const std::size_t routine    = data[0] % (trace::sorts.size() + withARange().size() + 1);
     const unsigned widths[]      = {0, 1, 4, 8};
     const unsigned width         = widths[data[1] % 4];
     const Array input            = values(data + header, size - header, width);
@@ -85,54 +140,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRange(A, input, 0, n);
         return 0;
     }
-    switch (routine - trace::sorts.size()) {
-    case 0:
-        sousTriRapide(A.data(), rangeFirst, rangeEnd);
-        checkRange(A, input, rangeFirst, rangeEnd);
-        break;
-    case 1:
-        sousTriFusion(A.data(), rangeFirst, rangeEnd);
-        checkRange(A, input, rangeFirst, rangeEnd);
-        break;
-    case 2: {
-        if (rangeFirst == rangeEnd) {
-            break; // partition needs at least one element
-        }
-        Array expected        = input;
-        const std::size_t p   = textbookPartition(expected, rangeFirst, rangeEnd);
-        const long pivot      = input[rangeEnd - 1];
-        const std::size_t got = partition(A.data(), rangeFirst, rangeEnd);
-        check(got == p && A == expected && A[got] == pivot);
-        for (std::size_t k = rangeFirst; k < rangeEnd; ++k) {
-            check(k < got ? A[k] <= pivot : k == got || A[k] > pivot);
-        }
-        break;
+    if (routine - trace::sorts.size() < withARange().size()) {
+        checkRoutine(withARange()[routine - trace::sorts.size()], A, rangeFirst, middle, rangeEnd);
+        return 0;
     }
-    case 3: {
-        // Two sorted runs [rangeFirst, middle) and [middle, rangeEnd), merged.
-        std::sort(A.begin() + static_cast<long>(rangeFirst), A.begin() + static_cast<long>(middle));
-        std::sort(A.begin() + static_cast<long>(middle), A.begin() + static_cast<long>(rangeEnd));
-        const Array runs = A;
-        fusion(A.data(), rangeFirst, middle, rangeEnd);
-        checkRange(A, runs, rangeFirst, rangeEnd);
-        break;
+    // The sort as the trace module runs it, recording: the same result as the library's,
+    // and the same counts as the run that keeps nothing else.
+    if (n > trace::maxDataValues) {
+        return 0;
     }
-    case 4: {
-        // The sort as the trace module runs it, recording: the same result as the
-        // library's, and the same counts as the run that keeps nothing else.
-        if (n > trace::maxDataValues) {
-            break;
-        }
-        // Byte 2 names the sort; a byte past the table's sorts is no input.
-        if (data[2] >= trace::sorts.size()) {
-            break;
-        }
-        const trace::SortInfo& sort = trace::sorts[data[2]];
-        const trace::Trace t        = trace::traceOf(sort.sort, input);
-        sort.library(A.data(), n);
-        check(t.rows.back().values == A && t.counts == trace::countsOf(sort.sort, input));
-        break;
+    // Byte 2 names the sort; a byte past the table's sorts is no input.
+    if (data[2] >= trace::sorts.size()) {
+        return 0;
     }
-    }
+    const trace::SortInfo& sort = trace::sorts[data[2]];
+    const trace::Trace t        = trace::traceOf(sort.sort, input);
+    sort.library(A.data(), n);
+    check(t.rows.back().values == A && t.counts == trace::countsOf(sort.sort, input));
     return 0;
 }

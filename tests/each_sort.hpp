@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace trace {
 inline void PrintTo(const SortInfo& info, std::ostream* os) {
@@ -27,3 +28,24 @@ inline std::string sortName(const testing::TestParamInfo<trace::SortInfo>& info)
 // A suite over the sorts: class Suite : public SortTest {}; then
 // INSTANTIATE_TEST_SUITE_P(Sorts, Suite, eachSort(), sortName);
 using SortTest = testing::TestWithParam<trace::SortInfo>;
+
+// The table's sorts by name, `between` two and `beforeLast` before the last: as the
+// usage lists them, "insertion|rapide|fusion" ("|", "|").
+inline std::string sortNames(std::string_view between, std::string_view beforeLast) {
+    std::string names;
+    for (std::size_t k = 0; k < trace::sorts.size(); ++k) {
+        if (k > 0) {
+            names += k + 1 == trace::sorts.size() ? beforeLast : between;
+        }
+        names += trace::sorts[k].name;
+    }
+    return names;
+}
+
+// As a message lists them, the last after `orWord`: "insertion, rapide or fusion".
+inline std::string sortNames(std::string_view orWord) {
+    std::string beforeLast = " ";
+    beforeLast += orWord;
+    beforeLast += " ";
+    return sortNames(", ", beforeLast);
+}

@@ -4,20 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string transcript = "Tri Insertion: \n"
-                               "[ 3 , 2 , 8 , 4 , 1 , 6 , 7 , 5 ]\n"
-                               "[ 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 ]\n"
-                               "Tri Rapide: \n"
-                               "[ 3 , 2 , 8 , 4 , 1 , 6 , 7 , 5 ]\n"
-                               "[ 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 ]\n"
-                               "Tri Fusion: \n"
-                               "[ 3 , 2 , 8 , 4 , 1 , 6 , 7 , 5 ]\n"
-                               "[ 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 ]\n";
+// An array as the demonstration shows it: "[ 3 , 2 , 8 ]".
+std::string shown(const std::vector<long>& values) {
+    std::string line = "[ ";
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        line += (k == 0 ? "" : " , ") + std::to_string(values[k]);
+    }
+    return line + " ]\n";
+}
+
+// Three lines per sort of the table, in its order: its title, the sample, the sample
+// sorted.
+const std::string transcript = [] {
+    const std::vector<long> sample(std::begin(trace::sample), std::end(trace::sample));
+    std::vector<long> sorted = sample;
+    std::sort(sorted.begin(), sorted.end());
+    std::string lines;
+    for (const trace::SortInfo& s : trace::sorts) {
+        lines += std::string(s.title) + ": \n" + shown(sample) + shown(sorted);
+    }
+    return lines;
+}();
 
 using process::Input;
 using process::Output;
@@ -36,7 +50,7 @@ void PrintTo(const DemoRun& c, std::ostream* os) {
 
 class DemoTranscript : public testing::TestWithParam<DemoRun> {};
 
-TEST_P(DemoTranscript, IsTheNineLinesAndExitStatusZero) {
+TEST_P(DemoTranscript, IsThreeLinesPerSortAndExitStatusZero) {
     const DemoRun& run = GetParam();
     const process::Finished r =
         process::run({TRIS_DEMO_PATH, run.args, run.input, run.output, run.extraEnv});
@@ -100,7 +114,7 @@ TEST(DemoTranscript, ThatCannotBeWrittenIsReportedWithExitStatusOne) {
 }
 
 // At each address-space limit in turn, from too small to start up to large enough for
-// the whole run, the demonstration either writes its nine lines or stops where the merge
+// the whole run, the demonstration either writes its transcript or stops where the merge
 // sort found no memory, says so and exits with status 1: never a crash. The merge's
 // blocks are the first the program asks of the heap, so there is a limit at which the
 // program starts and they cannot be had. Not so under AddressSanitizer, which cannot

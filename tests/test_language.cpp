@@ -1,5 +1,6 @@
 // test_language.cpp - the catalogue of words, its languages, and the language tris_trace
 // takes from the environment.
+#include "each_sort.hpp"
 #include "language.hpp"
 #include "process.hpp"
 #include "trace.hpp"
@@ -45,11 +46,14 @@ TEST(Catalogue, EveryLanguageHasEveryEntryWithTheSamePlaceholders) {
             const auto& en          = english.texts[e];
             const bool hasPlural    = !en[1].empty();
             const std::size_t forms = hasPlural ? l.nplurals : 1;
-            EXPECT_EQ(placeholders(en[0]), placeholders(en[hasPlural ? 1 : 0])) << "entry " << e;
+            // Named as the catalogues name it: msgctxt "help", msgid "Usage: ...".
+            const std::string entry = "msgctxt \"" + std::string(trace::catalogue::names[e]) +
+                                      "\", msgid \"" + std::string(en[0]) + "\"";
+            EXPECT_EQ(placeholders(en[0]), placeholders(en[hasPlural ? 1 : 0])) << entry;
             for (std::size_t f = 0; f < trace::catalogue::forms; ++f) {
                 const std::string_view text = l.texts[e][f];
-                SCOPED_TRACE(std::string(l.code) + ", entry " + std::to_string(e) + ", form " +
-                             std::to_string(f) + ": \"" + std::string(text) + "\"");
+                SCOPED_TRACE(std::string(l.code) + ", " + entry + ", form " + std::to_string(f) +
+                             ": \"" + std::string(text) + "\"");
                 EXPECT_EQ(text.empty(), f >= forms);
                 if (!text.empty()) {
                     EXPECT_EQ(placeholders(text), placeholders(en[0]));
@@ -205,8 +209,8 @@ TEST(Language, TheModulesWordsAreEnglishByDefault) {
     EXPECT_EQ(trace::columnHead("size"), "size");
     EXPECT_EQ(trace::columnHead("size", named("fr")), "taille");
     EXPECT_EQ(trace::columnHead("p", named("fr")), "p");
-    EXPECT_EQ(trace::unknownSort(), "unknown sort (insertion, rapide or fusion)");
-    EXPECT_EQ(trace::unknownSort(named("fr")), "tri inconnu (insertion, rapide ou fusion)");
+    EXPECT_EQ(trace::unknownSort(), "unknown sort (" + sortNames("or") + ")");
+    EXPECT_EQ(trace::unknownSort(named("fr")), "tri inconnu (" + sortNames("ou") + ")");
 }
 
 // tris_trace run with exactly these variables for its language, and no other.
@@ -401,7 +405,7 @@ TEST(TrisTrace, WritesInTheCharacterSetTheLocalesNameSays) {
     }
     const process::Finished refused = runIn(latin1, {"tri\xc3\xa9\xe2\x82\xac"});
     EXPECT_EQ(refused.err,
-              "tris_trace : 'tri\xe9\\u20ac'\xa0: tri inconnu (insertion, rapide ou fusion)\n");
+              "tris_trace : 'tri\xe9\\u20ac'\xa0: tri inconnu (" + sortNames("ou") + ")\n");
     const process::Finished full = runIn(latin1, {"--help"}, process::Output::Full);
     EXPECT_EQ(full.err, "tris_trace : impossible d'\xe9"
                         "crire l'aide : No space left on device\n");

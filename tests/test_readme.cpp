@@ -41,7 +41,8 @@ TEST(Readme, ShowsWhatTheProgramsPrintAndCitesTheLinesThatHoldTheCode) {
                       << "\nto rewrite: cmake --build --preset release --target readme_samples";
     }
     // The samples that pin lines of src/tris.cpp, or show a whole run, are among those run:
-    // a block that loses its command or its marker is not checked in silence.
+    // a block that loses its command or its marker is not checked in silence. Each is
+    // then what the program prints, standard output and error, or it is stale above.
     for (const char* command : {"build/release/tris_demo", "build/release/trace/tris_trace",
                                 "build/release/trace/tris_trace --ops rapide 3 1 4 2",
                                 "build/release/trace/tris_trace --counts rapide"}) {

@@ -2,6 +2,7 @@
 // name holds, refuse any other output before work starts, and run through a link too.
 #include "process.hpp"
 #include "scratch.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ const std::vector<std::string> awkwardNames = {
 
 using TracePlot = Scratch;
 
-TEST_F(TracePlot, WritesItsThreePicturesIntoTheFolderNamedAndNothingElse) {
+TEST_F(TracePlot, WritesAPicturePerSortIntoTheFolderNamedAndNothingElse) {
     if (!onPath("gnuplot")) {
         GTEST_SKIP() << "gnuplot not found (Debian: gnuplot-nox)";
     }
@@ -73,9 +74,12 @@ TEST_F(TracePlot, WritesItsThreePicturesIntoTheFolderNamedAndNothingElse) {
     const process::Finished plain = runScript("trace/plot.sh", {build, root / "plain"});
     ASSERT_EQ(plain.failure, "");
     ASSERT_EQ(process::exitStatus(plain), 0) << plain.err;
-    std::vector<std::string> expected       = {"plain"};
-    const std::vector<std::string> pictures = {"trace-fusion.svg", "trace-insertion.svg",
-                                               "trace-rapide.svg"};
+    std::vector<std::string> expected = {"plain"};
+    std::vector<std::string> pictures; // trace-insertion.svg, ..., in the table's order
+    pictures.reserve(trace::sorts.size());
+    for (const trace::SortInfo& s : trace::sorts) {
+        pictures.push_back("trace-" + std::string(s.name) + ".svg");
+    }
     for (const auto& picture : pictures) {
         const std::string svg = contents(root / "plain" / picture);
         EXPECT_TRUE(svg.starts_with("<?xml") && svg.ends_with("</svg>\n\n")) << picture;
@@ -83,7 +87,8 @@ TEST_F(TracePlot, WritesItsThreePicturesIntoTheFolderNamedAndNothingElse) {
     // Standard output says where each picture went, one line each, and nothing else.
     std::istringstream lines(plain.out);
     std::string line;
-    for (const std::string sort : {"insertion", "rapide", "fusion"}) {
+    for (const trace::SortInfo& s : trace::sorts) {
+        const std::string sort(s.name);
         ASSERT_TRUE(std::getline(lines, line)) << head(plain.out);
         const std::string wrote = "wrote " + (root / "plain" / ("trace-" + sort + ".svg")).string();
         EXPECT_TRUE(line.starts_with(wrote + " (") && line.ends_with(" rows)")) << head(line);

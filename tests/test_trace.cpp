@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -51,6 +50,7 @@ const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
 
 const std::string notAnInteger = "not a base-10 integer (an optional sign, then digits only)\n";
 const std::string empty        = "empty, where a base-10 integer was expected\n";
+const std::string unknownSort  = "unknown sort (" + sortNames("or") + ")\n";
 
 class SampleTrace : public testing::TestWithParam<SampleCase> {};
 
@@ -119,6 +119,15 @@ TEST_P(TraceOf, HasItsRowsOfTheSampleWorkedOutByHand) {
         << "no rows of the sample worked out for " << GetParam().name << " (sampleCases)";
 }
 
+// Whether a step leaves its row's range sorted: a pass, where its description says so; a
+// call, unless its routine leaves the range partitioned.
+bool leavesSorted(const trace::SortInfo& s) {
+    if (s.stepIs == trace::SortInfo::Step::Pass) {
+        return s.passCovers->sorted;
+    }
+    return trace::infoOf(s.step).library->leaves != trace::RoutineInfo::Leaves::Partitioned;
+}
+
 // On random arrays of every length up to the limit: the trace starts from the input,
 // ends with what the library's sort makes of it, and each step changes its own range only.
 TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
@@ -148,8 +157,9 @@ TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
                 Array is(row.values.begin() + static_cast<long>(row.first),
                          row.values.begin() + static_cast<long>(row.size));
                 EXPECT_TRUE(std::is_permutation(was.begin(), was.end(), is.begin())) << "row " << r;
-                // Every step but a partition leaves its range sorted.
-                if (sort != Sort::Rapide) {
+                // Every step leaves its range sorted, but where its description says
+                // otherwise: a partition.
+                if (leavesSorted(GetParam())) {
                     EXPECT_TRUE(std::is_sorted(is.begin(), is.end())) << "row " << r;
                 }
             }
@@ -295,9 +305,11 @@ TEST(TrisTrace, WritesTheDataFormOfEachSortPartedByTwoBlankLines) {
     const process::Finished all = runTrace({"--data"});
 
     ASSERT_EQ(all.failure, "");
-    EXPECT_EQ(all.out, trace::data(trace::traceOf(Sort::Insertion, sample)) + "\n\n" +
-                           trace::data(trace::traceOf(Sort::Rapide, sample)) + "\n\n" +
-                           trace::data(trace::traceOf(Sort::Fusion, sample)));
+    std::string each;
+    for (const trace::SortInfo& s : trace::sorts) {
+        each += (each.empty() ? "" : "\n\n") + trace::data(trace::traceOf(s.sort, sample));
+    }
+    EXPECT_EQ(all.out, each);
     EXPECT_EQ(exitStatus(all), 0);
 }
 
@@ -375,28 +387,6 @@ TEST(TraceCounts, SaysTheExtraMemoryOfEachSort) {
         EXPECT_TRUE(en.ends_with("\nextra memory     " + std::string(c.english) + "\n")) << en;
         EXPECT_TRUE(in_fr.ends_with("\nmémoire auxiliaire    " + std::string(c.french) + "\n"))
             << in_fr;
-    }
-}
-
-// The README shows these runs with their output: each must be what the program prints.
-TEST(TrisTrace, PrintsWhatTheReadmeShows) {
-    std::ifstream file(std::string(TRIS_SOURCE_DIR) + "/README.md");
-    const std::string readme{std::istreambuf_iterator<char>(file), {}};
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--ops", "rapide", "3", "1", "4", "2"},
-          {"--counts", "rapide"}}) {
-        std::string command = "$ build/release/trace/tris_trace";
-        for (const std::string& a : args) {
-            command += " " + a;
-        }
-        const std::size_t start = readme.find(command + "\n");
-        ASSERT_NE(start, std::string::npos) << command;
-        const std::size_t from    = start + command.size() + 1;
-        const std::size_t end     = std::min(readme.find("\n$ ", from), readme.find("```", from));
-        const process::Finished f = runTrace(args);
-        ASSERT_EQ(f.failure, "");
-        EXPECT_EQ(readme.substr(from, end - from + (readme[end] == '\n' ? 1 : 0)), f.out)
-            << command;
     }
 }
 
@@ -709,8 +699,8 @@ TEST(TrisTrace, PrintsItsUsageOnHelp) {
     for (const char* option : {"--help", "-h"}) {
         const process::Finished f = runTrace({option});
         ASSERT_EQ(f.failure, "");
-        EXPECT_TRUE(
-            f.out.starts_with("usage: tris_trace [--data] [insertion|rapide|fusion [value ...]]\n"))
+        EXPECT_TRUE(f.out.starts_with("usage: tris_trace [--data] [" + sortNames("|", "|") +
+                                      " [value ...]]\n"))
             << f.out;
         EXPECT_NE(f.out.find("  -h, --help   show this help\n"), std::string::npos) << f.out;
         EXPECT_EQ(f.err, "");
@@ -837,12 +827,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PastLongMin",
                 {"rapide", "-9223372036854775809"},
                 "tris_trace: '-9223372036854775809': out of the range of long\n"},
-        BadCase{"UnknownSort",
-                {"bulle"},
-                "tris_trace: 'bulle': unknown sort (insertion, rapide or fusion)\n"},
-        BadCase{"ValuesWithoutASort",
-                {"3", "1"},
-                "tris_trace: '3': unknown sort (insertion, rapide or fusion)\n"},
+        BadCase{"UnknownSort", {"bulle"}, "tris_trace: 'bulle': " + unknownSort},
+        BadCase{"ValuesWithoutASort", {"3", "1"}, "tris_trace: '3': " + unknownSort},
         BadCase{"UnknownOption",
                 {"--verbose"},
                 "tris_trace: '--verbose': unknown option (--data, --ops, --counts, --worksheet or "
@@ -885,9 +871,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "tris_trace: '257': one value too many (at most 256 can be traced)\n"},
         // What the argument holds is shown escaped, so that the message is one line and
         // nothing but text reaches the terminal.
-        BadCase{"Newline",
-                {"rapide\n"},
-                "tris_trace: 'rapide\\n': unknown sort (insertion, rapide or fusion)\n"},
+        BadCase{"Newline", {"rapide\n"}, "tris_trace: 'rapide\\n': " + unknownSort},
         BadCase{"EscapeSequence",
                 {"rapide", "\x1b[31mred"},
                 "tris_trace: '\\x1b[31mred': " + notAnInteger},
@@ -900,10 +884,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RightToLeftOverride",
                 {"rapide", "\u202ex"},
                 "tris_trace: '\\u202ex': " + notAnInteger},
-        BadCase{"Utf8Kept",
-                {"tri\xc3\xa9"},
-                "tris_trace: 'tri\xc3\xa9': unknown sort (insertion, "
-                "rapide or fusion)\n"},
+        BadCase{"Utf8Kept", {"tri\xc3\xa9"}, "tris_trace: 'tri\xc3\xa9': " + unknownSort},
         BadCase{
             "QuoteAndBackslash", {"rapide", "it's\\"}, "tris_trace: 'it\\'s\\\\': " + notAnInteger},
         BadCase{"LongArgument",

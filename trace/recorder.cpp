@@ -128,10 +128,12 @@ void Recorder::pass(std::size_t i, int /*line*/) {
 }
 
 // The pass's row says where the key landed, which is where the pass's last move put it,
-// and covers A[0 .. i], which the pass leaves sorted.
+// and covers what the sort's description says a pass covers.
 void Recorder::endPass() {
     if (passOpen_) {
-        row({pass_, t_.operations.back().b.index}, 0, pass_ + 1);
+        const Covers& covers = *sort_.passCovers;
+        row({pass_, t_.operations.back().b.index}, covers.first.at(pass_, n_),
+            covers.end.at(pass_, n_));
         passOpen_ = false;
     }
 }

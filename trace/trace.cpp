@@ -632,20 +632,51 @@ class Word {
     const char* why_ = nullptr;
 };
 
+// What parts values, in the arguments and on standard input alike: blanks or a comma
+// between two, and an empty entry where a comma has no value on one side. Told of each
+// value and each comma in turn, then of the end, it says where an empty entry lies; the
+// blanks part values and are told nothing.
+class Separation {
+  public:
+    void value() {
+        valueSinceComma_ = true;
+    }
+    // Whether an empty entry comes before this comma: no value since the start or the
+    // last comma.
+    bool comma() {
+        const bool empty = !valueSinceComma_;
+        valueSinceComma_ = false;
+        afterComma_      = true;
+        return empty;
+    }
+    // Whether an empty entry comes after the last comma.
+    bool end() const {
+        return afterComma_ && !valueSinceComma_;
+    }
+
+  private:
+    bool valueSinceComma_ = false;
+    bool afterComma_      = false;
+};
+
+// Whether the byte at s[0] belongs to a value: neither a comma nor the start of a blank.
+bool inValue(std::string_view s) {
+    return s[0] != ',' && blankAt(s) == 0;
+}
+
 struct Reading {
     std::string why; // the message, without the program's name
     int status = 0;  // 2 for a bad value, 1 when standard input cannot be read
 };
 
-// Reads the values from `in`, as the arguments are taken: blanks or a comma between two,
-// and an empty entry refused where a comma has no value on one side. A refused value is
-// named with its line.
+// Reads the values from `in`, parted as the arguments are (Separation), an empty entry
+// refused. A refused value is named with its line.
 Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
     Word word;
+    Separation separation;
     std::size_t line      = 1;
     std::size_t wordLine  = 1;
-    std::size_t commaLine = 0; // of the last comma, 0 before any
-    bool valueSinceComma  = false;
+    std::size_t commaLine = 0; // of the last comma
     const auto refuse     = [&](std::size_t at, const std::string& shown, std::string_view why) {
         return Reading{
             lang.format(Msg::onLine, {std::to_string(at), lang.format(Msg::refused, {shown, why})}),
@@ -654,7 +685,8 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
     // One byte of a word, or what parts them: an ASCII blank, ' ' for a wider one, a comma,
     // or EOF. Gives the reading's end, if this is it.
     const auto step = [&](int c) -> std::optional<Reading> {
-        if (c != EOF && c != ',' && !isBlank(c)) {
+        const char byte = static_cast<char>(c);
+        if (c != EOF && inValue({&byte, 1})) {
             wordLine = word.empty() ? line : wordLine;
             word.add(static_cast<char>(c), lang);
             if (word.why() != nullptr && word.full()) {
@@ -668,16 +700,14 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
                 return refuse(wordLine, quoted(word.start(), lang), why);
             }
             values.push_back(v);
-            word            = Word();
-            valueSinceComma = true;
+            word = Word();
+            separation.value();
         }
-        if (c == ',' || (c == EOF && commaLine != 0)) {
-            if (!valueSinceComma) {
-                return refuse(c == ',' ? line : commaLine, quoted("", lang), lang.text(Msg::empty));
-            }
-            valueSinceComma = false;
-            commaLine       = line;
+        const bool emptyEntry = c == ',' ? separation.comma() : c == EOF && separation.end();
+        if (emptyEntry) {
+            return refuse(c == ',' ? line : commaLine, quoted("", lang), lang.text(Msg::empty));
         }
+        commaLine = c == ',' ? line : commaLine;
         line += c == '\n' ? 1 : 0;
         return c == EOF ? std::optional<Reading>(Reading{}) : std::nullopt;
     };
@@ -704,44 +734,40 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
     }
 }
 
-// The values of the arguments, read as the page reads its Values field: blanks or a
-// comma between two (the shell's blanks between arguments are blanks), and an empty
-// entry where a comma has no value on one side; an argument that holds nothing, empty
-// or blank, is an empty entry of its own.
+// The values of the arguments, read as the page reads its Values field: parted as on
+// standard input (Separation), the shell's blanks between arguments being blanks; an
+// argument that holds nothing, empty or blank, is an empty entry of its own.
 std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) {
     std::vector<std::string_view> entries;
-    bool valueSinceComma = false;
-    bool afterComma      = false;
+    Separation separation;
     for (const std::string_view arg : args) {
         bool holdsSome = false;
         for (std::size_t k = 0; k < arg.size();) {
             if (arg[k] == ',') {
-                if (!valueSinceComma) {
+                if (separation.comma()) {
                     entries.emplace_back();
                 }
-                valueSinceComma = false;
-                afterComma      = true;
-                holdsSome       = true;
+                holdsSome = true;
                 ++k;
             } else if (const std::size_t blank = blankAt(arg.substr(k))) {
                 k += blank;
             } else {
                 std::size_t end = k;
-                while (end < arg.size() && arg[end] != ',' && blankAt(arg.substr(end)) == 0) {
+                while (end < arg.size() && inValue(arg.substr(end))) {
                     ++end;
                 }
                 entries.push_back(arg.substr(k, end - k));
-                valueSinceComma = true;
-                holdsSome       = true;
-                k               = end;
+                separation.value();
+                holdsSome = true;
+                k         = end;
             }
         }
         if (!holdsSome) {
             entries.emplace_back();
-            valueSinceComma = true;
+            separation.value();
         }
     }
-    if (afterComma && !valueSinceComma) {
+    if (separation.end()) {
         entries.emplace_back();
     }
     return entries;

@@ -33,6 +33,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trace {
@@ -68,25 +69,53 @@ struct RoutineInfo {
     // which stays at the range's last index until the partition's last exchange.
     enum class Apart { Nothing, Key, Pivot };
     Apart apart;
+    // For a routine with a range: the library's routine, called with the call's numbers
+    // after the array, giving what it returns (none when it returns nothing), and what a
+    // call leaves in the range: the range sorted; partitioned around its last value, as
+    // the textbook partition leaves it; or two sorted runs, split at `split`, merged.
+    // The fuzzer and the tests run each routine with a range from here.
+    enum class Leaves { Sorted, Partitioned, Merged };
+    struct Library {
+        std::size_t (*run)(long* A, const std::size_t* numbers);
+        Leaves leaves;
+    };
+    std::optional<Library> library;
 };
 
 // In the order of Routine.
 inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count)> routines = {{
     {Routine::triInsertion, "triInsertion", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Key},
+     RoutineInfo::Apart::Key, std::nullopt},
     {Routine::triRapide, "triRapide", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing},
+     RoutineInfo::Apart::Nothing, std::nullopt},
     {Routine::sousTriRapide, "sousTriRapide", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing},
+     RoutineInfo::Apart::Nothing,
+     RoutineInfo::Library{[](long* A, const std::size_t* v) {
+                              sousTriRapide(A, v[0], v[1]);
+                              return none;
+                          },
+                          RoutineInfo::Leaves::Sorted}},
     {Routine::partition, "partition", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Pivot},
+     RoutineInfo::Apart::Pivot,
+     RoutineInfo::Library{[](long* A, const std::size_t* v) { return partition(A, v[0], v[1]); },
+                          RoutineInfo::Leaves::Partitioned}},
     {Routine::triFusion, "triFusion", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing},
+     RoutineInfo::Apart::Nothing, std::nullopt},
     {Routine::sousTriFusion, "sousTriFusion", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing},
-    {Routine::fusion, "fusion", 0, 2, 1, RoutineInfo::Blocks::Merge, RoutineInfo::Apart::Nothing},
+     RoutineInfo::Apart::Nothing,
+     RoutineInfo::Library{[](long* A, const std::size_t* v) {
+                              sousTriFusion(A, v[0], v[1]);
+                              return none;
+                          },
+                          RoutineInfo::Leaves::Sorted}},
+    {Routine::fusion, "fusion", 0, 2, 1, RoutineInfo::Blocks::Merge, RoutineInfo::Apart::Nothing,
+     RoutineInfo::Library{[](long* A, const std::size_t* v) {
+                              fusion(A, v[0], v[1], v[2]);
+                              return none;
+                          },
+                          RoutineInfo::Leaves::Merged}},
     {Routine::copySousTable, "copySousTable", 0, none, none, RoutineInfo::Blocks::Fill,
-     RoutineInfo::Apart::Nothing},
+     RoutineInfo::Apart::Nothing, std::nullopt},
 }};
 
 inline constexpr std::size_t routineCount = routines.size();
@@ -117,6 +146,22 @@ struct Entry {
     }
 };
 
+// A bound of what the row of a pass covers, from the array's start, the pass's i or the
+// array's end: A[0 .. i], what an insertion pass leaves sorted, is [{Start, 0}, {I, 1}).
+struct Bound {
+    enum class From { Start, I, End };
+    From from;
+    std::size_t plus;
+    constexpr std::size_t at(std::size_t i, std::size_t n) const {
+        return (from == From::Start ? 0 : from == From::I ? i : n) + plus;
+    }
+};
+struct Covers {
+    Bound first;
+    Bound end;
+    bool sorted; // whether the pass leaves what it covers sorted
+};
+
 // Everything the program, the page, the pictures, the benchmark and the recorder say
 // about a sort, in one place.
 struct SortInfo {
@@ -128,8 +173,8 @@ struct SortInfo {
     Words method;           // "quick sort"
     Routine entry;          // the sort's entry: Routine::triRapide
     // What a step is: a call of `step`, or a pass of the one call of `step`, told by
-    // probe.pass; the row of a pass covers A[0 .. i], what it leaves sorted, and its
-    // numbers are i and where the pass's last move put the key.
+    // probe.pass; the row of a pass covers what `passCovers` says, and its numbers are i
+    // and where the pass's last move put the key.
     enum class Step { Call, Pass };
     Step stepIs;
     Routine step; // partition; triInsertion for its passes
@@ -139,7 +184,8 @@ struct SortInfo {
     // How a step is named: as the call it is, "partition(A, 0, 8) -> 4", or as a pass of
     // the one call, "triInsertion(A, 8), pass 4: key landed at 0" (`passWords`).
     std::optional<Msg> passWords;
-    Words about; // what a row is: the text form's heading after the title
+    std::optional<Covers> passCovers; // what the row of a pass covers, where a step is one
+    Words about;                      // what a row is: the text form's heading after the title
     std::span<const std::string_view> columns; // a step's numbers, by name (columnHead)
     bool lastIsResult;                         // the last number is what the call gave back
     // What the sort holds beyond its calls' variables, in the counts' extra memory: the key
@@ -173,6 +219,7 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      Routine::triInsertion,
      SortInfo::Shows::Whole,
      Msg::insertionCall,
+     Covers{{Bound::From::Start, 0}, {Bound::From::I, 1}, true},
      {Msg::aboutInsertion},
      insertionColumns,
      true,
@@ -189,6 +236,7 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      SortInfo::Step::Call,
      Routine::partition,
      SortInfo::Shows::Range,
+     std::nullopt,
      std::nullopt,
      {Msg::aboutRapide},
      rapideColumns,
@@ -207,6 +255,7 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      Routine::fusion,
      SortInfo::Shows::Range,
      std::nullopt,
+     std::nullopt,
      {Msg::aboutFusion},
      fusionColumns,
      false,
@@ -224,12 +273,32 @@ constexpr void need(bool present, std::string_view entry, std::string_view piece
         missing(entry, piece);
     }
 }
-constexpr bool complete() {
-    for (std::size_t k = 0; k < routines.size(); ++k) {
-        const RoutineInfo& r = routines[k];
-        need(!r.name.empty(), "a routine", "its description (routines)");
-        need(r.routine == static_cast<Routine>(k), r.name, "its place in the order of Routine");
+// A routine with no description has no name to be told by: it is told by its index in
+// Routine, which the compiler shows as the template argument (g++) and as the call's
+// argument (clang), with the name the table holds at that index, empty where none.
+void missing(std::size_t routine, std::string_view tableHolds, std::string_view piece);
+constexpr void needRoutine(bool present, std::size_t routine, std::string_view tableHolds,
+                           std::string_view piece) {
+    if (!present) {
+        missing(routine, tableHolds, piece);
     }
+}
+template <std::size_t k> constexpr bool describedRoutine() {
+    const RoutineInfo& r = routines[k];
+    needRoutine(!r.name.empty(), k, r.name, "its description (routines)");
+    needRoutine(r.routine == static_cast<Routine>(k), k, r.name,
+                "its place in the order of Routine");
+    needRoutine(r.library.has_value() == (r.first != none && r.end != none), k, r.name,
+                "its library routine and what it leaves, where it has a range");
+    needRoutine(!r.library || r.library->leaves != RoutineInfo::Leaves::Merged || r.split != none,
+                k, r.name, "the split point of the runs it merges");
+    return true;
+}
+template <std::size_t... k> constexpr bool describedRoutines(std::index_sequence<k...>) {
+    return (describedRoutine<k>() && ...);
+}
+constexpr bool complete() {
+    describedRoutines(std::make_index_sequence<routines.size()>{});
     for (std::size_t k = 0; k < sorts.size(); ++k) {
         const SortInfo& s        = sorts[k];
         const std::string_view n = s.name;
@@ -240,6 +309,8 @@ constexpr bool complete() {
              "its words: method, about and extra");
         need((s.stepIs == SortInfo::Step::Pass) == s.passWords.has_value(), n,
              "the words of a pass, where a step is one");
+        need((s.stepIs == SortInfo::Step::Pass) == s.passCovers.has_value(), n,
+             "what the row of a pass covers, where a step is one");
         const RoutineInfo& step = infoOf(s.step);
         need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
              "a step routine with a range");
