@@ -7,7 +7,17 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { expectedStep, launch, openPage, oracle, pagePath, patience, readStep, ready } from './helpers.mjs';
+import {
+  expectedStep,
+  launch,
+  openPage,
+  oracle,
+  pagePath,
+  patience,
+  readStep,
+  ready,
+  unknownSortWords,
+} from './helpers.mjs';
 import { sortNames, sorts } from './module.mjs';
 
 const sample = [3, 2, 8, 4, 1, 6, 7, 5];
@@ -278,7 +288,7 @@ test('an entry of any length gets its message, and when the memory runs out the 
 });
 
 test('a bad address keeps its good parts, shows the nearest step, and says what it refused', async () => {
-  const unknownSort = "'bulle': unknown sort (insertion, rapide or fusion)";
+  const unknownSort = unknownSortWords('bulle');
   const cases = [
     // query, message, then the sort, values and step on show
     [
@@ -328,7 +338,7 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
         sample,
         2,
       ],
-      [`?sort=${name}&step=2`, `'${name}': unknown sort (insertion, rapide or fusion)`, 'insertion', sample, 2],
+      [`?sort=${name}&step=2`, unknownSortWords(name), 'insertion', sample, 2],
       [`?lang=${name}&sort=fusion&step=2`, `'${name}': unknown language (en, fr)`, 'fusion', sample, 2],
     ]),
     [

@@ -226,6 +226,17 @@ export function oracle(sort, values) {
   return rows;
 }
 
+// What the native tris_trace says, in English, of a sort it does not know, without its
+// own name in front: "'bulle': unknown sort (insertion, rapide or fusion)".
+export function unknownSortWords(name) {
+  const run = spawnSync(need('TRIS_TRACE'), [name, '1'], {
+    encoding: 'utf8',
+    env: { ...process.env, LC_ALL: 'C', LANGUAGE: '' },
+  });
+  if (run.status !== 2) throw new Error(`tris_trace took the sort '${name}': ${run.stderr}`);
+  return run.stderr.trim().replace(/^tris_trace: /, '');
+}
+
 // A step's numbers by column, from its native label and the columns the module names:
 // "0 8 -> 4" of a partition is { first: 0, size: 8, p: 4 }; null for the input and
 // sorted rows.

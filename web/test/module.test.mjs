@@ -21,7 +21,7 @@ test('a long is 32 bits here; one call traces the entries or names the first bad
   assert.equal(m.tris_long_min(), -2147483648);
   assert.equal(run(m, 1, ['5', '+3', '-9']), null);
   assert.equal(m.tris_row_count(), 4); // the input, two partitions, the sorted array
-  assert.equal(run(m, 3, ['1']), 'no sort of index 3');
+  assert.equal(run(m, sorts.length, ['1']), `no sort of index ${sorts.length}`);
   assert.equal(run(m, 0, []), 'no value to trace');
   assert.equal(m.tris_row_count(), 4, 'a refused call leaves the last trace');
   const cases = [
