@@ -4,7 +4,7 @@
 // nothing done yet), replayed from the row before. Replaying the library's recorded
 // moves is all the page does with them: it never compares a value itself.
 /* global opKinds, placeNames, sceneOf, views, words */
-/* exported checkOperationLayout, openCalls, operationSceneOf, operationsOf */
+/* exported checkOperationLayout, openCalls, operationSceneOf, operationsOf, stepCallAt */
 
 // The fields of an operation that the page reads; the module's table must have each.
 const fieldsRead = [
@@ -207,7 +207,7 @@ function operationSceneOf(sort, rows, operations, k, m) {
     zones: [],
     blocks: [],
     key: null,
-    words: op ? operationWords(op) : words.text('pageBegins', row.call.replace(/ -> .*|[ \u00a0]?: .*/, '')),
+    words: op ? operationWords(op) : words.text('pageBegins', row.callName),
     line: op ? op.line : null,
     detail: '',
   };
@@ -215,12 +215,16 @@ function operationSceneOf(sort, rows, operations, k, m) {
   return scene;
 }
 
+// What names step k at operation m: its call with what it gives back once the
+// operation that decides it is made, its name alone before ("partition(A, 0, 8)").
+const stepCallAt = (row, m) => (row.resultOp >= 0 && row.firstOp + m <= row.resultOp ? row.callName : row.call);
+
 // The calls open at operation m of step k, outermost first, each without its result
 // (it has not returned yet).
 function openCalls(operations, rows, k, m) {
   const row = rows[k];
   let c = m > 0 ? operationAt(operations, row.firstOp + m - 1).call : row.callIndex;
   const open = [];
-  for (; c >= 0; c = operations.calls[c].parent) open.unshift(operations.calls[c].words.replace(/ -> \d+$/, ''));
+  for (; c >= 0; c = operations.calls[c].parent) open.unshift(operations.calls[c].name);
   return open;
 }

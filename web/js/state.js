@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, identityColour, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, words */
+/* global addressOf, drawScene, identityColour, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, stepCallAt, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -111,7 +111,7 @@ function makeRender(tris, file, state) {
     const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
     picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
-    $('step').textContent = row.call;
+    $('step').textContent = byOps ? stepCallAt(row, op) : row.call;
     $('operation').textContent = byOps ? scene.words : '';
     $('array').textContent = scene.values.join(' ');
     const ops = operationsOf(row);
