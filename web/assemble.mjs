@@ -23,6 +23,7 @@ export const scriptParts = [
   'operations.js',
   'picture.js',
   'listing.js',
+  'predict.js',
   'state.js',
   'stepping.js',
   'language.js',

@@ -4,7 +4,7 @@
 // nothing done yet), replayed from the row before. Replaying the library's recorded
 // moves is all the page does with them: it never compares a value itself.
 /* global opKinds, placeNames, sceneOf, views, words */
-/* exported checkOperationLayout, openCalls, operationSceneOf, operationsOf, stepCallAt */
+/* exported checkOperationLayout, openCalls, operationAt, operationSceneOf, operationsOf, placeWords, replay, stepCallAt */
 
 // The fields of an operation that the page reads; the module's table must have each.
 const fieldsRead = [

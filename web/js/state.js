@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, identityColour, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, stepCallAt, words */
+/* global addressOf, drawPredict, drawScene, newPredict, identityColour, layoutOf, makeListing, makePicture, openCalls, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, stepCallAt, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -29,6 +29,7 @@ function newState() {
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
     language: null, // { code, kept }: kept in the address once asked for, or when not English
+    predict: newPredict(), // the questions asked, answered and the score (predict.js)
   };
 }
 
@@ -65,9 +66,11 @@ function makeRender(tris, file, state) {
   const listing = makeListing($('source'), file);
   let addressTimer = null;
 
-  // Puts a trace on show at a step, and the fields in step with it.
-  function show(trace, step, op = 0) {
+  // Puts a trace on show at a step, and the fields in step with it. A new trace starts a
+  // new score, unless it is the same one anew (in another language: `sameTrace`).
+  function show(trace, step, op = 0, sameTrace = false) {
     Object.assign(state, trace, { step, op });
+    if (!sameTrace) state.predict = newPredict(state.predict);
     picture = null;
     $('values').value = trace.entries.join(' ');
     if (trace.source.shape && trace.source.shape !== 'sample') {
@@ -110,6 +113,8 @@ function makeRender(tris, file, state) {
     const row = rows[step];
     const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
     picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
+    scene.chosen = null;
+    const asking = drawPredict(state, scene);
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
     $('step').textContent = byOps ? stepCallAt(row, op) : row.call;
     $('operation').textContent = byOps ? scene.words : '';
@@ -152,6 +157,8 @@ function makeRender(tris, file, state) {
     const atEnd = step === last;
     $('first').disabled = $('back').disabled = atStart;
     $('forward').disabled = $('last').disabled = atEnd;
+    $('forward').setAttribute('aria-describedby', asking ? 'question' : '');
+    if (!asking) $('forward').removeAttribute('aria-describedby');
     $('prevCall').disabled = step === 0;
     $('nextCall').disabled = step === last;
     // A focused button that no longer works hands the focus to the nearest that does.
