@@ -162,6 +162,25 @@ std::string call(Sort sort, const Row& row, Language lang) {
     return routine + "(" + args + ")" + (info.lastIsResult ? " -> " + n.back() : "");
 }
 
+std::string callName(Sort sort, const Row& row, Language lang) {
+    const SortInfo& info = infoOf(sort);
+    if (row.kind != Row::Kind::Step || !info.lastIsResult) {
+        return call(sort, row, lang);
+    }
+    const std::vector<std::string> n = numberWords(row);
+    const std::string routine(routineName(info.step));
+    if (info.passWords) {
+        return lang.format(Msg::passCall,
+                           {routine + "(A, " + std::to_string(row.values.size()) + ")",
+                            lang.format(Msg::pass, {n[0]})});
+    }
+    std::string args = "A";
+    for (std::size_t k = 0; k + 1 < n.size(); ++k) {
+        args += ", " + n[k];
+    }
+    return routine + "(" + args + ")";
+}
+
 std::string text(const Trace& t, Language lang) {
     const SortInfo& info = infoOf(t.sort);
     const std::size_t n  = t.rows.front().values.size();
@@ -228,7 +247,7 @@ std::string data(const Trace& t) {
     return out;
 }
 
-std::string callWords(const Call& c) {
+std::string callName(const Call& c) {
     std::string s = std::string(routineName(c.routine)) + "(A";
     if (!c.block.empty()) {
         s += ", " + std::string(c.block);
@@ -236,7 +255,11 @@ std::string callWords(const Call& c) {
     for (const std::size_t x : c.numbers) {
         s += ", " + std::to_string(x);
     }
-    s += ")";
+    return s + ")";
+}
+
+std::string callWords(const Call& c) {
+    const std::string s = callName(c);
     return c.result == none ? s : s + " -> " + std::to_string(c.result);
 }
 

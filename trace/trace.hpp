@@ -430,6 +430,10 @@ std::string label(Sort sort, const Row& row, Language lang = {});
 // "triInsertion(A, 8), pass 4: key landed at 0"; "input" and "sorted" for the ends.
 std::string call(Sort sort, const Row& row, Language lang = {});
 
+// The same step without what it gives back, for a reader who has not reached the
+// operation that decides it: "partition(A, 0, 8)", "triInsertion(A, 8), pass 4".
+std::string callName(Sort sort, const Row& row, Language lang = {});
+
 // The trace as an aligned table under a heading that says what a row is; the values
 // of a quick-sort or merge row are shown only inside the row's range.
 std::string text(const Trace& t, Language lang = {});
@@ -443,6 +447,9 @@ std::string operationWords(const Operation& op, Language lang = {});
 
 // A call in the library's names: "partition(A, 0, 8) -> 4", "copySousTable(A, ag, 0, 4)".
 std::string callWords(const Call& call);
+
+// The same without its result: "partition(A, 0, 8)".
+std::string callName(const Call& call);
 
 // The counts as a table under the sort's title.
 std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang = {});

@@ -26,6 +26,7 @@ export const scriptParts = [
   'listing.js',
   'worksheet.js',
   'taught.js',
+  'predict.js',
   'state.js',
   'stepping.js',
   'language.js',

@@ -347,6 +347,18 @@ TRIS_EXPORT(tris_row_number) int tris_row_number(int r, int k) {
 TRIS_EXPORT(tris_row_call) const char* tris_row_call(int r) {
     return rowExists(r) ? handBack(trace::call(current.sort, row(r), language)) : nullptr;
 }
+// The call of row r without what it gives back ("partition(A, 0, 8)"), and the
+// operation that decides it: the step's last, the partition's exchange that puts the
+// pivot in its place or the pass's move that lands the key. -1 where a step gives
+// nothing back; until that operation is made, the page names the step by its name alone.
+TRIS_EXPORT(tris_row_call_name) const char* tris_row_call_name(int r) {
+    return rowExists(r) ? handBack(trace::callName(current.sort, row(r), language)) : nullptr;
+}
+TRIS_EXPORT(tris_row_result_op) int tris_row_result_op(int r) {
+    const bool gives = rowExists(r) && row(r).kind == trace::Row::Kind::Step &&
+                       trace::infoOf(current.sort).lastIsResult && row(r).endOp > row(r).firstOp;
+    return gives ? static_cast<int>(row(r).endOp) - 1 : -1;
+}
 
 // The last trace's identities: each row's element k came from the input's index ids[k].
 TRIS_EXPORT(tris_row_ids) const std::size_t* tris_row_ids(int r) {
@@ -411,6 +423,10 @@ TRIS_EXPORT(tris_call_line) int tris_call_line(int c) {
 }
 TRIS_EXPORT(tris_call_words) const char* tris_call_words(int c) {
     return callExists(c) ? handBack(trace::callWords(callAt(c))) : nullptr;
+}
+// The same without its result, as it stands while the call is open.
+TRIS_EXPORT(tris_call_name) const char* tris_call_name(int c) {
+    return callExists(c) ? handBack(trace::callName(callAt(c))) : nullptr;
 }
 // The routine of call c, an index of tris_routine_name; what it returned (partition: the
 // pivot's final place), or -1 for a routine that returns nothing.

@@ -1,6 +1,7 @@
 // address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
 // and seed in place of the values; &op=m steps by operation, at operation m of the step;
-// lang=fr, before the rest, the page's language.
+// lang=fr, before the rest, the page's language; &predict=1, Predict's questions (and
+// operation steps).
 /* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
 /* exported addressOf, askedBy, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
@@ -27,7 +28,7 @@ function parameters(search) {
 // The address of a step: the values as the module read them, or the shape that made
 // them; in operation steps, the operation within the step as well.
 // The language is kept once it was asked for, or when it is not the first (English).
-function addressOf({ sort, source, rows, step, byOps, op, language }) {
+function addressOf({ sort, source, rows, step, byOps, op, language, predict }) {
   const parts = language.kept
     ? [
         ['lang', language.code],
@@ -43,6 +44,7 @@ function addressOf({ sort, source, rows, step, byOps, op, language }) {
   }
   parts.push(['step', step]);
   if (byOps) parts.push(['op', op]);
+  if (predict.on) parts.push(['predict', 1]);
   return `?${parts.map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&')}`;
 }
 
@@ -79,7 +81,14 @@ function askedBy(search, tris) {
       refused.push(tris.refused(shape, words.text('pageUnknownShape', Object.keys(shapes).join(', '))));
     }
   }
-  return { sort, source, step: p.has('step') ? p.get('step') : null, op: p.has('op') ? p.get('op') : null, refused };
+  // Predict: 1 or 0.
+  let predict = false;
+  if (p.has('predict')) {
+    if (p.get('predict') === '1' || p.get('predict') === '0') predict = p.get('predict') === '1';
+    else refused.push(tris.refused(p.get('predict'), words.text('pageNotAChoice')));
+  }
+  const step = p.has('step') ? p.get('step') : null;
+  return { sort, source, step, op: p.has('op') ? p.get('op') : null, predict, refused };
 }
 
 // The language a tag names ("fr", "fr-FR", "pt_BR") among the catalogue's codes: the

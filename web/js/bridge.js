@@ -98,7 +98,8 @@ async function openModule(base64) {
   // The library's routines, as it spells them, in the module's order.
   const routines = Array.from({ length: m.tris_routine_count() }, (_, k) => string(m.tris_routine_name(k)));
 
-  // The rows of the trace just made: values, range, numbers by column name, call. The
+  // The rows of the trace just made: values, range, numbers by column name, call (and
+  // apart, its name alone and the operation that decides what it gives back). The
   // input row's range is the whole array, so its size is the number of values.
   const rows = (sort) => {
     const found = [];
@@ -107,6 +108,7 @@ async function openModule(base64) {
       const numbers = {};
       for (let k = 0; k < m.tris_row_number_count(r); k++) numbers[sort.columns[k]] = m.tris_row_number(r, k);
       const call = string(m.tris_row_call(r));
+      const callName = string(m.tris_row_call_name(r));
       const at = m.tris_row_values(r);
       const values = Array.from(new Int32Array(m.memory.buffer, at, n));
       const ids = Array.from(new Uint32Array(m.memory.buffer, m.tris_row_ids(r), n));
@@ -117,6 +119,8 @@ async function openModule(base64) {
         size: m.tris_row_size(r),
         numbers,
         call,
+        callName,
+        resultOp: m.tris_row_result_op(r),
         callIndex: m.tris_row_call_index(r),
         firstOp: m.tris_row_first_op(r),
         endOp: m.tris_row_end_op(r),
@@ -143,6 +147,7 @@ async function openModule(base64) {
     const table = new Int32Array(m.memory.buffer, at, count * opLayout.width).slice();
     const calls = Array.from({ length: m.tris_call_count() }, (_, c) => ({
       words: string(m.tris_call_words(c)),
+      name: string(m.tris_call_name(c)),
       parent: m.tris_call_parent(c),
       depth: m.tris_call_depth(c),
       line: m.tris_call_line(c),

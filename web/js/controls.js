@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js); then the trace that the
 // address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, chooseFromTree, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, chooseFromTree, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makePredict, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, file) {
   const state = newState();
@@ -13,6 +13,7 @@ function startPage(tris, file) {
   makeForm(tris, state, page, stepping);
   makeKeys(stepping);
   chooseFromTree($('tree'), stepping);
+  makePredict(state, page, stepping);
 
   state.language = languageAsked(location.search, [...navigator.languages], tris.languages);
   useLanguage(tris, state.language.code);
@@ -35,13 +36,15 @@ function startPage(tris, file) {
   const { step, why } = stepAsked(asked.step, trace.rows.length - 1, tris);
   if (why) refused.push(why);
   let op = 0;
+  state.predict.on = asked.predict;
+  if (asked.op !== null || asked.predict) state.byOps = true;
   if (asked.op !== null) {
     state.byOps = true;
     const opAsked = operationAsked(asked.op, operationsOf(trace.rows[step]), tris);
     if (opAsked.why) refused.push(opAsked.why);
     op = opAsked.op;
   }
-  show(trace, step, op);
+  show(trace, step, op, true);
   state.message = refused.length ? { text: refused.join('\n'), field: null } : null;
   render();
 }

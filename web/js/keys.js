@@ -1,13 +1,13 @@
 // keys.js - the keys that step the trace: Space, Left, Right, Page Up, Page Down, Home
 // and End, but not where the focus has a use of its own for the key: a field edits with
 // them, the speed and the sorts move with the arrows, the source listing scrolls, and a
-// button or a link is pressed by Space. Left and Right move one step, or one operation
+// button or a link is pressed by Space; Predict's chooser moves with the arrows. Left and Right move one step, or one operation
 // in operation steps; Page Up and Page Down one call.
 /* exported makeKeys */
 
 function ownsKey(target, key) {
   if (!(target instanceof Element)) return false;
-  if (target.closest('input, select, textarea, pre')) return true;
+  if (target.closest('input, select, textarea, pre, [role=spinbutton]')) return true;
   return key === ' ' && target.closest('button, a[href]') !== null;
 }
 

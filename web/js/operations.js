@@ -4,7 +4,7 @@
 // nothing done yet), replayed from the row before. Replaying the library's recorded
 // moves is all the page does with them: it never compares a value itself.
 /* global opKinds, placeNames, sceneOf, views, words */
-/* exported checkOperationLayout, innermostCall, openCallsAt, operationSceneOf, operationsOf */
+/* exported checkOperationLayout, innermostCall, openCallsAt, operationAt, operationSceneOf, operationsOf, placeWords, replay, stepCallAt */
 
 // The fields of an operation that the page reads; the module's table must have each.
 const fieldsRead = [
@@ -207,13 +207,17 @@ function operationSceneOf(sort, rows, operations, k, m) {
     zones: [],
     blocks: [],
     key: null,
-    words: op ? operationWords(op) : words.text('pageBegins', row.call.replace(/ -> .*|[ \u00a0]?: .*/, '')),
+    words: op ? operationWords(op) : words.text('pageBegins', row.callName),
     line: op ? op.line : null,
     detail: '',
   };
   views[sort.name].operationScene(scene, { row, m, count: operationsOf(row), memory, ids, state, op, marked });
   return scene;
 }
+
+// What names step k at operation m: its call with what it gives back once the
+// operation that decides it is made, its name alone before ("partition(A, 0, 8)").
+const stepCallAt = (row, m) => (row.resultOp >= 0 && row.firstOp + m <= row.resultOp ? row.callName : row.call);
 
 // The calls open at operation m of step k, outermost first, by their indexes among the
 // trace's calls.

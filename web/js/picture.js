@@ -214,7 +214,7 @@ function drawScene(picture, scene, ids = null) {
     } else {
       setBar(bar, y, v);
     }
-    put(bar, 'class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}`);
+    put(bar, 'class', `bar ${scene.roles[k]}${marked.has(k) ? ' marked' : ''}${scene.chosen === k ? ' chosen' : ''}`);
     put(bar, 'data-role', scene.roles[k]);
     setFill(bar, ids && !empty ? ids[k] : null, n);
     const text = String(v);

@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, openCallsAt, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, treeOf, words */
+/* global addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, openCallsAt, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, stepCallAt, treeOf, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -29,6 +29,7 @@ function newState() {
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
     language: null, // { code, kept }: kept in the address once asked for, or when not English
+    predict: newPredict(), // the questions asked, answered and the score (predict.js)
   };
 }
 
@@ -70,9 +71,11 @@ function makeRender(tris, file, state) {
   const tree = { model: null, items: null, language: null, lit: null };
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
 
-  // Puts a trace on show at a step, and the fields in step with it.
-  function show(trace, step, op = 0) {
+  // Puts a trace on show at a step, and the fields in step with it. A new trace starts a
+  // new score, unless it is the same one anew (in another language: `sameTrace`).
+  function show(trace, step, op = 0, sameTrace = false) {
     Object.assign(state, trace, { step, op });
+    if (!sameTrace) state.predict = newPredict(state.predict);
     picture = null;
     Object.assign(tree, { model: treeOf(trace.sort, trace.rows, trace.operations), items: null });
     $('values').value = trace.entries.join(' ');
@@ -127,8 +130,10 @@ function makeRender(tris, file, state) {
     });
     scene.finals = finals;
     if (finals.length) scene.legend = `${scene.legend} ${finalWords}`;
+    scene.chosen = null;
+    const asking = drawPredict(state, scene);
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
-    $('step').textContent = row.call;
+    $('step').textContent = byOps ? stepCallAt(row, op) : row.call;
     $('operation').textContent = byOps ? scene.words : '';
     $('array').textContent = scene.values.join(' ');
     const ops = operationsOf(row);
@@ -157,7 +162,7 @@ function makeRender(tris, file, state) {
     $('stack').replaceChildren(
       ...open.map((c) => {
         const li = document.createElement('li');
-        li.textContent = operations.calls[c].words.replace(/ -> \d+$/, ''); // it has not returned yet
+        li.textContent = operations.calls[c].name; // it has not returned yet
         return li;
       }),
     );
@@ -176,6 +181,8 @@ function makeRender(tris, file, state) {
     const atEnd = step === last;
     $('first').disabled = $('back').disabled = atStart;
     $('forward').disabled = $('last').disabled = atEnd;
+    $('forward').setAttribute('aria-describedby', asking ? 'question' : '');
+    if (!asking) $('forward').removeAttribute('aria-describedby');
     $('prevCall').disabled = step === 0;
     $('nextCall').disabled = step === last;
     // A focused button that no longer works hands the focus to the nearest that does.

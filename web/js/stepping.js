@@ -1,6 +1,6 @@
 // stepping.js - stepping through the trace and playing it: by call or by operation, by
 // hand or a tick at a time, each change made to the state and then rendered.
-/* global $, operationsOf, perSecond */
+/* global $, focusQuestion, operationsOf, perSecond, questionAt */
 /* exported makeStepping */
 
 // The stepping of the page whose state and render these are: { setPlaying, togglePlay,
@@ -29,10 +29,16 @@ function makeStepping(state, { render, showSpeed, redraw }) {
   function tick(count) {
     let more = true;
     for (let k = 0; k < count && more; k++) {
+      // Play waits for the answer to a question of Predict.
+      if (questionAt(state)) {
+        more = false;
+        break;
+      }
       if (state.byOps) {
-        // Playing counts operations: a step's beginning, where none is made yet, is passed.
+        // Playing counts operations: a step's beginning, where none is made yet, is passed,
+        // unless a question waits there.
         Object.assign(state, after(state));
-        if (state.op === 0 && opsIn(state.step) > 0) Object.assign(state, after(state));
+        if (state.op === 0 && opsIn(state.step) > 0 && !questionAt(state)) Object.assign(state, after(state));
         // The end of a call that made operations: play stops there when asked to.
         const ended = state.op === opsIn(state.step) && state.op > 0 && state.stopAtCall;
         more = state.step < lastStep() && !ended;
@@ -59,7 +65,15 @@ function makeStepping(state, { render, showSpeed, redraw }) {
     state.op = state.byOps ? Math.max(0, Math.min(op, opsIn(state.step))) : 0;
     render();
   }
-  const forward = () => (state.byOps ? byHand(after(state).step, after(state).op) : byHand(state.step + 1));
+  // Step forward waits for the answer to a question of Predict, and takes the focus to it.
+  function forward() {
+    if (questionAt(state)) {
+      setPlaying(false);
+      render();
+      focusQuestion(state);
+    } else if (state.byOps) byHand(after(state).step, after(state).op);
+    else byHand(state.step + 1);
+  }
   const back = () => (state.byOps ? byHand(beforeOf(state).step, beforeOf(state).op) : byHand(state.step - 1));
   const nextCall = () => byHand(state.step + 1);
   const previousCall = () => byHand(state.step - 1);
@@ -121,5 +135,5 @@ function makeStepping(state, { render, showSpeed, redraw }) {
     }),
   );
 
-  return { setPlaying, togglePlay, byHand, forward, back, nextCall, previousCall, lastStep, guarded };
+  return { setPlaying, togglePlay, byHand, forward, back, nextCall, previousCall, lastStep, stepBy, guarded };
 }

@@ -63,6 +63,38 @@ function partitionZones(row, state) {
   };
 }
 
+// The questions of Predict (predict.js asks them), by kind, in each view: before an
+// operation, at a position `at` of a step ({ row, m, count, next, op(k), memory,
+// state, say }: next is operation m, the one about to be made, op(k) the step's
+// operation k, say the words of places and comparisons), a question
+//   asks(at)      whether it is asked there;
+//   answer(at)    the recorded operation that answers it, { at: its index k in the
+//                 step, place }: the answer, 'yes' or 'no', 'A 3', 'ag 1';
+//   choose        how it is answered: 'yesNo', 'bar' (an index of A within range(at)),
+//                 'cell' (a head or a cell of the blocks);
+//   question(at)  and reason(at, answer): its words, and the verdict's one line;
+//   score         the catalogue's name of its kind in the score; decisive: asked
+//                 unless the learner chooses otherwise.
+// A comparison is asked the same way in every sort; what follows from it is the sort's.
+const comparisonQuestion = (reason) => ({
+  score: 'pageScoreCompare',
+  decisive: false,
+  choose: 'yesNo',
+  asks: ({ next }) => next !== null && next.kind === 'compare',
+  answer: ({ m, next }) => ({ at: m, place: next.outcome ? 'yes' : 'no' }),
+  question: ({ next, say }) => words.text('pageAskCompare', say.comparison(next)),
+  reason: (at, { at: k }) => reason(at.op(k), at.say),
+});
+const holdsOrNot = (op, say) => words.text(op.outcome ? 'pageWhyHolds' : 'pageWhyFails', say.comparison(op));
+// The step's first operation from k on that `is` picks out, as { at, op }.
+const nextWhere = (at, is, k = at.m) => {
+  for (; k < at.count; k++) if (is(at.op(k))) return { at: k, op: at.op(k) };
+  return null;
+};
+const moves = (op) => op.kind === 'move' || op.kind === 'run';
+const writesFromBlock = (op) => moves(op) && op.b.in === 'A' && (op.a.in === 'ag' || op.a.in === 'ad');
+const copiesIntoBlock = (op) => moves(op) && (op.b.in === 'ag' || op.b.in === 'ad');
+
 const views = {
   insertion: {
     columns: ['i', 'j'],
@@ -121,6 +153,25 @@ const views = {
           : words.text('pageKeyLanded', i);
       scene.legend = words.text('pageOperationLegendInsertion');
     },
+    // The key's place: the pass's move that lands it.
+    questions: {
+      key: {
+        score: 'pageScoreKey',
+        decisive: true,
+        choose: 'bar',
+        asks: ({ m, count }) => m === 0 && count > 0,
+        answer: (at) => {
+          const { at: k, op } = nextWhere(at, (o) => o.kind === 'move' && o.a.in === 'key');
+          return { at: k, place: `A ${op.b.index}` };
+        },
+        range: ({ row }) => [0, row.numbers.i],
+        question: ({ row, memory }) => words.text('pageAskKey', memory.A[row.numbers.i]),
+        reason: (at, { at: k }) => words.text('pageWhyKey', at.op(k).a.value, at.op(k).b.index),
+      },
+      compare: comparisonQuestion((op, say) =>
+        words.text(op.outcome ? 'pageWhyBefore' : 'pageWhyAfter', say.comparison(op), say.slot(op.b)),
+      ),
+    },
   },
   rapide: {
     columns: ['first', 'size', 'p'],
@@ -143,7 +194,7 @@ const views = {
       label: (call, returned, values) =>
         call.routine === 'partition' && returned
           ? words.text('pageTreePivot', call.words, values[call.result])
-          : call.words.replace(/ -> \d+$/, ''),
+          : call.name,
       about: () => words.text('pageTreeAboutRapide'),
       finalWords: () => words.text('pageLegendFinal'),
     },
@@ -204,6 +255,41 @@ const views = {
         ? words.text('pagePivotPlaced', i, spans)
         : words.text('pagePartitioning', i, j, spans, memory.A[size - 1], size - 1);
       scene.legend = words.text('pageOperationLegendRapide', words.text('pagePivotLetter'));
+    },
+    // The pivot's place: the exchange that moves it from A[size-1], the partition's last.
+    questions: {
+      pivot: {
+        score: 'pageScorePivot',
+        decisive: true,
+        choose: 'bar',
+        asks: ({ m, count }) => m === 0 && count > 0,
+        answer: (at) => {
+          const slot = at.row.numbers.size - 1;
+          const { at: k, op } = nextWhere(at, (o) => o.kind === 'exchange' && o.b.index === slot);
+          return { at: k, place: `A ${op.a.index}` };
+        },
+        range: ({ row }) => [row.numbers.first, row.numbers.size - 1],
+        question: ({ row, memory }) => words.text('pageAskPivot', memory.A[row.numbers.size - 1]),
+        reason: (at, { at: k }) => {
+          const op = at.op(k);
+          const below = op.a.index - at.row.numbers.first;
+          return words.plural('pageWhyPivot', below, op.b.value, op.a.index, below);
+        },
+      },
+      compare: comparisonQuestion((op, say) =>
+        words.text(op.outcome ? 'pageWhyLow' : 'pageWhyHigh', say.comparison(op), say.slot(op.a)),
+      ),
+      // Which element goes where: the one at A[j] (or the pivot) goes to A[i].
+      exchange: {
+        score: 'pageScoreExchange',
+        decisive: false,
+        choose: 'bar',
+        asks: ({ next }) => next !== null && next.kind === 'exchange',
+        answer: ({ m, next }) => ({ at: m, place: `A ${next.a.index}` }),
+        range: ({ row }) => [row.numbers.first, row.numbers.size - 1],
+        question: ({ next, say }) => words.text('pageAskExchange', say.place(next.b)),
+        reason: (at, { at: k }) => words.text('pageWhyExchange', at.say.place(at.op(k).b), at.op(k).a.index),
+      },
     },
   },
   fusion: {
@@ -327,6 +413,32 @@ const views = {
             : words.text('pageMerged', ...heads, first, out - 1);
       scene.legend = words.text('pageOperationLegendFusion');
     },
+    // The element written next at out: asked once the blocks are filled and after each
+    // element written, where one more is written from a block.
+    questions: {
+      next: {
+        score: 'pageScoreNext',
+        decisive: true,
+        choose: 'cell',
+        asks: (at) => {
+          if (at.next === null || copiesIntoBlock(at.next)) return false;
+          if (at.m > 0 && !copiesIntoBlock(at.op(at.m - 1)) && !writesFromBlock(at.op(at.m - 1))) return false;
+          return nextWhere(at, writesFromBlock) !== null;
+        },
+        answer: (at) => {
+          const { at: k, op } = nextWhere(at, writesFromBlock);
+          return { at: k, place: `${op.a.in} ${op.a.index}` };
+        },
+        question: ({ row, state }) => words.text('pageAskNext', row.numbers.first + state.written),
+        reason: (at, { at: k }) => {
+          const op = at.op(k);
+          const compared = k > 0 && at.op(k - 1).kind === 'compare' ? at.op(k - 1) : null;
+          const why = compared ? holdsOrNot(compared, at.say) : words.text('pageWhyRest');
+          return words.text('pageWhyNext', at.say.place(op.a), op.b.index, why);
+        },
+      },
+      compare: comparisonQuestion(holdsOrNot),
+    },
   },
 };
 
@@ -342,6 +454,7 @@ const viewParts = [
   'operationLayout',
   'operationScene',
   'tree',
+  'questions',
 ];
 // What a tree of calls must say: its nodes' routines and, with none, why it has none.
 const treeParts = ['nests', 'placed', 'label', 'about', 'finalWords'];
@@ -355,6 +468,9 @@ function checkTree(sort, tree, routines) {
   if (unknown.length)
     throw new Error(`the tree of '${sort.name}' names no routine of the module: ${unknown.join(', ')}`);
 }
+// What every question of a view must say, by how it is answered.
+const questionParts = ['score', 'decisive', 'choose', 'asks', 'answer', 'question', 'reason'];
+const chooseParts = { yesNo: [], bar: ['range'], cell: [] };
 
 // Every sort of the module's table has its view, over the same columns: or the page stops.
 function checkViews(sorts, routines) {
@@ -364,6 +480,14 @@ function checkViews(sorts, routines) {
     const lacks = viewParts.filter((part) => view[part] === undefined);
     if (lacks.length) throw new Error(`the view of '${sort.name}' has no ${lacks.join(', ')}`);
     checkTree(sort, view.tree, routines);
+    const kinds = Object.entries(view.questions);
+    if (!kinds.some(([, q]) => q.decisive)) throw new Error(`the view of '${sort.name}' asks no decisive question`);
+    for (const [kind, q] of kinds) {
+      const needs = [...questionParts, ...(chooseParts[q.choose] ?? [])];
+      const short = needs.filter((part) => q[part] === undefined);
+      if (!(q.choose in chooseParts)) short.push(`a known way to answer (not '${q.choose}')`);
+      if (short.length) throw new Error(`the question '${kind}' of '${sort.name}' has no ${short.join(', ')}`);
+    }
     if (view.columns.join(' ') !== sort.columns.join(' ')) {
       throw new Error(
         `the view of '${sort.name}' reads the columns ${view.columns.join(' ')}, ` +

@@ -477,6 +477,7 @@ test('at 360 px the picture and the step controls come first, and the page does 
     '?sort=rapide&shape=random&count=256&seed=9&step=1&op=100',
     '?sort=insertion&values=3,-2,8,4,1,6,7,5&step=4&op=3',
     '?sort=fusion&values=3,-2,8,4,1,6,7,5&step=7&op=4',
+    '?sort=rapide&values=3,-2,8,4,1,6,7,5&step=1&op=0&predict=1',
   ];
   for (const query of ['', '?sort=fusion&shape=random&count=256&seed=9&step=100', ...byOperation]) {
     // A phone's first screen: 360 x 740.
@@ -487,6 +488,8 @@ test('at 360 px the picture and the step controls come first, and the page does 
     }));
     assert.ok(scroll <= client, `${query}: ${scroll} > ${client}`);
     for (const control of await page.locator('button, input').all()) {
+      // Predict's answers are there only for the question that takes them.
+      if (await control.evaluate((e) => e.closest('[hidden]') !== null)) continue;
       const box = await control.boundingBox();
       assert.ok(
         box && box.x >= 0 && box.x + box.width <= 360,

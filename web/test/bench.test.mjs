@@ -2,7 +2,8 @@
 // the quick sort of 256 ascending values (every partition leaves one part empty: about
 // 66,000 operations) and the insertion sort of 256 random values. It prints the medians
 // and the slowest of many runs, and writes them to web-timings.txt beside the page; it
-// asserts nothing of the times, which depend on the machine and its load.
+// asserts nothing of the times, which depend on the machine and its load. Predict's
+// answers on the quick sort's worst case are timed too.
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -21,7 +22,7 @@ const ascending = Array.from({ length: 256 }, (_, k) => k + 1).join(',');
 // operations, calls and totals), then a trace by the form (the same, and the page's
 // own work and first drawing), each timed `runs` times.
 // It runs in the page, where the bridge gives openModule and the page's script TRIS_MODULE.
-/* global openModule, TRIS_MODULE */
+/* global KeyboardEvent, openModule, TRIS_MODULE */
 function timeTraces(sortName, values, runs) {
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   return openModule(TRIS_MODULE).then((tris) => {
@@ -66,6 +67,35 @@ function timeSteps(count) {
   return { steps: times.length, unlit, median: median(times), slowest: Math.max(...times), nodes };
 }
 
+// Predict's answers, each timed with the next step it draws: a comparison answered yes
+// (on ascending values each holds), the pivot's place chosen by End then Enter on the
+// chooser (the range's last bar). Stepping on where nothing is asked is not timed.
+function timeAnswers(count) {
+  const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const $ = (id) => document.getElementById(id);
+  const times = [];
+  let right = 0;
+  for (let k = 0; times.length < count && k < 10 * count && !$('forward').disabled; k++) {
+    const kind = $('question').dataset.kind;
+    if (!kind) {
+      $('forward').click();
+      continue;
+    }
+    let act = () => $('answerYes').click();
+    if (kind !== 'compare') {
+      $('chooser').dispatchEvent(new KeyboardEvent('keydown', { key: 'End', bubbles: true }));
+      act = () => $('chooser').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    }
+    const start = performance.now();
+    act();
+    document.getElementById('bars').getBoundingClientRect();
+    times.push(performance.now() - start);
+    if ($('verdict').dataset.right === 'true') right++;
+    else $('reveal').click();
+  }
+  return { answers: times.length, right, median: median(times), slowest: Math.max(...times) };
+}
+
 test('timings of the largest traces and of a step, printed', async () => {
   const lines = [];
   const say = (line) => {
@@ -102,6 +132,17 @@ test('timings of the largest traces and of a step, printed', async () => {
         (steps.nodes ? `, with the tree of its ${steps.nodes} calls` : ''),
     );
   }
+  // Predict on the same worst case, comparisons asked as well as the pivot's place.
+  await page.goto(`${page.url().split('?')[0]}?sort=rapide&values=${ascending}&step=1&op=0&predict=1`);
+  await page.locator('#array:not(:empty)').waitFor();
+  await page.locator('#askKinds input[data-kind=compare]').check();
+  const answers = await page.evaluate(`(${timeAnswers})(600)`);
+  assert.ok(answers.answers > 100, `${answers.answers} answers`);
+  assert.equal(answers.right, answers.answers, "each answer is the library's");
+  say(
+    `Predict on the quick sort of 256 ascending values: an answer and the next step drawn in ` +
+      `${answers.median.toFixed(2)} ms (median of ${answers.answers}; slowest ${answers.slowest.toFixed(2)} ms; target 4 ms)`,
+  );
   writeFileSync(join(dirname(pagePath), 'web-timings.txt'), `${lines.join('\n')}\n`);
   assert.deepEqual(page.errors, []);
 });

@@ -80,17 +80,27 @@ test('an insertion step is a pass under the one call the library made, as tris_t
       const pass = said(texts, 'pass', [call.split(' ')[1]]);
       const j = rows[k].label.split(' ').at(-1);
       assert.equal(outer, `triInsertion(A, ${sample.length})`);
+      // Where the key lands is said once it has landed, at the pass's last operation.
       assert.equal(
         await page.locator('#step').textContent(),
-        said(texts, 'insertionCall', [outer, pass, j]),
+        said(texts, 'passCall', [outer, pass]),
         `${code} step ${k}`,
       );
       assert.equal(
         await page.locator('#operation').textContent(),
-        said(texts, 'pageBegins', [`${outer}, ${pass}`]),
+        said(texts, 'pageBegins', [said(texts, 'passCall', [outer, pass])]),
         `${code} step ${k}`,
       );
       assert.deepEqual(await page.locator('#stack li').allTextContents(), [outer], `${code} step ${k}`);
+      await page.goto(
+        `${page.url().split('?')[0]}?lang=${code}&sort=insertion&step=${k}&op=${steps[k - 1].operations}`,
+      );
+      await page.locator('#array:not(:empty)').waitFor();
+      assert.equal(
+        await page.locator('#step').textContent(),
+        said(texts, 'insertionCall', [outer, pass, j]),
+        `${code} step ${k}, its end`,
+      );
       await page.close();
     }
   }
