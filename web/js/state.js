@@ -124,6 +124,7 @@ function makeRender(tris, file, state) {
     const { finals, finalWords } = drawTree(tree, treeParts, {
       current: innermostCall(operations, rows, step, byOps ? op : 0),
       complete: !byOps || op === operationsOf(row),
+      ahead: !byOps,
       step,
       values: scene.values,
       language: state.language.code,

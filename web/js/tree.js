@@ -98,9 +98,11 @@ const log2Words = (n, code) => {
 
 // The tree at a position of the trace: `current` is the innermost call open (-1 before
 // the first, the number of calls after the last), `complete` whether the step's own
-// call has made all its operations. Returns the places final there and their words. `drawn` keeps the
+// call has made all its operations, `ahead` whether the calls not begun yet are shown:
+// stepping by operation they are not, since their ranges would tell where a partition's
+// pivot lands before its last exchange. Returns the places final there and their words. `drawn` keeps the
 // elements from one position to the next: { model, items, language, lit }.
-function drawTree(drawn, { box, list, about, depth }, { current, complete, step, values, language }) {
+function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead, step, values, language }) {
   const { model } = drawn;
   const { view, nodes, calls } = model;
   if (drawn.items === null || drawn.language !== language) {
@@ -121,9 +123,10 @@ function drawTree(drawn, { box, list, about, depth }, { current, complete, step,
     if (returned && current < calls.length && calls[node.call].routine === view.placed)
       finals.push(calls[node.call].result);
     const item = drawn.items[k];
-    const shown = `${state} ${returned}`;
+    const shown = `${state} ${returned} ${ahead}`;
     if (item.shown === shown) return;
     item.shown = shown;
+    item.li.hidden = !begun && !ahead;
     item.button.className = `node ${state}`;
     if (state === 'lit') item.button.setAttribute('aria-current', 'step');
     else item.button.removeAttribute('aria-current');

@@ -65,7 +65,7 @@ function nativeCalls(sort, values) {
 
 // What the tree shows, read from the page: each node's words (less the mark of a call
 // that has returned), its nesting in the tree, its state, whether it is marked returned,
-// where its button sends; the nesting line; the places the picture marks final.
+// where its button sends, whether it is hidden; the nesting line; the places the picture marks final.
 function readTree() {
   const box = document.getElementById('treeBox');
   const nodes = [...document.querySelectorAll('#tree button.node')].map((b) => {
@@ -79,6 +79,7 @@ function readTree() {
       lit: b.getAttribute('aria-current') === 'step',
       state: b.className.replace('node ', ''),
       step: Number(b.dataset.step),
+      hidden: b.closest('li').hidden,
       inView: top >= 0 && top + b.offsetHeight <= box.clientHeight + 1,
     };
   });
@@ -211,6 +212,13 @@ for (const sort of sortNames) {
             : [nodes.find((c) => c.c === litCall)].map((c) => shownText(c, returned(c), sorted)),
           `${where}: the lit node`,
         );
+        // By operation a call not begun yet is not shown: its range would tell where the
+        // partition before it puts its pivot.
+        assert.deepEqual(
+          shown.nodes.map((node) => !node.hidden),
+          nodes.map((call) => call.at <= at),
+          `${where}: the calls shown, those begun`,
+        );
         assert.deepEqual(
           shown.nodes.map((node) => node.returned !== ''),
           nodes.map((call) => call.end <= at),
@@ -297,7 +305,7 @@ for (const sort of sortNames) {
       for (let k = 0; k < nodes.length; k++) {
         const step = stepOfNode(nodes[k], calls, timeline, stepCalls);
         // By call, a click; by operation, Enter on the focused node, which shows the
-        // step's beginning.
+        // step's beginning: from the sorted row, where every call has begun and is shown.
         await page.locator('#byCalls').check();
         await buttons.nth(k).click();
         assert.equal(
@@ -306,7 +314,7 @@ for (const sort of sortNames) {
           `${what}: a click on ${nodes[k].words}`,
         );
         await page.locator('#byOps').check();
-        await page.locator('#first').click();
+        if (await page.locator('#last').isEnabled()) await page.locator('#last').click();
         await buttons.nth(k).focus();
         await page.keyboard.press('Enter');
         const ops =
