@@ -167,23 +167,38 @@ TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
     }
 }
 
-TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNames) {
+TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNamesAndWithoutWhatItGivesBack) {
     using Kind = Row::Kind;
     const struct {
         Sort sort;
         Row row;
         const char* call;
+        const char* name;   // before the operation that decides the result
+        const char* french; // the name in French
     } cases[] = {
         {Sort::Insertion,
          {.numbers = {3, 0}, .size = 4, .values = {1, 2, 3, 8, 6, 5}},
-         "triInsertion(A, 6), pass 3: key landed at 0"},
-        {Sort::Rapide, {.numbers = {0, 8, 4}, .size = 8}, "partition(A, 0, 8) -> 4"},
-        {Sort::Fusion, {.numbers = {0, 1, 2}, .size = 2}, "fusion(A, 0, 1, 2)"},
-        {Sort::Rapide, {.kind = Kind::Input, .size = 8}, "input"},
-        {Sort::Fusion, {.kind = Kind::Sorted, .size = 8}, "sorted"},
+         "triInsertion(A, 6), pass 3: key landed at 0",
+         "triInsertion(A, 6), pass 3",
+         "triInsertion(A, 6), passe 3"},
+        {Sort::Rapide,
+         {.numbers = {0, 8, 4}, .size = 8},
+         "partition(A, 0, 8) -> 4",
+         "partition(A, 0, 8)",
+         "partition(A, 0, 8)"},
+        {Sort::Fusion,
+         {.numbers = {0, 1, 2}, .size = 2},
+         "fusion(A, 0, 1, 2)",
+         "fusion(A, 0, 1, 2)",
+         "fusion(A, 0, 1, 2)"},
+        {Sort::Rapide, {.kind = Kind::Input, .size = 8}, "input", "input", "entrée"},
+        {Sort::Fusion, {.kind = Kind::Sorted, .size = 8}, "sorted", "sorted", "trié"},
     };
+    const trace::Language fr = trace::Language::named("fr").value();
     for (const auto& c : cases) {
         EXPECT_EQ(trace::call(c.sort, c.row), c.call);
+        EXPECT_EQ(trace::callName(c.sort, c.row), c.name);
+        EXPECT_EQ(trace::callName(c.sort, c.row, fr), c.french);
     }
 }
 

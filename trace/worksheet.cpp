@@ -39,6 +39,17 @@ std::string blank(std::size_t width) {
     return s;
 }
 
+// The words side by side, each right-aligned in its column's width, a space between.
+std::string alignedTo(const std::vector<std::size_t>& widths,
+                      const std::vector<std::string>& words) {
+    std::string s;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        s.append((k == 0 ? 0 : 1) + widths[k] - columns(words[k]), ' ');
+        s += words[k];
+    }
+    return s;
+}
+
 // A line of a table: its label, then a cell per index (a value, a blank, or nothing),
 // and the index of the value in brackets, none where there is none.
 struct Line {
@@ -117,12 +128,7 @@ std::string worksheet(const Trace& t, Language lang) {
         widths.push_back(std::max({columns(heading[k]), std::to_string(n).size(), least}));
     }
     const auto aligned = [&](const std::vector<std::string>& words) {
-        std::string s;
-        for (std::size_t k = 0; k < words.size(); ++k) {
-            s.append((k == 0 ? 0 : 1) + widths[k] - columns(words[k]), ' ');
-            s += words[k];
-        }
-        return s;
+        return alignedTo(widths, words);
     };
     const auto stepLabel = [&](const Row& row, bool answered) {
         std::vector<std::string> words(row.numbers.size());
