@@ -14,12 +14,27 @@ function makeListing(code, file) {
   });
   code.replaceChildren(...lines);
   let current = null;
+  const box = code.parentElement; // positioned: a line's offsetTop is inside it
+  // Scrolls the box to the current line where it is out of view: a third of the way
+  // down, or higher where the line (wrapped on a narrow screen) would not fit whole.
+  const reveal = () => {
+    if (!current) return;
+    const top = current.offsetTop;
+    const height = current.offsetHeight;
+    if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight) {
+      box.scrollTop = Math.max(0, top - Math.max(0, Math.min(box.clientHeight / 3, box.clientHeight - height)));
+    }
+  };
   return {
     name: file.name,
-    // Marks line n (from 1), or none; the box scrolls only when the line is out of view.
+    // Marks line n (from 1), or none; the box scrolls only when the line is out of view
+    // (the box may have changed its height since: the panels beside it grow and shrink).
     show(n) {
       const line = n >= 1 && n <= lines.length ? lines[n - 1] : null;
-      if (line === current) return;
+      if (line === current) {
+        reveal();
+        return;
+      }
       if (current) {
         current.classList.remove('current');
         current.removeAttribute('aria-current');
@@ -28,11 +43,9 @@ function makeListing(code, file) {
       if (!line) return;
       line.classList.add('current');
       line.setAttribute('aria-current', 'true');
-      const box = code.parentElement; // positioned: the line's offsetTop is inside it
-      const top = line.offsetTop;
-      if (top < box.scrollTop || top + line.offsetHeight > box.scrollTop + box.clientHeight) {
-        box.scrollTop = Math.max(0, top - box.clientHeight / 3);
-      }
+      reveal();
     },
+    // After the box changed its size (Large, another width), the line in view again.
+    reveal,
   };
 }

@@ -16,8 +16,8 @@ function svgElement(name, attributes, parent) {
 
 // Which indexes a row of n places `slot` px wide can name, each under its place: all,
 // or every 2nd, 5th, 10th ... where the longest index would not fit its own place.
-function indexStride(n, slot, digit) {
-  const needs = String(Math.max(n - 1, 0)).length * digit + 2;
+function indexStride(n, slot, digit, apart = 2) {
+  const needs = String(Math.max(n - 1, 0)).length * digit + apart;
   return [1, 2, 5, 10, 20, 50, 100, 200].find((k) => k * slot >= needs) ?? 500;
 }
 
@@ -32,7 +32,7 @@ function indexStride(n, slot, digit) {
 function makePicture(
   svg,
   values,
-  { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {},
+  { showsRuns = false, key = false, zones = false, pointers = false, blocks = false, thin = false } = {},
 ) {
   const n = values.length;
   const width = Math.max(svg.clientWidth, 100);
@@ -42,23 +42,47 @@ function makePicture(
   const high = Math.max(0, ...values);
   const scale = (top, extent) => (v) => top + ((high - v) / (high - low || 1)) * extent;
 
-  const plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)));
-  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
-  const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? 14 : 0);
-  const plotTop = zonesY + 16; // room for a mark above
+  svg.replaceChildren();
+  // Each kind of text at the size the style gives it (larger on a projector), and the
+  // height of a row that holds it: the picture's rows are laid out from these.
+  const sizeOf = (kind) => {
+    const text = svgElement('text', { class: kind, x: 0, y: -10 }, svg);
+    const size = parseFloat(getComputedStyle(text).fontSize) || 10;
+    text.remove();
+    return size;
+  };
+  const row = (kind) => Math.ceil(sizeOf(kind) * 1.2);
+  const [valueRow, indexRow, markRow, zoneRow, pointerRow, runRow, nameRow] = [
+    'value',
+    'index',
+    'mark',
+    'zone-words',
+    'pointer',
+    'run',
+    'block-name',
+  ].map(row);
+
+  // The plot's height, from the width: 110 to 160 px, or less where the style asks
+  // (--plot-height, which a projector's one screen sets).
+  const tallest = parseFloat(getComputedStyle(svg).getPropertyValue('--plot-height')) || 160;
+  const plotHeight = Math.round(Math.min(tallest, Math.max(110, width / 3)));
+  const strip =
+    showsRuns || key ? { top: key ? markRow + 2 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
+  const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? zoneRow : 0);
+  const plotTop = zonesY + markRow + 2; // room for a mark above
   // Room for a mark below a bar that falls (an insertion's K, a partition's P), then the
   // values.
   const marks = !(key || blocks || showsRuns);
-  const labelsY = plotTop + plotHeight + (low < 0 && marks ? 16 : 0) + 12;
-  const indexesY = labelsY + 11;
-  const pointersY = indexesY + (pointers ? 14 : 0);
+  const labelsY = plotTop + plotHeight + (low < 0 && marks ? markRow + 2 : 0) + valueRow;
+  const indexesY = labelsY + indexRow;
+  const pointersY = indexesY + (pointers ? pointerRow : 0);
   const bracketsY = pointersY + 8;
-  const blocksTop = bracketsY + (showsRuns ? 24 : 0) + 14;
+  const runsRoom = showsRuns ? runRow + 11 : 0;
+  const blocksTop = bracketsY + runsRoom + nameRow + 2;
   const blocksHeight = Math.round(plotHeight * 0.3);
-  const blockLabelsY = blocksTop + blocksHeight + 12;
-  const height = blocks ? blockLabelsY + 11 + 16 : bracketsY + (showsRuns ? 24 : 0) + 2;
+  const blockLabelsY = blocksTop + blocksHeight + valueRow;
+  const height = blocks ? blockLabelsY + indexRow + pointerRow + 4 : bracketsY + runsRoom + 2;
 
-  svg.replaceChildren();
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('height', String(height));
   const defs = svgElement('defs', {}, svg);
@@ -75,11 +99,32 @@ function makePicture(
   probe.textContent = '0123456789';
   const digit = probe.getComputedTextLength() / 10 || 7;
   probe.remove();
+  // The width of a text of some kind, measured once: whether it fits the room it names.
+  const widths = new Map();
+  const widthOf = (kind, text) => {
+    if (!widths.has(`${kind} ${text}`)) {
+      const t = svgElement('text', { class: kind, x: 0, y: -10 }, svg);
+      t.textContent = text;
+      widths.set(`${kind} ${text}`, t.getComputedTextLength());
+      t.remove();
+    }
+    return widths.get(`${kind} ${text}`);
+  };
 
   const y = scale(plotTop, plotHeight);
   const x = (k) => k * slot + gap / 2;
   const middleOf = (k) => x(k) + (slot - gap) / 2;
-  const stride = indexStride(n, slot, digit);
+  const stride = indexStride(n, slot, digit, thin ? digit / 2 : 2);
+  // Whether a value is written under place k: where it fits its place; or, thinned (on a
+  // projector, whose text is too large to shrink), at every valueStride-th place, each as
+  // wide as the widest value, and none that would reach past the picture's ends.
+  // Thinned, two values are at least half a digit apart, so that they read as two.
+  const widest = Math.max(...values.map((v) => String(v).length)) * digit;
+  const valueStride = thin ? ([1, 2, 5, 10, 20, 50, 100, 200].find((k) => k * slot - digit / 2 >= widest) ?? 500) : 1;
+  const labelled = (k, text) =>
+    thin
+      ? k % valueStride === 0 && Math.abs(middleOf(k) - width / 2) + (text.length * digit) / 2 <= width / 2
+      : text.length * digit <= slot - 1;
   // Whether index k of a row of `count` places is named: every stride-th, but none so
   // near the row's end that it would reach past it, into the next block's indexes.
   const named = (k, count) =>
@@ -88,7 +133,11 @@ function makePicture(
   // element found <= pivot is in that zone before its exchange.
   const zoneBands = zones
     ? [0, 1, 2, 3].map(() => ({
-        band: svgElement('rect', { y: plotTop - 14, height: indexesY + 4 - (plotTop - 14), class: 'zone' }, svg),
+        band: svgElement(
+          'rect',
+          { y: plotTop - markRow, height: indexesY + 4 - (plotTop - markRow), class: 'zone' },
+          svg,
+        ),
         words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
       }))
     : [];
@@ -100,6 +149,9 @@ function makePicture(
     // A place with no element in it: a frame the height of the plot.
     empty: { top: plotTop, height: plotHeight },
     digit,
+    labelled,
+    widthOf,
+    markRow,
     zero: svgElement('line', { x1: 0, y1: y(0), x2: width, y2: y(0), class: 'zero' }, svg),
     bars: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap }, svg)),
     labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: labelsY, class: 'value' }, svg)),
@@ -135,11 +187,17 @@ function makePicture(
       cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
       labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: blockLabelsY, class: 'cell-value' }, svg)),
       indexes: values.map((_, k) =>
-        svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg),
+        svgElement(
+          'text',
+          { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + indexRow, class: 'cell-index' },
+          svg,
+        ),
       ),
       named,
       names: [0, 1].map(() => svgElement('text', { y: blocksTop - 4, class: 'block-name' }, svg)),
-      heads: [0, 1].map(() => svgElement('text', { y: blockLabelsY + 11 + 14, class: 'pointer head' }, svg)),
+      heads: [0, 1].map(() =>
+        svgElement('text', { y: blockLabelsY + indexRow + pointerRow, class: 'pointer head' }, svg),
+      ),
     };
   }
   if (showsRuns) {
@@ -151,7 +209,7 @@ function makePicture(
     };
     picture.brackets = [0, 1].map(() => ({
       path: svgElement('path', { class: 'bracket' }, svg),
-      words: svgElement('text', { class: 'run', y: bracketsY + 18 }, svg),
+      words: svgElement('text', { class: 'run', y: bracketsY + 6 + runRow }, svg),
     }));
   }
   return picture;
@@ -183,9 +241,6 @@ function setFill(e, id, n) {
   put(e, 'fill', id === null || id === undefined ? '' : identityColour(id, n));
 }
 
-// Whether a value's label fits under its place.
-const fits = (picture, text) => text.length * picture.digit <= picture.slot - 1;
-
 // Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
 // bars take the colour of their element's identity.
 function drawScene(picture, scene, ids = null) {
@@ -209,7 +264,7 @@ function drawScene(picture, scene, ids = null) {
     put(bar, 'data-role', scene.roles[k]);
     setFill(bar, ids && !empty ? ids[k] : null, n);
     const text = String(v);
-    put(picture.labels[k], 'text', !empty && fits(picture, text) ? text : '');
+    put(picture.labels[k], 'text', !empty && picture.labelled(k, text) ? text : '');
   });
   drawGaps(picture, scene.roles);
 
@@ -219,7 +274,7 @@ function drawScene(picture, scene, ids = null) {
   if (mark) {
     const v = scene.values[mark.index];
     put(picture.mark, 'x', String(mark.index * slot + slot / 2));
-    put(picture.mark, 'y', String(v >= 0 ? y(v) - 4 : y(v) + 13));
+    put(picture.mark, 'y', String(v >= 0 ? y(v) - 4 : y(v) + picture.markRow - 2));
   }
 
   drawHeld(picture, scene, ids);
@@ -234,7 +289,11 @@ function drawScene(picture, scene, ids = null) {
   picture.brackets.forEach((bracket, k) => {
     const run = scene.runs[k];
     put(bracket.path, 'd', run ? `M${run.from * slot + gap},${picture.bracketsY}v6H${run.to * slot - gap}v-6` : '');
-    put(bracket.words, 'text', run && (run.to - run.from) * slot >= 60 ? run.words : '');
+    put(
+      bracket.words,
+      'text',
+      run && picture.widthOf('run', run.words) <= (run.to - run.from) * slot - 4 ? run.words : '',
+    );
     if (run) put(bracket.words, 'x', String(((run.from + run.to) / 2) * slot));
   });
 }
@@ -275,7 +334,7 @@ function drawHeld(picture, scene, ids) {
   picture.zones.forEach((zone, k) => {
     const z = scene.zones?.[k];
     put(zone.band, 'class', z ? `zone zone-${z.kind}` : 'zone hidden');
-    put(zone.words, 'text', z && (z.to - z.from) * slot >= z.words.length * 6.5 ? z.words : '');
+    put(zone.words, 'text', z && picture.widthOf('zone-words', z.words) <= (z.to - z.from) * slot - 2 ? z.words : '');
     if (!z) return;
     put(zone.band, 'x', String(z.from * slot));
     put(zone.band, 'width', String((z.to - z.from) * slot));
@@ -324,12 +383,16 @@ function drawHeld(picture, scene, ids) {
       const at = owner[x];
       const shown = at !== null && at[1] < at[0].copied;
       const text = shown ? String(at[0].values[at[1]]) : '';
-      put(label, 'text', fits(picture, text) ? text : '');
+      put(label, 'text', text !== '' && picture.labelled(x, text) ? text : '');
       put(indexes[x], 'text', at !== null && named(at[1], at[0].size) ? String(at[1]) : '');
     });
     [0, 1].forEach((b) => {
       const block = scene.blocks?.[b];
-      put(names[b], 'text', block && block.size * slot >= 16 ? block.name : '');
+      put(
+        names[b],
+        'text',
+        block && picture.widthOf('block-name', block.name) <= block.size * slot - 4 ? block.name : '',
+      );
       put(heads[b], 'text', '');
       if (!block || block.size === 0) return;
       put(names[b], 'x', String(block.from * slot + 2));

@@ -26,6 +26,7 @@ function newState() {
     op: 0,
     stopAtCall: true,
     identity: false,
+    large: false, // laid out for a projector: one screen, no text under 18 px
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
     language: null, // { code, kept }: kept in the address once asked for, or when not English
@@ -109,7 +110,13 @@ function makeRender(tris, file, state) {
     const last = rows.length - 1;
     const row = rows[step];
     const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
-    picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
+    // Large first: the picture is made at the width and with the text sizes it lays out.
+    document.documentElement.classList.toggle('large', state.large);
+    $('large').checked = state.large;
+    // The words under the picture scroll in their own box there: Tab reaches it.
+    if (state.large) $('words').setAttribute('tabindex', '0');
+    else $('words').removeAttribute('tabindex');
+    picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
     $('step').textContent = row.call;
     $('operation').textContent = byOps ? scene.words : '';
@@ -222,5 +229,5 @@ function makeRender(tris, file, state) {
     }, 150);
   }
 
-  return { render, show, showSpeed, redraw: () => (picture = null) };
+  return { render, show, showSpeed, redraw: () => (picture = null), reveal: () => listing.reveal() };
 }
