@@ -27,14 +27,10 @@ function makeListing(code, file) {
   };
   return {
     name: file.name,
-    // Marks line n (from 1), or none; the box scrolls only when the line is out of view
-    // (the box may have changed its height since: the panels beside it grow and shrink).
+    // Marks line n (from 1), or none; the box scrolls only when the line is out of view.
     show(n) {
       const line = n >= 1 && n <= lines.length ? lines[n - 1] : null;
-      if (line === current) {
-        reveal();
-        return;
-      }
+      if (line === current) return;
       if (current) {
         current.classList.remove('current');
         current.removeAttribute('aria-current');
@@ -45,7 +41,8 @@ function makeListing(code, file) {
       line.setAttribute('aria-current', 'true');
       reveal();
     },
-    // After the box changed its size (Large, another width), the line in view again.
+    // The line in view again after the box changed its height (in Large the panels beside
+    // it grow and shrink from step to step).
     reveal,
   };
 }

@@ -153,6 +153,7 @@ function makeRender(tris, file, state) {
     );
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
     listing.show((byOps ? scene.line : null) ?? callLine);
+    if (state.large) listing.reveal(); // a layout read, which only Large needs
 
     const focused = document.activeElement;
     const atStart = step === 0 && (!byOps || op === 0);
