@@ -52,6 +52,17 @@ function makePicture(
     return size;
   };
   const row = (kind) => Math.ceil(sizeOf(kind) * 1.2);
+  // The width of a text of some kind, measured once: whether it fits the room it names.
+  const widths = new Map();
+  const widthOf = (kind, text) => {
+    if (!widths.has(`${kind} ${text}`)) {
+      const t = svgElement('text', { class: kind, x: 0, y: -10 }, svg);
+      t.textContent = text;
+      widths.set(`${kind} ${text}`, t.getComputedTextLength());
+      t.remove();
+    }
+    return widths.get(`${kind} ${text}`);
+  };
   const [valueRow, indexRow, markRow, zoneRow, pointerRow, runRow, nameRow] = [
     'value',
     'index',
@@ -75,13 +86,17 @@ function makePicture(
   const marks = !(key || blocks || showsRuns);
   const labelsY = plotTop + plotHeight + (low < 0 && marks ? markRow + 2 : 0) + valueRow;
   const indexesY = labelsY + indexRow;
+  // Where a place is narrower than a pointer's letter, two pointers side by side (i and j,
+  // the heads g and d) would overlap: the second then goes on a row of its own, below.
+  const crowded = thin && slot < Math.max(...['i', 'j', 'g', 'd'].map((l) => widthOf('pointer', l))) + 2;
+  const below = crowded ? pointerRow : 0;
   const pointersY = indexesY + (pointers ? pointerRow : 0);
-  const bracketsY = pointersY + 8;
+  const bracketsY = pointersY + (pointers ? below : 0) + 8;
   const runsRoom = showsRuns ? runRow + 11 : 0;
   const blocksTop = bracketsY + runsRoom + nameRow + 2;
   const blocksHeight = Math.round(plotHeight * 0.3);
   const blockLabelsY = blocksTop + blocksHeight + valueRow;
-  const height = blocks ? blockLabelsY + indexRow + pointerRow + 4 : bracketsY + runsRoom + 2;
+  const height = blocks ? blockLabelsY + indexRow + pointerRow + below + 4 : bracketsY + runsRoom + 2;
 
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('height', String(height));
@@ -99,18 +114,6 @@ function makePicture(
   probe.textContent = '0123456789';
   const digit = probe.getComputedTextLength() / 10 || 7;
   probe.remove();
-  // The width of a text of some kind, measured once: whether it fits the room it names.
-  const widths = new Map();
-  const widthOf = (kind, text) => {
-    if (!widths.has(`${kind} ${text}`)) {
-      const t = svgElement('text', { class: kind, x: 0, y: -10 }, svg);
-      t.textContent = text;
-      widths.set(`${kind} ${text}`, t.getComputedTextLength());
-      t.remove();
-    }
-    return widths.get(`${kind} ${text}`);
-  };
-
   const y = scale(plotTop, plotHeight);
   const x = (k) => k * slot + gap / 2;
   const middleOf = (k) => x(k) + (slot - gap) / 2;
@@ -152,6 +155,7 @@ function makePicture(
     labelled,
     widthOf,
     markRow,
+    below,
     zero: svgElement('line', { x1: 0, y1: y(0), x2: width, y2: y(0), class: 'zero' }, svg),
     bars: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap }, svg)),
     labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: labelsY, class: 'value' }, svg)),
@@ -320,6 +324,21 @@ function drawGaps(picture, roles) {
   });
 }
 
+// Two pointers of a row (i and j, g and d) that would overlap: the second on the row
+// below, where the picture has one (its places narrower than a letter).
+function stagger(picture, [first, second]) {
+  if (!picture.below || !first || !second) return;
+  const y = Number(first.getAttribute('y'));
+  const at = (e) => Number(e.shown?.x ?? 0);
+  const text = (e) => e.shown?.text ?? '';
+  const near =
+    text(first) !== '' &&
+    text(second) !== '' &&
+    Math.abs(at(first) - at(second)) <
+      (picture.widthOf('pointer', text(first)) + picture.widthOf('pointer', text(second))) / 2 + 1;
+  put(second, 'y', String(near ? y + picture.below : y));
+}
+
 // A pointer's letter under bar k, or none.
 function setPointer(text, slot, pointer) {
   put(text, 'text', pointer ? pointer.letter : '');
@@ -341,6 +360,7 @@ function drawHeld(picture, scene, ids) {
     put(zone.words, 'x', String(((z.from + z.to) / 2) * slot));
   });
   picture.pointers.forEach((text, k) => setPointer(text, slot, scene.pointers?.[k]));
+  stagger(picture, picture.pointers);
 
   if (picture.key) {
     const key = scene.key;
@@ -401,5 +421,6 @@ function drawHeld(picture, scene, ids) {
         put(heads[b], 'x', String((block.from + block.head) * slot + slot / 2));
       }
     });
+    stagger(picture, heads);
   }
 }

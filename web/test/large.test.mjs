@@ -124,8 +124,9 @@ function faultsOfScreen() {
   return faults;
 }
 
-// Every position from the first to the last by Step forward, each screen's faults.
-function walk(check) {
+// Every position from the one on show to the last (or `most` of them) by Step forward,
+// each screen's faults.
+function walk(check, most = Infinity) {
   const forward = document.getElementById('forward');
   const faults = [];
   let positions = 0;
@@ -133,12 +134,12 @@ function walk(check) {
     positions++;
     const where = document.getElementById('position').textContent;
     for (const f of check()) if (faults.length < 20) faults.push(`${where}: ${f}`);
-    if (forward.disabled) break;
+    if (forward.disabled || positions >= most) break;
     forward.click();
   }
   return { positions, faults };
 }
-const walked = (page) => page.evaluate(`(${walk})(${faultsOfScreen})`);
+const walked = (page, most = Infinity) => page.evaluate(`(${walk})(${faultsOfScreen}, ${most})`);
 
 for (const sort of sortNames) {
   test(`Large at 1024 x 768, every step and operation in English and French: one screen, no text under 18 px, no label over another: ${sort}`, async () => {
@@ -170,6 +171,19 @@ for (const sort of sortNames) {
         }
         await page.close();
       }
+    }
+    // More values than a class reads: the values thinned, two pointers side by side
+    // staggered, the page still one screen; 60 positions from the middle of the trace.
+    for (const many of [64, 256]) {
+      const page = await openPage(
+        browser,
+        `?sort=${sort}&shape=random&count=${many}&seed=7&step=${many / 2}&op=0&large=1`,
+        screen,
+      );
+      const { positions, faults } = await walked(page, 60);
+      assert.deepEqual(faults, [], `${many} values`);
+      assert.equal(positions, 60, `${many} values: positions walked`);
+      await page.close();
     }
   });
 }
