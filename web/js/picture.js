@@ -43,8 +43,10 @@ function makePicture(
   const scale = (top, extent) => (v) => top + ((high - v) / (high - low || 1)) * extent;
 
   svg.replaceChildren();
-  // Each kind of text at the size the style gives it (larger on a projector), and the
-  // height of a row that holds it: the picture's rows are laid out from these.
+  // Each kind of text at the size the style gives it (larger on a projector, where the
+  // values grow with their places' width, --slot), and the height of a row that holds
+  // it: the picture's rows are laid out from these.
+  svg.style.setProperty('--slot', `${slot}px`);
   const sizeOf = (kind) => {
     const text = svgElement('text', { class: kind, x: 0, y: -10 }, svg);
     const size = parseFloat(getComputedStyle(text).fontSize) || 10;
@@ -63,9 +65,11 @@ function makePicture(
     }
     return widths.get(`${kind} ${text}`);
   };
-  const [valueRow, indexRow, markRow, zoneRow, pointerRow, runRow, nameRow] = [
+  // Under a value (which may be larger), its index: the value's descent and the index's
+  // ascent apart.
+  const underValue = Math.max(row('index'), Math.ceil(0.25 * sizeOf('value') + 0.95 * sizeOf('index')));
+  const [valueRow, markRow, zoneRow, pointerRow, runRow, nameRow] = [
     'value',
-    'index',
     'mark',
     'zone-words',
     'pointer',
@@ -85,7 +89,7 @@ function makePicture(
   // values.
   const marks = !(key || blocks || showsRuns);
   const labelsY = plotTop + plotHeight + (low < 0 && marks ? markRow + 2 : 0) + valueRow;
-  const indexesY = labelsY + indexRow;
+  const indexesY = labelsY + underValue;
   // Where a place is narrower than a pointer's letter, two pointers side by side (i and j,
   // the heads g and d) would overlap: the second then goes on a row of its own, below.
   const crowded = thin && slot < Math.max(...['i', 'j', 'g', 'd'].map((l) => widthOf('pointer', l))) + 2;
@@ -96,7 +100,7 @@ function makePicture(
   const blocksTop = bracketsY + runsRoom + nameRow + 2;
   const blocksHeight = Math.round(plotHeight * 0.3);
   const blockLabelsY = blocksTop + blocksHeight + valueRow;
-  const height = blocks ? blockLabelsY + indexRow + pointerRow + below + 4 : bracketsY + runsRoom + 2;
+  const height = blocks ? blockLabelsY + underValue + pointerRow + below + 4 : bracketsY + runsRoom + 2;
 
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('height', String(height));
@@ -193,14 +197,14 @@ function makePicture(
       indexes: values.map((_, k) =>
         svgElement(
           'text',
-          { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + indexRow, class: 'cell-index' },
+          { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + underValue, class: 'cell-index' },
           svg,
         ),
       ),
       named,
       names: [0, 1].map(() => svgElement('text', { y: blocksTop - 4, class: 'block-name' }, svg)),
       heads: [0, 1].map(() =>
-        svgElement('text', { y: blockLabelsY + indexRow + pointerRow, class: 'pointer head' }, svg),
+        svgElement('text', { y: blockLabelsY + underValue + pointerRow, class: 'pointer head' }, svg),
       ),
     };
   }
