@@ -117,9 +117,20 @@ function faultsOfScreen() {
     if (Math.abs((r.left + r.right) / 2 - (bar.left + bar.right) / 2) > 1)
       faults.push(`label ${k} is not under its bar`);
   });
-  // The input (every place holds an element): at least every other value written.
-  if (document.getElementById('forward').disabled === false && document.getElementById('first').disabled) {
-    if (written < values.length / 2) faults.push(`only ${written} of ${values.length} values written`);
+  // At the input, where every place holds an element, values that do not fit under
+  // every bar are thinned, not left out: at least one at every k-th place, k the first of
+  // 1, 2, 5, 10 ... whose k places hold the widest value with room to spare.
+  if (document.getElementById('first').disabled && bars.length > 1) {
+    const probe = document.createElementNS('http://www.w3.org/2000/svg', 'text');
+    probe.setAttribute('class', 'value');
+    document.getElementById('bars').append(probe);
+    probe.textContent = values.reduce((a, b) => (b.length > a.length ? b : a));
+    const widest = probe.getBoundingClientRect().width;
+    probe.remove();
+    const slot = bars[1].getBoundingClientRect().left - bars[0].getBoundingClientRect().left;
+    const k = [1, 2, 5, 10, 20, 50, 100].find((s) => s * slot >= widest + 6) ?? 200;
+    if (written < Math.floor(values.length / k))
+      faults.push(`${written} of ${values.length} values written, at ${slot.toFixed(1)} px a place`);
   }
   return faults;
 }
@@ -173,17 +184,16 @@ for (const sort of sortNames) {
       }
     }
     // More values than a class reads: the values thinned, two pointers side by side
-    // staggered, the page still one screen; 60 positions from the middle of the trace.
+    // staggered, the page still one screen; 60 positions from the input, and 60 from the
+    // middle of the trace.
     for (const many of [64, 256]) {
-      const page = await openPage(
-        browser,
-        `?sort=${sort}&shape=random&count=${many}&seed=7&step=${many / 2}&op=0&large=1`,
-        screen,
-      );
-      const { positions, faults } = await walked(page, 60);
-      assert.deepEqual(faults, [], `${many} values`);
-      assert.equal(positions, 60, `${many} values: positions walked`);
-      await page.close();
+      for (const from of ['step=0&op=0', `step=${many / 2}&op=0`]) {
+        const page = await openPage(browser, `?sort=${sort}&shape=random&count=${many}&seed=7&${from}&large=1`, screen);
+        const { positions, faults } = await walked(page, 60);
+        assert.deepEqual(faults, [], `${many} values from ${from}`);
+        assert.equal(positions, 60, `${many} values from ${from}: positions walked`);
+        await page.close();
+      }
     }
   });
 }
