@@ -26,6 +26,7 @@ function newState() {
     op: 0,
     stopAtCall: true,
     identity: false,
+    large: false, // laid out for a projector: one screen, no text under 18 px
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
     language: null, // { code, kept }: kept in the address once asked for, or when not English
@@ -116,7 +117,13 @@ function makeRender(tris, file, state) {
     const last = rows.length - 1;
     const row = rows[step];
     const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
-    picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
+    // Large first: the picture is made at the width and with the text sizes it lays out.
+    document.documentElement.classList.toggle('large', state.large);
+    $('large').checked = state.large;
+    // The words under the picture scroll in their own box there: Tab reaches it.
+    if (state.large) $('words').setAttribute('tabindex', '0');
+    else $('words').removeAttribute('tabindex');
+    picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     // The tree at this position, and the places its returned calls left final.
     const { finals, finalWords } = drawTree(tree, treeParts, {
       current: innermostCall(operations, rows, step, byOps ? op : 0),
@@ -164,6 +171,7 @@ function makeRender(tris, file, state) {
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
     const line = (byOps ? scene.line : null) ?? callLine;
     listing.show(line);
+    if (state.large) listing.reveal(); // a layout read, which only Large needs
     // The calls open by the lines they began on, and their callers', as the pseudo-code maps them.
     const lineOfCall = (c) => (c >= 0 ? operations.calls[c].line : null);
     taught.light(
@@ -248,5 +256,5 @@ function makeRender(tris, file, state) {
     }, 150);
   }
 
-  return { render, show, showSpeed, redraw: () => (picture = null) };
+  return { render, show, showSpeed, redraw: () => (picture = null), reveal: () => listing.reveal() };
 }
