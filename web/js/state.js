@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, openCallsAt, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, treeOf, words */
+/* global addressOf, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, openCallsAt, operationSceneOf, operationsOf, opKinds, revealTree, sceneOf, shapeEntries, treeOf, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -120,9 +120,12 @@ function makeRender(tris, file, state) {
     // Large first: the picture is made at the width and with the text sizes it lays out.
     document.documentElement.classList.toggle('large', state.large);
     $('large').checked = state.large;
-    // The words under the picture scroll in their own box there: Tab reaches it.
-    if (state.large) $('words').setAttribute('tabindex', '0');
-    else $('words').removeAttribute('tabindex');
+    // The words under the picture, the pseudo-code's lines and note, and the tree scroll
+    // in their own boxes there: Tab reaches each.
+    for (const id of ['words', 'taughtLines', 'taughtNotes', 'recursion']) {
+      if (state.large) $(id).setAttribute('tabindex', '0');
+      else $(id).removeAttribute('tabindex');
+    }
     picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     // The tree at this position, and the places its returned calls left final.
     const { finals, finalWords } = drawTree(tree, treeParts, {
@@ -171,13 +174,19 @@ function makeRender(tris, file, state) {
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
     const line = (byOps ? scene.line : null) ?? callLine;
     listing.show(line);
-    if (state.large) listing.reveal(); // a layout read, which only Large needs
     // The calls open by the lines they began on, and their callers', as the pseudo-code maps them.
     const lineOfCall = (c) => (c >= 0 ? operations.calls[c].line : null);
     taught.light(
       line,
       open.map((c) => ({ line: lineOfCall(c), from: lineOfCall(operations.calls[c].parent) })),
     );
+    // In Large the boxes of the listing and the pseudo-code change their heights with the
+    // calls open and the note that acts: their lit lines brought back into view (a layout
+    // read, which only Large needs); the tree's, below, once the words above it are set.
+    if (state.large) {
+      taught.reveal();
+      listing.reveal();
+    }
 
     const focused = document.activeElement;
     const atStart = step === 0 && (!byOps || op === 0);
@@ -209,6 +218,7 @@ function makeRender(tris, file, state) {
     }
 
     worksheet.show(state);
+    if (state.large) revealTree(tree, treeParts.box);
 
     const link = addressOf(state);
     $('link').href = link;
@@ -256,5 +266,11 @@ function makeRender(tris, file, state) {
     }, 150);
   }
 
-  return { render, show, showSpeed, redraw: () => (picture = null), reveal: () => listing.reveal() };
+  return {
+    render,
+    show,
+    showSpeed,
+    redraw: () => (picture = null),
+    reveal: () => (listing.reveal(), taught.reveal(), revealTree(tree, treeParts.box)),
+  };
 }

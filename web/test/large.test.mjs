@@ -1,8 +1,9 @@
 // large.test.mjs - Large, the page on a classroom's projector at 1024 x 768: at every
 // step and every operation of each sort, in English and in French, the page does not
 // scroll, the picture, the step, its operation, the calls open and the stepping buttons
-// are on the screen, the lit line is inside the listing's visible box, no text on show
-// is under 18 px, and no two texts of the picture overlap, each value written under its
+// are on the screen, the lit lines of the listing and of the pseudo-code and the lit node
+// of the tree are whole inside their visible boxes, the tree's nodes are shown, no text
+// on show is under 18 px, and no two texts of the picture overlap, each value written under its
 // own bar; large=1 is restored from the address and kept in the link; axe-core finds no
 // violation in Large, in the light and the dark scheme.
 import assert from 'node:assert/strict';
@@ -62,16 +63,38 @@ function faultsOfScreen() {
     const r = onScreen(li, `the call ${li.textContent}`);
     if (r.bottom > box.top + 0.5) faults.push(`the call ${li.textContent} runs into the listing`);
   }
-  // The lit line, whole inside the listing's visible box.
+  // A lit line whole inside the visible part of the box that scrolls it, and on the
+  // screen: the listing's line, the pseudo-code's line, the tree's node.
+  const wholeIn = (line, scroller, what) => {
+    const top = scroller.getBoundingClientRect().top + scroller.clientTop;
+    const bottom = top + scroller.clientHeight;
+    const r = line.getBoundingClientRect();
+    if (r.top < top - 0.5 || r.bottom > bottom + 0.5)
+      faults.push(`${what} is out of its box: ${r.top}..${r.bottom} in ${top}..${bottom}`);
+    onScreen(line, what);
+  };
   const lit = listing.querySelector('.line.current');
   if (lit) {
-    const inner = { top: box.top + listing.clientTop, bottom: box.top + listing.clientTop + listing.clientHeight };
-    const r = lit.getBoundingClientRect();
-    if (r.top < inner.top - 0.5 || r.bottom > inner.bottom + 0.5)
-      faults.push(
-        `line ${lit.dataset.line} is out of the listing's box: ${r.top}..${r.bottom} in ${inner.top}..${inner.bottom}`,
-      );
+    wholeIn(lit, listing, `line ${lit.dataset.line}`);
     onScreen(listing, 'the listing');
+  }
+  const taughtLines = document.getElementById('taughtLines');
+  const taughtLit = taughtLines.querySelector('li.current');
+  if (taughtLit) wholeIn(taughtLit, taughtLines, `the pseudo-code's line '${taughtLit.textContent}'`);
+  // The tree of calls, where the sort has one: its nodes on show, none under 18 px, and
+  // the lit one whole inside the box that scrolls them.
+  const nodes = [...document.querySelectorAll('#tree .node')];
+  if (nodes.length) {
+    const treeBox = document.getElementById('treeBox');
+    const scroller = getComputedStyle(treeBox).overflowY === 'visible' ? treeBox.parentElement : treeBox;
+    if (scroller.clientHeight < 30) faults.push(`the tree's box is ${scroller.clientHeight} px high`);
+    for (const node of nodes) {
+      const size = parseFloat(getComputedStyle(node).fontSize);
+      if (node.getClientRects().length === 0) faults.push(`the tree's node '${node.textContent}' is not shown`);
+      else if (size < 18 - 1e-6) faults.push(`the tree's node '${node.textContent}' is ${size.toFixed(1)} px`);
+    }
+    const litNode = document.querySelector('#tree .node.lit');
+    if (litNode) wholeIn(litNode, scroller, `the tree's node '${litNode.textContent}'`);
   }
 
   // Every text on show, at its size on the screen: an SVG text scaled as its picture is.
