@@ -33,6 +33,7 @@ after(() => browser.close());
 // none. Run in the page.
 function faultsOfScreen() {
   const faults = [];
+  const range = document.createRange();
   const root = document.documentElement;
   if (!root.classList.contains('large')) faults.push('not laid out Large');
   if (root.scrollHeight > window.innerHeight || root.scrollWidth > window.innerWidth)
@@ -81,6 +82,16 @@ function faultsOfScreen() {
   const taughtLines = document.getElementById('taughtLines');
   const taughtLit = taughtLines.querySelector('li.current');
   if (taughtLit) wholeIn(taughtLit, taughtLines, `the pseudo-code's line '${taughtLit.textContent}'`);
+  // The note that acts here, its first line read at the top of its box.
+  const notes = document.getElementById('taughtNotes');
+  const acting = notes.querySelector('li.acting');
+  if (acting) {
+    range.selectNodeContents(acting);
+    const first = range.getClientRects()[0];
+    const top = notes.getBoundingClientRect().top + notes.clientTop;
+    if (!first || first.top < top - 0.5 || first.bottom > top + notes.clientHeight + 0.5)
+      faults.push(`the note that acts is not read in its box: ${first?.top}..${first?.bottom} from ${top}`);
+  }
   // The tree of calls, where the sort has one: its nodes on show, none under 18 px, and
   // the lit one whole inside the box that scrolls them.
   const nodes = [...document.querySelectorAll('#tree .node')];
@@ -99,7 +110,6 @@ function faultsOfScreen() {
 
   // Every text on show, at its size on the screen: an SVG text scaled as its picture is.
   const walker = document.createTreeWalker(document.body, window.NodeFilter.SHOW_TEXT);
-  const range = document.createRange();
   let texts = 0;
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     if (node.textContent.trim() === '') continue;
