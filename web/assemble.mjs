@@ -32,6 +32,7 @@ export const scriptParts = [
   'language.js',
   'form.js',
   'keys.js',
+  'large.js',
   'controls.js',
 ];
 

@@ -4,15 +4,17 @@
 // writes docs/web.png and docs/web-narrow.png: the quick sort on 24 random values, on
 // the step of its first partition; and docs/web-operations*.png: steps by operation, a
 // partition and a merge half-way, at both widths, in the light and the dark scheme; and
-// docs/web-fr.png, the page in French on the partition half-way. The others are in
+// docs/web-fr.png, the page in French on the partition half-way; and docs/large-*.png,
+// Large at a projector's 1024 x 768, a partition and a merge half-way. The others are in
 // English, whatever the machine's languages. It drives Chromium with the tests'
 // playwright-core, which `ctest --preset web` installs beside the page
-// (build/web/web/tools).
+// (build/web/web/tools). A third argument takes only the pictures whose names begin
+// with it:  node web/screenshots.mjs build/web/tris.html docs large-
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [page, outDir] = process.argv.slice(2);
+const [page, outDir, only = ''] = process.argv.slice(2);
 if (!outDir) {
   console.error('usage: node web/screenshots.mjs PAGE.html OUT-DIR');
   process.exit(2);
@@ -39,8 +41,11 @@ const pictures = [
   [360, 1900, 'light', merge, 'web-operations-narrow.png'],
   [360, 1900, 'dark', partition, 'web-operations-narrow-partition.png'],
   [1280, 1120, 'light', `?lang=fr&${partition.slice(1)}`, 'web-fr.png'],
+  // Large, on the page's own count of values: read from the back of a room.
+  [1024, 768, 'light', '?sort=rapide&shape=random&count=16&seed=2026&step=1&op=12&large=1', 'large-partition.png'],
+  [1024, 768, 'dark', '?sort=fusion&shape=random&count=16&seed=2026&step=15&op=24&large=1', 'large-merge.png'],
 ];
-for (const [width, height, colorScheme, query, name] of pictures) {
+for (const [width, height, colorScheme, query, name] of pictures.filter(([, , , , n]) => n.startsWith(only))) {
   const tab = await browser.newPage({ viewport: { width, height }, colorScheme, locale: 'en-US' });
   await tab.goto(pathToFileURL(page).href + query);
   await tab.locator('#array:not(:empty)').waitFor();

@@ -1,7 +1,7 @@
 // address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
 // and seed in place of the values; &op=m steps by operation, at operation m of the step;
 // lang=fr, before the rest, the page's language; &predict=1, Predict's questions (and
-// operation steps).
+// operation steps); &large=1, the page laid out for a projector.
 /* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
 /* exported addressOf, askedBy, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
@@ -28,7 +28,7 @@ function parameters(search) {
 // The address of a step: the values as the module read them, or the shape that made
 // them; in operation steps, the operation within the step as well.
 // The language is kept once it was asked for, or when it is not the first (English).
-function addressOf({ sort, source, rows, step, byOps, op, language, predict }) {
+function addressOf({ sort, source, rows, step, byOps, op, language, predict, large }) {
   const parts = language.kept
     ? [
         ['lang', language.code],
@@ -45,10 +45,12 @@ function addressOf({ sort, source, rows, step, byOps, op, language, predict }) {
   parts.push(['step', step]);
   if (byOps) parts.push(['op', op]);
   if (predict.on) parts.push(['predict', 1]);
+  if (large) parts.push(['large', 1]);
   return `?${parts.map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&')}`;
 }
 
-// What an address asks for, each part that is valid kept: { sort, source, step }, and
+// What an address asks for, each part that is valid kept: { sort, source, step, op,
+// large }, and
 // why each refused part was refused. The step is checked once the trace is made.
 function askedBy(search, tris) {
   const p = parameters(search);
@@ -87,8 +89,17 @@ function askedBy(search, tris) {
     if (p.get('predict') === '1' || p.get('predict') === '0') predict = p.get('predict') === '1';
     else refused.push(tris.refused(p.get('predict'), words.text('pageNotAChoice')));
   }
-  const step = p.has('step') ? p.get('step') : null;
-  return { sort, source, step, op: p.has('op') ? p.get('op') : null, predict, refused };
+  const large = p.has('large') ? p.get('large') : '0';
+  if (large !== '0' && large !== '1') refused.push(tris.refused(large, words.text('pageNotLarge')));
+  return {
+    sort,
+    source,
+    step: p.has('step') ? p.get('step') : null,
+    op: p.has('op') ? p.get('op') : null,
+    predict,
+    large: large === '1',
+    refused,
+  };
 }
 
 // The language a tag names ("fr", "fr-FR", "pt_BR") among the catalogue's codes: the

@@ -1,8 +1,8 @@
 // controls.js - the page's start: its one state and render (state.js), and the parts
 // that change the state, each with its job: stepping and play (stepping.js), the form
-// (form.js), the language (language.js), the keys (keys.js); then the trace that the
-// address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, chooseFromTree, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makePredict, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+// (form.js), the language (language.js), the keys (keys.js), the layout for a projector
+// (large.js); then the trace that the address asks for, on show.
+/* global $, askedBy, checkOperationLayout, checkViews, chooseFromTree, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, file) {
   const state = newState();
@@ -14,6 +14,7 @@ function startPage(tris, file) {
   makeKeys(stepping);
   chooseFromTree($('tree'), stepping);
   makePredict(state, page, stepping);
+  makeLarge(state, page, stepping);
 
   state.language = languageAsked(location.search, [...navigator.languages], tris.languages);
   useLanguage(tris, state.language.code);
@@ -44,6 +45,7 @@ function startPage(tris, file) {
     if (opAsked.why) refused.push(opAsked.why);
     op = opAsked.op;
   }
+  state.large = asked.large;
   show(trace, step, op, true);
   state.message = refused.length ? { text: refused.join('\n'), field: null } : null;
   render();

@@ -14,6 +14,17 @@ function makeListing(code, file) {
   });
   code.replaceChildren(...lines);
   let current = null;
+  const box = code.parentElement; // positioned: a line's offsetTop is inside it
+  // Scrolls the box to the current line where it is out of view: a third of the way
+  // down, or higher where the line (wrapped on a narrow screen) would not fit whole.
+  const reveal = () => {
+    if (!current) return;
+    const top = current.offsetTop;
+    const height = current.offsetHeight;
+    if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight) {
+      box.scrollTop = Math.max(0, top - Math.max(0, Math.min(box.clientHeight / 3, box.clientHeight - height)));
+    }
+  };
   return {
     name: file.name,
     // Marks line n (from 1), or none; the box scrolls only when the line is out of view.
@@ -28,11 +39,10 @@ function makeListing(code, file) {
       if (!line) return;
       line.classList.add('current');
       line.setAttribute('aria-current', 'true');
-      const box = code.parentElement; // positioned: the line's offsetTop is inside it
-      const top = line.offsetTop;
-      if (top < box.scrollTop || top + line.offsetHeight > box.scrollTop + box.clientHeight) {
-        box.scrollTop = Math.max(0, top - box.clientHeight / 3);
-      }
+      reveal();
     },
+    // The line in view again after the box changed its height (in Large the panels beside
+    // it grow and shrink from step to step).
+    reveal,
   };
 }

@@ -16,8 +16,8 @@ function svgElement(name, attributes, parent) {
 
 // Which indexes a row of n places `slot` px wide can name, each under its place: all,
 // or every 2nd, 5th, 10th ... where the longest index would not fit its own place.
-function indexStride(n, slot, digit) {
-  const needs = String(Math.max(n - 1, 0)).length * digit + 2;
+function indexStride(n, slot, digit, apart = 2) {
+  const needs = String(Math.max(n - 1, 0)).length * digit + apart;
   return [1, 2, 5, 10, 20, 50, 100, 200].find((k) => k * slot >= needs) ?? 500;
 }
 
@@ -32,7 +32,7 @@ function indexStride(n, slot, digit) {
 function makePicture(
   svg,
   values,
-  { showsRuns = false, key = false, zones = false, pointers = false, blocks = false } = {},
+  { showsRuns = false, key = false, zones = false, pointers = false, blocks = false, thin = false } = {},
 ) {
   const n = values.length;
   const width = Math.max(svg.clientWidth, 100);
@@ -42,23 +42,66 @@ function makePicture(
   const high = Math.max(0, ...values);
   const scale = (top, extent) => (v) => top + ((high - v) / (high - low || 1)) * extent;
 
-  const plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)));
-  const strip = showsRuns || key ? { top: key ? 16 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
-  const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? 14 : 0);
-  const plotTop = zonesY + 16; // room for a mark above
+  svg.replaceChildren();
+  // Each kind of text at the size the style gives it (larger on a projector, where the
+  // values grow with their places' width, --slot), and the height of a row that holds
+  // it: the picture's rows are laid out from these.
+  svg.style.setProperty('--slot', `${slot}px`);
+  const sizeOf = (kind) => {
+    const text = svgElement('text', { class: kind, x: 0, y: -10 }, svg);
+    const size = parseFloat(getComputedStyle(text).fontSize) || 10;
+    text.remove();
+    return size;
+  };
+  const row = (kind) => Math.ceil(sizeOf(kind) * 1.2);
+  // The width of a text of some kind, measured once: whether it fits the room it names.
+  const widths = new Map();
+  const widthOf = (kind, text) => {
+    if (!widths.has(`${kind} ${text}`)) {
+      const t = svgElement('text', { class: kind, x: 0, y: -10 }, svg);
+      t.textContent = text;
+      widths.set(`${kind} ${text}`, t.getComputedTextLength());
+      t.remove();
+    }
+    return widths.get(`${kind} ${text}`);
+  };
+  // Under a value (which may be larger), its index: the value's descent and the index's
+  // ascent apart.
+  const underValue = Math.max(row('index'), Math.ceil(0.25 * sizeOf('value') + 0.95 * sizeOf('index')));
+  const [valueRow, markRow, zoneRow, pointerRow, runRow, nameRow] = [
+    'value',
+    'mark',
+    'zone-words',
+    'pointer',
+    'run',
+    'block-name',
+  ].map(row);
+
+  // The plot's height, from the width: 110 to 160 px, or less where the style asks
+  // (--plot-height, which a projector's one screen sets).
+  const tallest = parseFloat(getComputedStyle(svg).getPropertyValue('--plot-height')) || 160;
+  const plotHeight = Math.round(Math.min(tallest, Math.max(110, width / 3)));
+  const strip =
+    showsRuns || key ? { top: key ? markRow + 2 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
+  const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? zoneRow : 0);
+  const plotTop = zonesY + markRow + 2; // room for a mark above
   // Room for a mark below a bar that falls (an insertion's K, a partition's P), then the
   // values.
   const marks = !(key || blocks || showsRuns);
-  const labelsY = plotTop + plotHeight + (low < 0 && marks ? 16 : 0) + 12;
-  const indexesY = labelsY + 11;
-  const pointersY = indexesY + (pointers ? 14 : 0);
-  const bracketsY = pointersY + 8;
-  const blocksTop = bracketsY + (showsRuns ? 24 : 0) + 14;
+  const labelsY = plotTop + plotHeight + (low < 0 && marks ? markRow + 2 : 0) + valueRow;
+  const indexesY = labelsY + underValue;
+  // Where a place is narrower than a pointer's letter, two pointers side by side (i and j,
+  // the heads g and d) would overlap: the second then goes on a row of its own, below.
+  const crowded = thin && slot < Math.max(...['i', 'j', 'g', 'd'].map((l) => widthOf('pointer', l))) + 2;
+  const below = crowded ? pointerRow : 0;
+  const pointersY = indexesY + (pointers ? pointerRow : 0);
+  const bracketsY = pointersY + (pointers ? below : 0) + 8;
+  const runsRoom = showsRuns ? runRow + 11 : 0;
+  const blocksTop = bracketsY + runsRoom + nameRow + 2;
   const blocksHeight = Math.round(plotHeight * 0.3);
-  const blockLabelsY = blocksTop + blocksHeight + 12;
-  const height = blocks ? blockLabelsY + 11 + 16 : bracketsY + (showsRuns ? 24 : 0) + 2;
+  const blockLabelsY = blocksTop + blocksHeight + valueRow;
+  const height = blocks ? blockLabelsY + underValue + pointerRow + below + 4 : bracketsY + runsRoom + 2;
 
-  svg.replaceChildren();
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('height', String(height));
   const defs = svgElement('defs', {}, svg);
@@ -75,11 +118,20 @@ function makePicture(
   probe.textContent = '0123456789';
   const digit = probe.getComputedTextLength() / 10 || 7;
   probe.remove();
-
   const y = scale(plotTop, plotHeight);
   const x = (k) => k * slot + gap / 2;
   const middleOf = (k) => x(k) + (slot - gap) / 2;
-  const stride = indexStride(n, slot, digit);
+  const stride = indexStride(n, slot, digit, thin ? digit / 2 : 2);
+  // Whether a value is written under place k: where it fits its place; or, thinned (on a
+  // projector, whose text is too large to shrink), at every valueStride-th place, each as
+  // wide as the widest value, and none that would reach past the picture's ends.
+  // Thinned, two values are at least half a digit apart, so that they read as two.
+  const widest = Math.max(...values.map((v) => String(v).length)) * digit;
+  const valueStride = thin ? ([1, 2, 5, 10, 20, 50, 100, 200].find((k) => k * slot - digit / 2 >= widest) ?? 500) : 1;
+  const labelled = (k, text) =>
+    thin
+      ? k % valueStride === 0 && Math.abs(middleOf(k) - width / 2) + (text.length * digit) / 2 <= width / 2
+      : text.length * digit <= slot - 1;
   // Whether index k of a row of `count` places is named: every stride-th, but none so
   // near the row's end that it would reach past it, into the next block's indexes.
   const named = (k, count) =>
@@ -88,7 +140,11 @@ function makePicture(
   // element found <= pivot is in that zone before its exchange.
   const zoneBands = zones
     ? [0, 1, 2, 3].map(() => ({
-        band: svgElement('rect', { y: plotTop - 14, height: indexesY + 4 - (plotTop - 14), class: 'zone' }, svg),
+        band: svgElement(
+          'rect',
+          { y: plotTop - markRow, height: indexesY + 4 - (plotTop - markRow), class: 'zone' },
+          svg,
+        ),
         words: svgElement('text', { y: zonesY, class: 'zone-words' }, svg),
       }))
     : [];
@@ -100,6 +156,10 @@ function makePicture(
     // A place with no element in it: a frame the height of the plot.
     empty: { top: plotTop, height: plotHeight },
     digit,
+    labelled,
+    widthOf,
+    markRow,
+    below,
     zero: svgElement('line', { x1: 0, y1: y(0), x2: width, y2: y(0), class: 'zero' }, svg),
     bars: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap }, svg)),
     labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: labelsY, class: 'value' }, svg)),
@@ -143,11 +203,17 @@ function makePicture(
       cells: values.map((_, k) => svgElement('rect', { x: x(k), width: slot - gap, class: 'cell hidden' }, svg)),
       labels: values.map((_, k) => svgElement('text', { x: middleOf(k), y: blockLabelsY, class: 'cell-value' }, svg)),
       indexes: values.map((_, k) =>
-        svgElement('text', { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + 11, class: 'cell-index' }, svg),
+        svgElement(
+          'text',
+          { x: Math.max(middleOf(k), digit / 2), y: blockLabelsY + underValue, class: 'cell-index' },
+          svg,
+        ),
       ),
       named,
       names: [0, 1].map(() => svgElement('text', { y: blocksTop - 4, class: 'block-name' }, svg)),
-      heads: [0, 1].map(() => svgElement('text', { y: blockLabelsY + 11 + 14, class: 'pointer head' }, svg)),
+      heads: [0, 1].map(() =>
+        svgElement('text', { y: blockLabelsY + underValue + pointerRow, class: 'pointer head' }, svg),
+      ),
     };
   }
   if (showsRuns) {
@@ -159,7 +225,7 @@ function makePicture(
     };
     picture.brackets = [0, 1].map(() => ({
       path: svgElement('path', { class: 'bracket' }, svg),
-      words: svgElement('text', { class: 'run', y: bracketsY + 18 }, svg),
+      words: svgElement('text', { class: 'run', y: bracketsY + 6 + runRow }, svg),
     }));
   }
   return picture;
@@ -191,9 +257,6 @@ function setFill(e, id, n) {
   put(e, 'fill', id === null || id === undefined ? '' : identityColour(id, n));
 }
 
-// Whether a value's label fits under its place.
-const fits = (picture, text) => text.length * picture.digit <= picture.slot - 1;
-
 // Draws a scene (views.js, operations.js) on the picture of its trace. With `ids` the
 // bars take the colour of their element's identity.
 function drawScene(picture, scene, ids = null) {
@@ -218,7 +281,7 @@ function drawScene(picture, scene, ids = null) {
     put(bar, 'data-role', scene.roles[k]);
     setFill(bar, ids && !empty ? ids[k] : null, n);
     const text = String(v);
-    put(picture.labels[k], 'text', !empty && fits(picture, text) ? text : '');
+    put(picture.labels[k], 'text', !empty && picture.labelled(k, text) ? text : '');
     put(picture.finals[k], 'class', finals.has(k) ? 'final' : 'final hidden');
   });
   drawGaps(picture, scene.roles);
@@ -229,7 +292,7 @@ function drawScene(picture, scene, ids = null) {
   if (mark) {
     const v = scene.values[mark.index];
     put(picture.mark, 'x', String(mark.index * slot + slot / 2));
-    put(picture.mark, 'y', String(v >= 0 ? y(v) - 4 : y(v) + 13));
+    put(picture.mark, 'y', String(v >= 0 ? y(v) - 4 : y(v) + picture.markRow - 2));
   }
 
   drawHeld(picture, scene, ids);
@@ -244,7 +307,11 @@ function drawScene(picture, scene, ids = null) {
   picture.brackets.forEach((bracket, k) => {
     const run = scene.runs[k];
     put(bracket.path, 'd', run ? `M${run.from * slot + gap},${picture.bracketsY}v6H${run.to * slot - gap}v-6` : '');
-    put(bracket.words, 'text', run && (run.to - run.from) * slot >= 60 ? run.words : '');
+    put(
+      bracket.words,
+      'text',
+      run && picture.widthOf('run', run.words) <= (run.to - run.from) * slot - 4 ? run.words : '',
+    );
     if (run) put(bracket.words, 'x', String(((run.from + run.to) / 2) * slot));
   });
 }
@@ -271,6 +338,21 @@ function drawGaps(picture, roles) {
   });
 }
 
+// Two pointers of a row (i and j, g and d) that would overlap: the second on the row
+// below, where the picture has one (its places narrower than a letter).
+function stagger(picture, [first, second]) {
+  if (!picture.below || !first || !second) return;
+  const y = Number(first.getAttribute('y'));
+  const at = (e) => Number(e.shown?.x ?? 0);
+  const text = (e) => e.shown?.text ?? '';
+  const near =
+    text(first) !== '' &&
+    text(second) !== '' &&
+    Math.abs(at(first) - at(second)) <
+      (picture.widthOf('pointer', text(first)) + picture.widthOf('pointer', text(second))) / 2 + 1;
+  put(second, 'y', String(near ? y + picture.below : y));
+}
+
 // A pointer's letter under bar k, or none.
 function setPointer(text, slot, pointer) {
   put(text, 'text', pointer ? pointer.letter : '');
@@ -285,13 +367,14 @@ function drawHeld(picture, scene, ids) {
   picture.zones.forEach((zone, k) => {
     const z = scene.zones?.[k];
     put(zone.band, 'class', z ? `zone zone-${z.kind}` : 'zone hidden');
-    put(zone.words, 'text', z && (z.to - z.from) * slot >= z.words.length * 6.5 ? z.words : '');
+    put(zone.words, 'text', z && picture.widthOf('zone-words', z.words) <= (z.to - z.from) * slot - 2 ? z.words : '');
     if (!z) return;
     put(zone.band, 'x', String(z.from * slot));
     put(zone.band, 'width', String((z.to - z.from) * slot));
     put(zone.words, 'x', String(((z.from + z.to) / 2) * slot));
   });
   picture.pointers.forEach((text, k) => setPointer(text, slot, scene.pointers?.[k]));
+  stagger(picture, picture.pointers);
 
   if (picture.key) {
     const key = scene.key;
@@ -334,12 +417,16 @@ function drawHeld(picture, scene, ids) {
       const at = owner[x];
       const shown = at !== null && at[1] < at[0].copied;
       const text = shown ? String(at[0].values[at[1]]) : '';
-      put(label, 'text', fits(picture, text) ? text : '');
+      put(label, 'text', text !== '' && picture.labelled(x, text) ? text : '');
       put(indexes[x], 'text', at !== null && named(at[1], at[0].size) ? String(at[1]) : '');
     });
     [0, 1].forEach((b) => {
       const block = scene.blocks?.[b];
-      put(names[b], 'text', block && block.size * slot >= 16 ? block.name : '');
+      put(
+        names[b],
+        'text',
+        block && picture.widthOf('block-name', block.name) <= block.size * slot - 4 ? block.name : '',
+      );
       put(heads[b], 'text', '');
       if (!block || block.size === 0) return;
       put(names[b], 'x', String(block.from * slot + 2));
@@ -348,5 +435,6 @@ function drawHeld(picture, scene, ids) {
         put(heads[b], 'x', String((block.from + block.head) * slot + slot / 2));
       }
     });
+    stagger(picture, heads);
   }
 }

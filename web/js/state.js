@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, openCallsAt, operationSceneOf, operationsOf, opKinds, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* global addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, openCallsAt, operationSceneOf, operationsOf, opKinds, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
 /* exported $, makeRender, newState, perSecond, traced */
 
 const $ = (id) => document.getElementById(id);
@@ -26,6 +26,7 @@ function newState() {
     op: 0,
     stopAtCall: true,
     identity: false,
+    large: false, // laid out for a projector: one screen, no text under 18 px
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
     language: null, // { code, kept }: kept in the address once asked for, or when not English
@@ -119,7 +120,16 @@ function makeRender(tris, file, state) {
     const last = rows.length - 1;
     const row = rows[step];
     const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
-    picture ??= makePicture($('bars'), rows[0].values, layoutOf(sort, byOps));
+    // Large first: the picture is made at the width and with the text sizes it lays out.
+    document.documentElement.classList.toggle('large', state.large);
+    $('large').checked = state.large;
+    // The words under the picture, the pseudo-code's lines and note, and the tree scroll
+    // in their own boxes there: Tab reaches each.
+    for (const id of ['words', 'taughtLines', 'taughtNotes', 'recursion']) {
+      if (state.large) $(id).setAttribute('tabindex', '0');
+      else $(id).removeAttribute('tabindex');
+    }
+    picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     // The tree at this position, and the places its returned calls left final.
     const { finals, finalWords } = drawTree(tree, treeParts, {
       current: innermostCall(operations, rows, step, byOps ? op : 0),
@@ -176,6 +186,13 @@ function makeRender(tris, file, state) {
       line,
       open.map((c) => ({ line: lineOfCall(c), from: lineOfCall(operations.calls[c].parent) })),
     );
+    // In Large the boxes of the listing and the pseudo-code change their heights with the
+    // calls open and the note that acts: their lit lines brought back into view (a layout
+    // read, which only Large needs); the tree's, below, once the words above it are set.
+    if (state.large) {
+      taught.reveal();
+      listing.reveal();
+    }
 
     const focused = document.activeElement;
     const atStart = step === 0 && (!byOps || op === 0);
@@ -209,6 +226,7 @@ function makeRender(tris, file, state) {
     }
 
     worksheet.show(state);
+    if (state.large) revealTree(tree, treeParts.box);
 
     const link = addressOf(state);
     $('link').href = link;
@@ -256,5 +274,11 @@ function makeRender(tris, file, state) {
     }, 150);
   }
 
-  return { render, show, showSpeed, redraw: () => (picture = null) };
+  return {
+    render,
+    show,
+    showSpeed,
+    redraw: () => (picture = null),
+    reveal: () => (listing.reveal(), taught.reveal(), revealTree(tree, treeParts.box)),
+  };
 }

@@ -83,6 +83,7 @@ function makeTaught(list, notesList, sorts, file) {
         const note = document.createElement('li');
         note.textContent = words.text(line.note.words);
         noteItems.push(note);
+        note.value = noteItems.length; // its number kept where the others are not shown (Large)
         const mark = document.createElement('sup');
         mark.className = 'noteMark';
         mark.textContent = String(noteItems.length);
@@ -135,5 +136,17 @@ function makeTaught(list, notesList, sorts, file) {
     lit = { current: now, open: opened, acting };
   }
 
-  return { show, light };
+  // The lit line brought into view where the lines scroll in their own box (Large): a
+  // third of the way down, or higher where it would not fit whole.
+  function reveal() {
+    if (lit.current < 0) return;
+    const item = on.items[lit.current];
+    const box = list.getBoundingClientRect();
+    const r = item.getBoundingClientRect();
+    const room = list.clientHeight;
+    if (r.top < box.top || r.bottom > box.top + room)
+      list.scrollTop += r.top - box.top - Math.max(0, Math.min(room / 3, room - r.height));
+  }
+
+  return { show, light, reveal };
 }

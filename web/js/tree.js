@@ -6,7 +6,7 @@
 // left final (a partition's pivot) are given to the picture. The tree scrolls in its own
 // box, the lit node kept in view; a node is a button that goes to its step.
 /* global views, words */
-/* exported chooseFromTree, drawTree, treeOf */
+/* exported chooseFromTree, drawTree, revealTree, treeOf */
 
 // The tree of a trace: its nodes in the order their calls began, each with its call, the
 // index past its last enclosed call, its parent node and its step; the nesting of the
@@ -148,16 +148,22 @@ function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead
   } else {
     depth.textContent = '';
   }
-  // The lit node kept in view inside the tree's box, which alone scrolls.
   if (lit !== drawn.lit) {
     drawn.lit = lit;
-    if (lit >= 0) {
-      const button = drawn.items[lit].button;
-      const top = button.offsetTop;
-      if (top < box.scrollTop || top + button.offsetHeight > box.scrollTop + box.clientHeight) {
-        box.scrollTop = Math.max(0, top - box.clientHeight / 3);
-      }
-    }
+    revealTree(drawn, box);
   }
   return { finals, finalWords: finals.length ? view.finalWords() : '' };
+}
+
+// The lit node kept in view inside the tree's box, which alone scrolls; or in Large,
+// where the tree's words scroll with it, inside the box around them (tris.css), whose
+// height changes from step to step: there the render calls it at every position.
+function revealTree(drawn, box) {
+  if (drawn.lit === null || drawn.lit < 0) return;
+  const scroller = getComputedStyle(box).overflowY === 'visible' ? box.parentElement : box;
+  const top = scroller.getBoundingClientRect().top + scroller.clientTop;
+  const r = drawn.items[drawn.lit].button.getBoundingClientRect();
+  // A third of the way down where the box has room for it, and whole in any case.
+  const room = Math.max(0, Math.min(scroller.clientHeight / 3, scroller.clientHeight - r.height));
+  if (r.top < top || r.bottom > top + scroller.clientHeight) scroller.scrollTop += r.top - top - room;
 }

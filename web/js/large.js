@@ -1,0 +1,19 @@
+// large.js - Large: the page laid out for a classroom's projector (tris.css, html.large):
+// at 1024 x 768 the picture, the operation, the calls open and the lit line of the
+// listing on one screen, and no text under 18 px. The picture is made anew, with its
+// labels at that size (thinned where they do not fit), and the lit line brought into
+// view in the listing's box, which has changed its size.
+/* exported makeLarge */
+
+function makeLarge(state, { render, redraw, reveal }, { guarded }) {
+  const choice = document.getElementById('large');
+  choice.addEventListener(
+    'change',
+    guarded(() => {
+      state.large = choice.checked;
+      redraw();
+      render();
+      reveal();
+    }),
+  );
+}
