@@ -412,7 +412,7 @@ TEST(WorksheetForm, GivesEachSortsWorksheetOnItsOwnSheets) {
 TEST(WorksheetForm, IsListedByTheHelpInEachLanguage) {
     for (const Language lang : {Language(), french()}) {
         const std::string help = trace::run({"--help"}, nullptr, lang).out;
-        EXPECT_NE(help.find("tris_trace --worksheet [insertion|rapide|fusion ["), std::string::npos)
+        EXPECT_NE(help.find("tris_trace --worksheet [" + sortNames("|", "|") + " ["), std::string::npos)
             << help;
         EXPECT_NE(help.find("\n  --worksheet  "), std::string::npos) << help;
         const std::size_t option = help.find("\n  --worksheet  ");
@@ -444,7 +444,7 @@ TEST(WorksheetForm, RefusesWhatTheOtherFormsRefuseWithStatusTwo) {
          "tris_trace: '': empty, where a base-10 integer was expected\n"},
         {{"--worksheet", "bulle"},
          "LANGUAGE=en",
-         "tris_trace: 'bulle': unknown sort (insertion, rapide or fusion)\n"},
+         "tris_trace: 'bulle': unknown sort (" + sortNames("or") + ")\n"},
         {{"--worksheet", "--ops"},
          "LANGUAGE=en",
          "tris_trace: '--ops': one form at a time (--data, --ops, --counts or --worksheet)\n"},

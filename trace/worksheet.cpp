@@ -109,6 +109,11 @@ std::string answersHeading(Sort sort, Language lang) {
     return lang.format(answersEntry(heldApart(info)), {info.title});
 }
 
+std::size_t markedIn(Sort sort, const Row& row) {
+    const bool held = heldApart(infoOf(sort)) != RoutineInfo::Apart::Nothing;
+    return row.kind == Row::Kind::Step && held ? row.numbers.back() : none;
+}
+
 std::string worksheet(const Trace& t, Language lang) {
     const SortInfo& info = infoOf(t.sort);
     const std::size_t n  = t.rows.front().values.size();
@@ -155,9 +160,8 @@ std::string worksheet(const Trace& t, Language lang) {
     // The worksheet: the input as it is, every other row's range blank.
     std::vector<Line> sheet = {heads};
     // The answer key: each row as the text form shows it, the held value marked.
-    std::vector<Line> key          = {heads};
-    const bool whole               = info.shows == SortInfo::Shows::Whole;
-    const RoutineInfo::Apart apart = heldApart(info);
+    std::vector<Line> key = {heads};
+    const bool whole      = info.shows == SortInfo::Shows::Whole;
     for (const Row& row : t.rows) {
         const bool step = row.kind == Row::Kind::Step;
         Line asked{step ? stepLabel(row, false) : label(t.sort, row, lang), {}};
@@ -170,9 +174,7 @@ std::string worksheet(const Trace& t, Language lang) {
                                                                : std::string());
             answer.cells.push_back(whole || inRange ? value : std::string());
         }
-        if (step && apart != RoutineInfo::Apart::Nothing) {
-            answer.marked = row.numbers.back();
-        }
+        answer.marked = markedIn(t.sort, row);
         sheet.push_back(std::move(asked));
         key.push_back(std::move(answer));
     }

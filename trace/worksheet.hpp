@@ -29,6 +29,11 @@ inline constexpr std::size_t worksheetWidth = 80;
 // landed." The page's printed worksheet says it too.
 std::string answersHeading(Sort sort, Language lang = {});
 
+// The index whose value the answer key marks in a row: where a step's held value (the
+// key, the pivot) landed; none for the input and sorted rows, or a sort that holds
+// nothing apart.
+std::size_t markedIn(Sort sort, const Row& row);
+
 // The worksheet, then "\f\n" and the answer key.
 std::string worksheet(const Trace& t, Language lang = {});
 

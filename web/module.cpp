@@ -143,7 +143,10 @@ std::string_view apartName(trace::RoutineInfo::Apart apart) {
 std::string_view columnMeaning(const trace::SortInfo& s, std::size_t k) {
     const trace::RoutineInfo& step = trace::infoOf(s.step);
     if (s.stepIs == trace::SortInfo::Step::Pass) {
-        return k == 0 ? "last" : k == 1 ? apartName(step.apart) : "";
+        // i is the first index of what the pass covers (A[i .. n-1]) or its last (A[0 .. i]).
+        const std::string_view i =
+            s.passCovers->first.from == trace::Bound::From::I ? "first" : "last";
+        return k == 0 ? i : k == 1 ? apartName(step.apart) : "";
     }
     if (s.lastIsResult && k + 1 == s.columns.size()) {
         return apartName(step.apart);
@@ -358,6 +361,12 @@ TRIS_EXPORT(tris_row_result_op) int tris_row_result_op(int r) {
     const bool gives = rowExists(r) && row(r).kind == trace::Row::Kind::Step &&
                        trace::infoOf(current.sort).lastIsResult && row(r).endOp > row(r).firstOp;
     return gives ? static_cast<int>(row(r).endOp) - 1 : -1;
+}
+
+// The index whose value a worksheet's answer key marks in row r (the key or the pivot,
+// where it landed), or -1.
+TRIS_EXPORT(tris_row_marked) int tris_row_marked(int r) {
+    return rowExists(r) ? indexOrMinusOne(trace::markedIn(current.sort, row(r))) : -1;
 }
 
 // The last trace's identities: each row's element k came from the input's index ids[k].

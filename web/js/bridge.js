@@ -121,6 +121,7 @@ async function openModule(base64) {
         call,
         callName,
         resultOp: m.tris_row_result_op(r),
+        marked: m.tris_row_marked(r), // the index a worksheet's answer key marks, or -1
         callIndex: m.tris_row_call_index(r),
         firstOp: m.tris_row_first_op(r),
         endOp: m.tris_row_end_op(r),

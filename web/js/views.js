@@ -104,7 +104,7 @@ const views = {
     runs: () => [],
     detail: ({ i, j }, row) => words.text('pageDetailInsertion', i, row.values[j], j),
     // No routine of it calls itself: its passes are a loop in its one call.
-    tree: { nodes: [], none: (sort) => words.text('pageTreeNone', sort.routine) },
+    tree: { nodes: [], none: (sort) => words.text('pageTreeNoneInsertion', sort.routine) },
     taught: [
       { words: 'pageTaughtInsertion1', depth: 0, opens: [callOf('triInsertion', 'n')] },
       { words: 'pageTaughtInsertion2', depth: 1, code: [callOf('triInsertion', 'n')] },

@@ -1,10 +1,10 @@
 // worksheet.js - the page on paper: a worksheet of the trace on show, for a class, as
 // tris_trace --worksheet prints it. First the rows to fill in: the input as it is, every
 // other row's range blank, the step's result left out of its numbers; then, on a page of
-// its own, the answer key: the rows as the module traced them, and in brackets the bar
-// that the sort's view marks (the key, the pivot). Only the print style shows it
-// (tris.css); the button prints the page.
-/* global views, words */
+// its own, the answer key: the rows as the module traced them, and in brackets the value
+// the module marks (the key, the pivot, where it landed), as tris_trace does. Only the
+// print style shows it (tris.css); the button prints the page.
+/* global words */
 /* exported makeWorksheet */
 
 // The worksheet's part of the page, in `root`: { show }, which makes it anew for the
@@ -45,11 +45,11 @@ function makeWorksheet(tris, root) {
         label.scope = 'row';
         label.colSpan = sort.heads.length;
       }
-      const mark = step && answered ? views[sort.name].mark(row) : null;
+      const mark = answered ? row.marked : -1;
       for (let k = 0; k < n; k++) {
         const inRange = k >= row.first && k < row.size;
         if (r === 0 || answered) {
-          const marked = mark !== null && mark.index === k;
+          const marked = mark === k;
           const value = String(row.values[k]);
           cell(tr, 'td', marked ? `[${value}]` : value, `${inRange ? 'inside' : 'outside'}${marked ? ' landed' : ''}`);
         } else {

@@ -170,7 +170,7 @@ for (const sort of sortNames) {
         `${what}: the nodes and their nesting`,
       );
       if (!want.nodes.length) {
-        assert.equal(start.about, said(en, 'pageTreeNone', ['triInsertion']), `${what}: no recursion said`);
+        assert.equal(start.about, said(en, 'pageTreeNoneInsertion', ['triInsertion']), `${what}: no recursion said`);
         assert.equal(start.depth, '', what);
         continue;
       }
@@ -440,7 +440,7 @@ test('the tree in French', async () => {
   assert.ok(log2(11, 'fr').includes(','), 'a French decimal comma');
   assert.ok(shown.legend.endsWith(said(fr, 'pageLegendFinal')), shown.legend);
   const insertion = await openPage(browser, '?lang=fr&sort=insertion&step=3');
-  assert.equal((await readTreeNow(insertion)).about, said(fr, 'pageTreeNone', ['triInsertion']));
+  assert.equal((await readTreeNow(insertion)).about, said(fr, 'pageTreeNoneInsertion', ['triInsertion']));
 });
 
 // axe-core finds no violation with the tree shown, in each scheme and language, at 1280
