@@ -412,7 +412,8 @@ TEST(WorksheetForm, GivesEachSortsWorksheetOnItsOwnSheets) {
 TEST(WorksheetForm, IsListedByTheHelpInEachLanguage) {
     for (const Language lang : {Language(), french()}) {
         const std::string help = trace::run({"--help"}, nullptr, lang).out;
-        EXPECT_NE(help.find("tris_trace --worksheet [" + sortNames("|", "|") + " ["), std::string::npos)
+        EXPECT_NE(help.find("tris_trace --worksheet [" + sortNames("|", "|") + " ["),
+                  std::string::npos)
             << help;
         EXPECT_NE(help.find("\n  --worksheet  "), std::string::npos) << help;
         const std::size_t option = help.find("\n  --worksheet  ");
