@@ -140,26 +140,37 @@ std::string label(Sort sort, const Row& row, Language lang) {
     return joined(labelWords(infoOf(sort), numberWords(row)));
 }
 
+namespace {
+
+// A step's routine as it was called, less what it gave back: "partition(A, 0, 8)"; for
+// a pass, the one call that makes them all, "triInsertion(A, 8)".
+std::string calledAs(const SortInfo& info, const Row& row, const std::vector<std::string>& n) {
+    std::string called = std::string(routineName(info.step)) + "(A";
+    if (info.passWords) {
+        return called + ", " + std::to_string(row.values.size()) + ")";
+    }
+    const std::size_t argCount = info.lastIsResult ? n.size() - 1 : n.size();
+    for (std::size_t k = 0; k < argCount; ++k) {
+        called += ", " + n[k];
+    }
+    return called + ")";
+}
+
+} // namespace
+
 std::string call(Sort sort, const Row& row, Language lang) {
     if (row.kind != Row::Kind::Step) {
         return label(sort, row, lang);
     }
     const SortInfo& info             = infoOf(sort);
     const std::vector<std::string> n = numberWords(row);
-    const std::string routine(routineName(info.step));
     if (info.passWords) {
         // The library makes one call, as triInsertion(A, size); a step is a pass of its
         // loop, named as the operations form names it.
         return lang.format(*info.passWords,
-                           {routine + "(A, " + std::to_string(row.values.size()) + ")",
-                            lang.format(Msg::pass, {n[0]}), n[1]});
+                           {calledAs(info, row, n), lang.format(Msg::pass, {n[0]}), n[1]});
     }
-    std::string args           = "A";
-    const std::size_t argCount = info.lastIsResult ? n.size() - 1 : n.size();
-    for (std::size_t k = 0; k < argCount; ++k) {
-        args += ", " + n[k];
-    }
-    return routine + "(" + args + ")" + (info.lastIsResult ? " -> " + n.back() : "");
+    return calledAs(info, row, n) + (info.lastIsResult ? " -> " + n.back() : "");
 }
 
 std::string callName(Sort sort, const Row& row, Language lang) {
@@ -168,17 +179,10 @@ std::string callName(Sort sort, const Row& row, Language lang) {
         return call(sort, row, lang);
     }
     const std::vector<std::string> n = numberWords(row);
-    const std::string routine(routineName(info.step));
     if (info.passWords) {
-        return lang.format(Msg::passCall,
-                           {routine + "(A, " + std::to_string(row.values.size()) + ")",
-                            lang.format(Msg::pass, {n[0]})});
+        return lang.format(Msg::passCall, {calledAs(info, row, n), lang.format(Msg::pass, {n[0]})});
     }
-    std::string args = "A";
-    for (std::size_t k = 0; k + 1 < n.size(); ++k) {
-        args += ", " + n[k];
-    }
-    return routine + "(" + args + ")";
+    return calledAs(info, row, n);
 }
 
 std::string text(const Trace& t, Language lang) {
