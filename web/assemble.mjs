@@ -16,6 +16,7 @@ import { fileURLToPath } from 'node:url';
 // The script's parts, in the order they are joined: each takes names only from those
 // before it.
 export const scriptParts = [
+  'elements.js',
   'bridge.js',
   'inputs.js',
   'address.js',

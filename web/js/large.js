@@ -3,10 +3,11 @@
 // listing on one screen, and no text under 18 px. The picture is made anew, with its
 // labels at that size (thinned where they do not fit), and the lit line brought into
 // view in the listing's box, which has changed its size.
+/* global $ */
 /* exported makeLarge */
 
 function makeLarge(state, { render, redraw, reveal }, { guarded }) {
-  const choice = document.getElementById('large');
+  const choice = $('large');
   choice.addEventListener(
     'change',
     guarded(() => {

@@ -4,7 +4,7 @@
 // operation, read from the trace, never worked out here. The questions settled, the
 // first answers (the score) and the verdict on show are part of the page's one state
 // (state.predict); the render draws them with the rest.
-/* global operationAt, operationsOf, placeWords, replay, views, words */
+/* global $, operationAt, operationsOf, placeWords, replay, views, words */
 /* exported drawPredict, focusQuestion, makePredict, newPredict, questionAt */
 
 // Predict's part of the state, anew for each trace: on or off and the kinds the learner
@@ -86,7 +86,6 @@ function predictScore(state, atEnd) {
   return words.text(atEnd ? 'pageScoreEnd' : 'pageScore', parts.join(words.text('pageScoreSeparator')));
 }
 
-const byId = (id) => document.getElementById(id);
 const changeText = (e, text) => {
   if (e.textContent !== text) e.textContent = text;
 };
@@ -94,10 +93,10 @@ const changeText = (e, text) => {
 // The control that answers a question of this kind, for the focus.
 const answerControl = (asking) =>
   asking.q.choose === 'yesNo'
-    ? byId('answerYes')
+    ? $('answerYes')
     : asking.q.choose === 'bar'
-      ? byId('chooser')
-      : [byId('answerG'), byId('answerD')].find((b) => !b.hidden);
+      ? $('chooser')
+      : [$('answerG'), $('answerD')].find((b) => !b.hidden);
 function focusQuestion(state) {
   const asking = questionAt(state);
   if (asking) answerControl(asking)?.focus();
@@ -106,7 +105,7 @@ function focusQuestion(state) {
 // The kinds of question the sort on show asks, each a choice, made once for each sort.
 let kindsOf = null;
 function drawKinds(state) {
-  const box = byId('askKinds');
+  const box = $('askKinds');
   if (kindsOf !== state.sort || box.dataset.language !== document.documentElement.lang) {
     kindsOf = state.sort;
     box.dataset.language = document.documentElement.lang;
@@ -129,17 +128,17 @@ function drawKinds(state) {
 let lastAsked = null;
 function drawPredict(state, scene) {
   const p = state.predict;
-  byId('predict').checked = p.on;
-  byId('predictPanel').hidden = !p.on;
+  $('predict').checked = p.on;
+  $('predictPanel').hidden = !p.on;
   if (!p.on) return null;
   drawKinds(state);
   const asking = questionAt(state);
   const tried = asking !== null && p.tried !== null && p.tried.key === asking.key ? p.tried : null;
   const verdict = p.verdict !== null && p.verdict.step === state.step && p.verdict.op === state.op ? p.verdict : null;
-  changeText(byId('question'), asking ? asking.q.question(asking.at) : '');
-  byId('question').dataset.kind = asking ? asking.kind : '';
+  changeText($('question'), asking ? asking.q.question(asking.at) : '');
+  $('question').dataset.kind = asking ? asking.kind : '';
   changeText(
-    byId('verdict'),
+    $('verdict'),
     tried
       ? words.text('pageWrong', answerWords(tried.given))
       : verdict
@@ -148,16 +147,16 @@ function drawPredict(state, scene) {
           : words.text('pageRevealed', answerWords(verdict.given), answerWords(verdict.expected), verdict.reason)
         : '',
   );
-  byId('verdict').dataset.right = verdict ? String(verdict.right) : tried ? 'false' : '';
+  $('verdict').dataset.right = verdict ? String(verdict.right) : tried ? 'false' : '';
   const choose = asking && !tried ? asking.q.choose : null;
-  byId('yesNo').hidden = choose !== 'yesNo';
-  byId('barAnswer').hidden = choose !== 'bar';
-  byId('cellAnswer').hidden = choose !== 'cell';
-  byId('retry').hidden = tried === null;
+  $('yesNo').hidden = choose !== 'yesNo';
+  $('barAnswer').hidden = choose !== 'bar';
+  $('cellAnswer').hidden = choose !== 'cell';
+  $('retry').hidden = tried === null;
   if (choose === 'bar') {
     const [from, to] = asking.q.range(asking.at);
     p.choice = Math.max(from, Math.min(p.choice ?? from, to));
-    const chooser = byId('chooser');
+    const chooser = $('chooser');
     chooser.setAttribute('aria-valuemin', String(from));
     chooser.setAttribute('aria-valuemax', String(to));
     chooser.setAttribute('aria-valuenow', String(p.choice));
@@ -173,21 +172,21 @@ function drawPredict(state, scene) {
       ['answerD', 'ad', 'd', size - middle],
     ].forEach(([id, block, head, n]) => {
       const taken = held.taken[block];
-      byId(id).hidden = taken >= n;
-      byId(id).dataset.place = `${block} ${taken}`;
+      $(id).hidden = taken >= n;
+      $(id).dataset.place = `${block} ${taken}`;
       changeText(
-        byId(id),
+        $(id),
         words.text('pageHeadChoice', placeWords({ in: block, index: taken, value: memory[block][taken] }), head),
       );
     });
   }
-  changeText(byId('score'), predictScore(state, state.step === state.rows.length - 1));
+  changeText($('score'), predictScore(state, state.step === state.rows.length - 1));
 
   // The focus stays where the answer is given; where that control is gone, it goes to
   // the next question's, or to Step forward.
   const focused = document.activeElement;
-  const lost = focused === document.body || (byId('answers').contains(focused) && focused.closest('[hidden]'));
-  if (lost && (asking || lastAsked !== null)) (asking ? answerControl(asking) : byId('forward'))?.focus();
+  const lost = focused === document.body || ($('answers').contains(focused) && focused.closest('[hidden]'));
+  if (lost && (asking || lastAsked !== null)) (asking ? answerControl(asking) : $('forward'))?.focus();
   lastAsked = asking ? asking.key : null;
   return asking;
 }
@@ -222,40 +221,40 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
     render();
   }
 
-  byId('predict').addEventListener(
+  $('predict').addEventListener(
     'change',
     guarded(() => {
-      p().on = byId('predict').checked;
+      p().on = $('predict').checked;
       // Predict asks before operations: it steps by operation.
       if (p().on && !state.byOps) stepBy(true);
       else render();
     }),
   );
-  byId('askKinds').addEventListener(
+  $('askKinds').addEventListener(
     'change',
     guarded((e) => {
       p().chosen.set(e.target.dataset.kind, e.target.checked);
       render();
     }),
   );
-  byId('answerYes').addEventListener(
+  $('answerYes').addEventListener(
     'click',
     guarded(() => answer('yes')),
   );
-  byId('answerNo').addEventListener(
+  $('answerNo').addEventListener(
     'click',
     guarded(() => answer('no')),
   );
-  byId('answerChoose').addEventListener(
+  $('answerChoose').addEventListener(
     'click',
     guarded(() => answer(`A ${p().choice}`)),
   );
   for (const id of ['answerG', 'answerD'])
-    byId(id).addEventListener(
+    $(id).addEventListener(
       'click',
-      guarded(() => answer(byId(id).dataset.place)),
+      guarded(() => answer($(id).dataset.place)),
     );
-  byId('tryAgain').addEventListener(
+  $('tryAgain').addEventListener(
     'click',
     guarded(() => {
       p().tried = null;
@@ -263,7 +262,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
       focusQuestion(state);
     }),
   );
-  byId('reveal').addEventListener(
+  $('reveal').addEventListener(
     'click',
     guarded(() => {
       const asking = questionAt(state);
@@ -273,14 +272,14 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
   );
 
   // A bar or a block's cell clicked answers the question that asks for one.
-  byId('bars').addEventListener(
+  $('bars').addEventListener(
     'click',
     guarded((e) => {
       const asking = questionAt(state);
       if (asking === null || p().tried !== null) return;
       const target = e.target instanceof Element ? e.target : null;
       if (asking.q.choose === 'bar' && target?.matches('rect.bar')) {
-        const k = [...byId('bars').querySelectorAll('rect.bar')].indexOf(target);
+        const k = [...$('bars').querySelectorAll('rect.bar')].indexOf(target);
         const [from, to] = asking.q.range(asking.at);
         if (k >= from && k <= to) answer(`A ${k}`);
       } else if (asking.q.choose === 'cell' && target?.matches('rect.cell')) {
@@ -299,7 +298,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
     render();
   }
   const moves = { ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1 };
-  byId('chooser').addEventListener(
+  $('chooser').addEventListener(
     'keydown',
     guarded((e) => {
       if (e.altKey || e.ctrlKey || e.metaKey) return;
@@ -333,9 +332,9 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
         if (Number(typed) > to) typed = key;
         p().typed = typed;
         choose(Math.max(from, Number(typed)));
-        byId('chooser').focus();
+        $('chooser').focus();
       } else if (asking.q.choose === 'cell' && (key === 'g' || key === 'd')) {
-        const button = byId(key === 'g' ? 'answerG' : 'answerD');
+        const button = $(key === 'g' ? 'answerG' : 'answerD');
         if (!button.hidden) answer(button.dataset.place);
       } else return;
       e.preventDefault();

@@ -1,9 +1,7 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, openCallsAt, operationSceneOf, operationsOf, opKinds, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
-/* exported $, makeRender, newState, perSecond, traced */
-
-const $ = (id) => document.getElementById(id);
+/* global $, addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, openCallsAt, operationSceneOf, operationsOf, opKinds, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
 const operationSpeeds = [1, 2, 3, 5, 10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 600, 700, 850, 1000];

@@ -4,14 +4,14 @@
 // its own, the answer key: the rows as the module traced them, and in brackets the value
 // the module marks (the key, the pivot, where it landed), as tris_trace does. Only the
 // print style shows it (tris.css); the button prints the page.
-/* global words */
+/* global $, words */
 /* exported makeWorksheet */
 
 // The worksheet's part of the page, in `root`: { show }, which makes it anew for the
 // trace of the state when that has changed.
 function makeWorksheet(tris, root) {
   let madeFor = null; // the rows it was made for: a new trace, or language, has new rows
-  document.getElementById('printWorksheet').addEventListener('click', () => window.print());
+  $('printWorksheet').addEventListener('click', () => window.print());
 
   const cell = (tr, tag, text, className) => {
     const c = document.createElement(tag);
@@ -74,7 +74,7 @@ function makeWorksheet(tris, root) {
     madeFor = state.rows;
     const { sort, rows } = state;
     const n = rows[0].values.length;
-    document.getElementById('worksheetAbout').textContent = words.text('pageWorksheetAbout', tris.maxWorksheetValues);
+    $('worksheetAbout').textContent = words.text('pageWorksheetAbout', tris.maxWorksheetValues);
     if (n > tris.maxWorksheetValues) {
       const p = document.createElement('p');
       p.textContent = words.text('pageWorksheetTooMany', tris.maxWorksheetValues, n);
