@@ -219,20 +219,19 @@ function operationSceneOf(sort, rows, operations, k, m) {
 // operation that decides it is made, its name alone before ("partition(A, 0, 8)").
 const stepCallAt = (row, m) => (row.resultOp >= 0 && row.firstOp + m <= row.resultOp ? row.callName : row.call);
 
-// The calls open at operation m of step k, outermost first, by their indexes among the
-// trace's calls.
-function openCallsAt(operations, rows, k, m) {
-  const row = rows[k];
-  let c = m > 0 ? operationAt(operations, row.firstOp + m - 1).call : row.callIndex;
-  const open = [];
-  for (; c >= 0; c = operations.calls[c].parent) open.unshift(c);
-  return open;
-}
-
 // The innermost call open at operation m of step k, an index of operations.calls: -1
 // before the first step, the number of calls at the sorted row, after every call.
 function innermostCall(operations, rows, k, m) {
   if (k === 0) return -1;
   if (k === rows.length - 1) return operations.calls.length;
   return m > 0 ? operationAt(operations, rows[k].firstOp + m - 1).call : rows[k].callIndex;
+}
+
+// The calls open at operation m of step k, outermost first, by their indexes among the
+// trace's calls: none before the first step or at the sorted row.
+function openCallsAt(operations, rows, k, m) {
+  const open = [];
+  const { calls } = operations;
+  for (let c = innermostCall(operations, rows, k, m); c >= 0 && c < calls.length; c = calls[c].parent) open.unshift(c);
+  return open;
 }

@@ -167,7 +167,7 @@ function makeRender(tris, file, state) {
       state.soFar.moves[done],
       operations.counts.moves,
     );
-    const open = step > 0 && step < last ? openCallsAt(operations, rows, step, byOps ? op : 0) : [];
+    const open = openCallsAt(operations, rows, step, byOps ? op : 0);
     $('stack').replaceChildren(
       ...open.map((c) => {
         const li = document.createElement('li');
@@ -197,8 +197,8 @@ function makeRender(tris, file, state) {
     const atEnd = step === last;
     $('first').disabled = $('back').disabled = atStart;
     $('forward').disabled = $('last').disabled = atEnd;
-    $('forward').setAttribute('aria-describedby', asking ? 'question' : '');
-    if (!asking) $('forward').removeAttribute('aria-describedby');
+    if (asking) $('forward').setAttribute('aria-describedby', 'question');
+    else $('forward').removeAttribute('aria-describedby');
     $('prevCall').disabled = step === 0;
     $('nextCall').disabled = step === last;
     // A focused button that no longer works hands the focus to the nearest that does.
