@@ -207,6 +207,24 @@ test('the pseudo-code and its notes in French are the catalogue French, each not
   await page.close();
 });
 
+// The French pseudo-code names what it assigns, and its loops' variables, as the code
+// does (cle, not clé), its words around them in French; p is the partition's index as
+// tris_trace's rows name it.
+test('the French pseudo-code assigns and loops over the variables of src/tris.cpp', () => {
+  const identifiers = new Set(sourceLines.flatMap((l) => code(l).match(/[A-Za-z_]\w*/g) ?? []));
+  identifiers.add('p');
+  const named = [...fr]
+    .filter(([name]) => /^pageTaught[A-Z]\w*\d$/.test(name))
+    .flatMap(([name, [text]]) =>
+      [...text.matchAll(/([^\s;:(),]+?)(?:\[[^\]]*\])?\s*←|\bpour (\S+) de\b/gu)].map((m) => [name, m[1] ?? m[2]]),
+    );
+  assert.ok(named.length > 15, `${named.length} variables named`);
+  assert.deepEqual(
+    named.filter(([, v]) => !identifiers.has(v)),
+    [],
+  );
+});
+
 // Where a note acts and calls are nested, in each language and scheme, wide and narrow.
 const states = [
   ['insertion, the key compared with A[0]', '?sort=insertion&values=3,2,8,4,1,6,7,5&step=4&op=2'],
