@@ -184,7 +184,7 @@ test('the pseudo-code and its notes in French are the catalogue French, each not
   const page = await openPage(browser, '?lang=fr&sort=fusion&values=5,1,4,2,8&step=2&op=5');
   const all = [];
   for (const sort of sortNames) {
-    await page.getByRole('radio', { name: new RegExp(`\\b${sort}\\)`) }).check();
+    await page.locator(`input[name=sort][value=${sort}]`).check();
     await page.locator('#taughtLines li').first().waitFor();
     const taught = await page.evaluate((name) => views[name].taught, sort);
     const s = await page.evaluate(readTaught);
