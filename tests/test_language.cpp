@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,6 +107,38 @@ TEST(Catalogue, EntriesOfOneEnglishTextKeepTheirOwnContexts) {
                      ", n = " + std::to_string(c.n));
         EXPECT_EQ(Language().text(c.msg, c.n), c.english);
         EXPECT_EQ(fr.text(c.msg, c.n), c.french);
+    }
+}
+
+// Predict asks whether a comparison will hold, and its verdicts say it did or did not:
+// in French, "vrai" and "faux" agree with the question's subject, in every verdict.
+TEST(Catalogue, FrenchVerdictsOfAComparisonAgreeWithItsQuestion) {
+    const Language fr = named("fr");
+    // A word on its own, not the start of a longer one ("vrai" in "vraie").
+    const auto says = [](std::string_view text, std::string_view word) {
+        for (std::size_t at = text.find(word); at != std::string_view::npos;
+             at             = text.find(word, at + 1)) {
+            const std::size_t end = at + word.size();
+            if (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::string_view question = fr.text(Msg::pageAskCompare);
+    const bool feminine             = says(question, "vraie");
+    ASSERT_TRUE(feminine || says(question, "vrai")) << question;
+    // Masculine, then feminine.
+    const std::string_view holds[] = {"vrai", "vraie"}, fails[] = {"faux", "fausse"};
+    for (const Msg m : {Msg::pageWhyLow, Msg::pageWhyBefore, Msg::pageWhyHolds}) {
+        const std::string_view text = fr.text(m);
+        EXPECT_TRUE(says(text, holds[feminine]) && !says(text, holds[!feminine]))
+            << question << " / " << text;
+    }
+    for (const Msg m : {Msg::pageWhyHigh, Msg::pageWhyAfter, Msg::pageWhyFails}) {
+        const std::string_view text = fr.text(m);
+        EXPECT_TRUE(says(text, fails[feminine]) && !says(text, fails[!feminine]))
+            << question << " / " << text;
     }
 }
 

@@ -391,7 +391,7 @@ TEST(TraceCounts, SaysTheExtraMemoryOfEachSort) {
          "0 elements at most, the key being inserted: no block",
          "0 élément au plus, la clé à insérer : aucun bloc"},
         {Sort::Rapide, sample, "none beyond the nesting of calls: no block",
-         "rien de plus que l'imbrication des appels : aucun bloc"},
+         "rien d'autre que l'imbrication des appels : aucun bloc"},
         {Sort::Fusion, sample, "8 elements at most, held by a merge's two blocks",
          "8 éléments au plus, dans les deux blocs d'une fusion"},
     };

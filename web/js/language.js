@@ -5,7 +5,9 @@
 
 // The page's own words in its language: those page.html names by data-words (the
 // text) and data-label (the accessible name), the title, the sorts' and the shapes'
-// labels; <html lang> follows, so that a screen reader speaks the language.
+// labels; <html lang> follows, so that a screen reader speaks the language. A sort is
+// offered by what it is in words: its title and its name say the same in French, and
+// are read elsewhere (the worksheet's heading, the address).
 function wordPage(tris) {
   document.documentElement.lang = tris.language.replace('_', '-');
   document.title = words.text('pageTitle');
@@ -13,7 +15,7 @@ function wordPage(tris) {
   for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', words.text(e.dataset.label));
   for (const label of $('sorts').querySelectorAll('label')) {
     const s = tris.sorts.find((x) => x.name === label.querySelector('input').value);
-    label.lastChild.textContent = ` ${s.title} (${s.method}, ${s.name})`;
+    label.lastChild.textContent = ` ${s.method}`;
   }
   for (const button of $('shapeButtons').querySelectorAll('button'))
     button.textContent = words.text(shapes[button.dataset.shape].words);

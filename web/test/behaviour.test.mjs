@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import {
+  catalogue,
   expectedStep,
   launch,
   openPage,
@@ -16,6 +17,7 @@ import {
   patience,
   readStep,
   ready,
+  said,
   unknownSortWords,
 } from './helpers.mjs';
 import { sortNames, sorts } from './module.mjs';
@@ -252,11 +254,11 @@ test('a count or a seed that is no number is named, and Enter in either fills wi
 test('choosing a sort traces what the field holds, and keeps a shape a shape', async () => {
   const page = await openPage(browser);
   await page.getByLabel('Values').fill('9 1 8 2');
-  await page.getByLabel('Tri Rapide').check();
+  await page.getByLabel('quick sort').check();
   assert.deepEqual(await readStep(page), expectedStep('rapide', oracle('rapide', [9, 1, 8, 2])[0]));
   await page.waitForURL(/\?sort=rapide&values=9,1,8,2&step=0$/);
   await page.getByRole('button', { name: 'four keys' }).click();
-  await page.getByLabel('Tri Fusion').check();
+  await page.getByLabel('merge sort').check();
   await page.waitForURL(/\?sort=fusion&shape=fourKeys&count=16&seed=1&step=0$/);
   assert.deepEqual(page.errors, []);
 });
@@ -418,18 +420,26 @@ test('what a step shows: its call, its marks and its counts', async () => {
   assert.deepEqual(await page.locator('.run').allTextContents(), ['left run', 'right run']);
 });
 
-test("the sorts offered are the module's, in its order, each named by its method", async () => {
-  const page = await openPage(browser);
-  const offered = await page
-    .locator('input[name=sort]')
-    .evaluateAll((radios) => radios.map((r) => [r.value, r.labels[0].textContent.trim()]));
-  assert.deepEqual(
-    offered.map(([value]) => value),
-    sortNames,
-  );
-  offered.forEach(([value, label], k) =>
-    assert.ok(label.includes(sorts[k].method.split(' ')[0]), `${value}: '${label}'`),
-  );
+test("the sorts offered are the module's, in its order, each named by its method alone, in each language", async () => {
+  // The method's entry in a catalogue, found by its English text: "quick sort" is methodRapide.
+  const en = catalogue('en');
+  const entryOf = (method) => [...en].find(([name, [text]]) => name.startsWith('method') && text === method)[0];
+  for (const code of ['en', 'fr']) {
+    const page = await openPage(browser, `?lang=${code}`);
+    const offered = await page
+      .locator('input[name=sort]')
+      .evaluateAll((radios) => radios.map((r) => [r.value, r.labels[0].textContent.trim()]));
+    assert.deepEqual(
+      offered.map(([value]) => value),
+      sortNames,
+    );
+    assert.deepEqual(
+      offered.map(([, label]) => label),
+      sorts.map((s) => said(catalogue(code), entryOf(s.method))),
+      code,
+    );
+    await page.close();
+  }
 });
 
 for (const sort of sortNames) {

@@ -184,7 +184,7 @@ test('the pseudo-code and its notes in French are the catalogue French, each not
   const page = await openPage(browser, '?lang=fr&sort=fusion&values=5,1,4,2,8&step=2&op=5');
   const all = [];
   for (const sort of sortNames) {
-    await page.getByRole('radio', { name: new RegExp(`\\b${sort}\\)`) }).check();
+    await page.locator(`input[name=sort][value=${sort}]`).check();
     await page.locator('#taughtLines li').first().waitFor();
     const taught = await page.evaluate((name) => views[name].taught, sort);
     const s = await page.evaluate(readTaught);
@@ -205,6 +205,24 @@ test('the pseudo-code and its notes in French are the catalogue French, each not
   assert.equal(await page.locator('#taughtTitle').textContent(), said(fr, 'pageTaughtTitle'));
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+// The French pseudo-code names what it assigns, and its loops' variables, as the code
+// does (cle, not clé), its words around them in French; p is the partition's index as
+// tris_trace's rows name it.
+test('the French pseudo-code assigns and loops over the variables of src/tris.cpp', () => {
+  const identifiers = new Set(sourceLines.flatMap((l) => code(l).match(/[A-Za-z_]\w*/g) ?? []));
+  identifiers.add('p');
+  const named = [...fr]
+    .filter(([name]) => /^pageTaught[A-Z]\w*\d$/.test(name))
+    .flatMap(([name, [text]]) =>
+      [...text.matchAll(/([^\s;:(),]+?)(?:\[[^\]]*\])?\s*←|\bpour (\S+) de\b/gu)].map((m) => [name, m[1] ?? m[2]]),
+    );
+  assert.ok(named.length > 15, `${named.length} variables named`);
+  assert.deepEqual(
+    named.filter(([, v]) => !identifiers.has(v)),
+    [],
+  );
 });
 
 // Where a note acts and calls are nested, in each language and scheme, wide and narrow.
