@@ -691,13 +691,8 @@ bool inValue(std::string_view s) {
     return s[0] != ',' && blankAt(s) == 0;
 }
 
-struct Reading {
-    std::string why; // the message, without the program's name
-    int status = 0;  // 2 for a bad value, 1 when standard input cannot be read
-};
+} // namespace
 
-// Reads the values from `in`, parted as the arguments are (Separation), an empty entry
-// refused. A refused value is named with its line.
 Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
     Word word;
     Separation separation;
@@ -760,6 +755,8 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
         }
     }
 }
+
+namespace {
 
 // The values of the arguments, read as the page reads its Values field: parted as on
 // standard input (Separation), the shell's blanks between arguments being blanks; an

@@ -463,6 +463,18 @@ std::string data(const Trace& t);
 // nullptr and sets value, or says what is wrong with the text.
 const char* parseValue(std::string_view text, long& value, Language lang = {});
 
+// What reading values from a stream came to: no message and status 0, or the message
+// (without the program's name) and its status, 2 for a bad value and 1 when the stream
+// cannot be read.
+struct Reading {
+    std::string why;
+    int status = 0;
+};
+
+// Reads values from `in` to its end into `values`, parted by blanks or commas as the
+// arguments are, an empty entry refused; a refused value is named with its line.
+Reading readValues(std::FILE* in, std::vector<long>& values, Language lang = {});
+
 // An argument as a message shows it: in quotes, with control characters, bytes that are
 // not UTF-8, format and separator characters and a combining mark that has no character
 // of its own to sit on escaped (\n, \x1b, \u202e), and a long one cut short after at most
