@@ -438,6 +438,36 @@ TEST(TrisTrace, CountsAMillionValuesReadFromStandardInput) {
     }
 }
 
+// The values read are sorted where they lie: while the counts are made, the heap holds
+// them once, the reading's last growth of their vector being the most it ever holds (the
+// old block and the new, half as large again as the values).
+TEST(TrisTrace, CountsTheValuesReadWithoutACopyOfThem) {
+    // Few enough for the insertion sort, which is quadratic on them.
+    const Array few = makeShape(Shape::Random, 4096, 3);
+    for (const trace::SortInfo& info : trace::sorts) {
+        const std::size_t one = few.size() * sizeof(long);
+        Array values          = few;
+        alloc::Watch watch;
+        const trace::Counts counts = trace::countsOf(info.sort, std::move(values));
+        // The merge sort's blocks hold one element for each of the values at most.
+        EXPECT_LE(watch.report().peakBytes, (info.sort == Sort::Fusion ? one : 0) + one / 8)
+            << info.name;
+        EXPECT_EQ(trace::countsText(info.sort, few.size(), counts),
+                  trace::countsText(info.sort, few.size(), trace::countsOf(info.sort, few)));
+    }
+    constexpr std::size_t n   = 1 << 16;
+    constexpr std::size_t one = n * sizeof(long);
+    const Array values        = makeShape(Shape::Random, n, 3);
+    std::string text;
+    for (const long v : values) {
+        text += std::to_string(v) + "\n";
+    }
+    alloc::Watch watch;
+    const trace::Outcome o = runOnInput({"--counts", "rapide", "-"}, text);
+    EXPECT_EQ(o.out, trace::countsText(Sort::Rapide, n, trace::countsOf(Sort::Rapide, values)));
+    EXPECT_LT(watch.report().peakBytes, one * 3 / 2 + one / 8);
+}
+
 TEST(TrisTrace, RefusesABadValueFromStandardInputNamingItsLine) {
     const process::Finished f = process::run({.path  = TRIS_TRACE_PATH,
                                               .args  = {"--counts", "fusion", "-"},

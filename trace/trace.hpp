@@ -421,6 +421,9 @@ Trace traceOf(Sort sort, const std::vector<long>& input);
 // The counts alone, which need no storage: for any number of values.
 Counts countsOf(Sort sort, const std::vector<long>& input);
 
+// The same on values that it sorts in place, so that they are held once.
+Counts countsOf(Sort sort, std::vector<long>&& values);
+
 // A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2"; the
 // data form's are in English, "entrée" and "trié" are the French text form's.
 std::string label(Sort sort, const Row& row, Language lang = {});
