@@ -960,17 +960,20 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
 
     Outcome o;
     o.what = lang.text(Msg::theTrace);
-    for (std::size_t s = 0; s < chosen.size(); ++s) {
-        // Traces are parted by a blank line; in the data form by two, gnuplot's index, and
-        // worksheets by a form feed, each on its own sheet.
-        const char* const parting = form == Form::Data        ? "\n\n"
-                                    : form == Form::Worksheet ? "\f\n"
-                                                              : "\n";
+    // Traces are parted by a blank line; in the data form by two, gnuplot's index, and
+    // worksheets by a form feed, each on its own sheet.
+    const char* const parting = form == Form::Data        ? "\n\n"
+                                : form == Form::Worksheet ? "\f\n"
+                                                          : "\n";
+    const auto add            = [&](Sort sort, Array&& of) {
         o.out += o.out.empty() ? "" : parting;
-        // The last sort takes the values, the others a copy.
-        o.out += formOf(form, s + 1 < chosen.size() ? Array(values) : std::move(values), chosen[s],
-                        lang);
+        o.out += formOf(form, std::move(of), sort, lang);
+    };
+    // The last sort takes the values, the others a copy.
+    for (std::size_t s = 0; s + 1 < chosen.size(); ++s) {
+        add(chosen[s], Array(values));
     }
+    add(chosen.back(), std::move(values));
     return o;
 }
 
