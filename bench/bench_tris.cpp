@@ -22,6 +22,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -40,27 +41,29 @@ void stdStableSort(long* A, std::size_t n) {
     std::stable_sort(A, A + n);
 }
 
-// Times one sort of n elements per iteration. Restoring the input between
-// iterations must stay out of the measurement, and pausing the timer costs more
-// than a small sort: so the input is laid out in as many copies as fill 1 MiB,
-// each iteration sorts the next copy, and the timer is paused only to lay them
-// out again once all are sorted.
+// Times one sort of n elements per iteration, each on an input of its own, of the same
+// shape: a sort timed again and again on one input would be timed on values whose
+// branches the processor has learnt. Laying out an input must stay out of the
+// measurement, and pausing the timer costs more than a small sort: so as many inputs as
+// fill 1 MiB are drawn at once, each iteration sorts the next, and the timer is paused
+// only to draw the next ones once all are sorted.
 void sortBenchmark(benchmark::State& state, Sort sort, Shape shape) {
     const auto n         = static_cast<std::size_t>(state.range(0));
-    const Array input    = benchInput(shape, n);
     const std::size_t cs = std::max<std::size_t>(1, (std::size_t{1} << 17) / n);
-    Array copies(cs * n);
-    std::size_t next = cs;
+    Array inputs(cs * n);
+    std::uint64_t drawn = 0;
+    std::size_t next    = cs;
     for (auto _ : state) {
         if (next == cs) {
             state.PauseTiming();
             for (std::size_t c = 0; c < cs; ++c) {
-                std::copy(input.begin(), input.end(), copies.begin() + static_cast<long>(c * n));
+                const Array input = benchInput(shape, n, drawn++);
+                std::copy(input.begin(), input.end(), inputs.begin() + static_cast<long>(c * n));
             }
             next = 0;
             state.ResumeTiming();
         }
-        sort(copies.data() + next * n, n);
+        sort(inputs.data() + next * n, n);
         benchmark::ClobberMemory();
         ++next;
     }
