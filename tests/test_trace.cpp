@@ -803,6 +803,47 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
 #endif
 }
 
+// The same in fine steps from too small to start, on a short trace: where the memory
+// runs out before the program knows its language, and there is none to throw
+// std::bad_alloc with, it says so in English, status 1, and is never ended by a signal.
+TEST(TrisTrace, ReportsRunningOutOfMemoryAtEveryLimitAsItStarts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    const std::string full = trace::text(trace::traceOf(Sort::Insertion, {1, 2}));
+    bool sawOutOfMemory    = false;
+    bool sawTrace          = false;
+    for (const auto& [kib, f] : process::underRisingMemoryLimits({TRIS_TRACE_PATH,
+                                                                  {"insertion", "1", "2"},
+                                                                  process::Input::Empty,
+                                                                  process::Output::Pipe,
+                                                                  {}},
+                                                                 2000, 25, 40000)) {
+        ASSERT_EQ(f.failure, "");
+        if (exitStatus(f) == 0) {
+            EXPECT_EQ(f.out, full);
+            sawTrace = true;
+        } else if (f.err.starts_with("tris_trace: out of memory\n")) {
+#if defined(TRIS_COVERAGE_BUILD)
+            // gcov's runtime may fail for want of memory after the program's one line.
+            EXPECT_TRUE(exitStatus(f) == 1 || !WIFEXITED(f.status)) << kib << " KiB";
+#else
+            EXPECT_EQ(f.err, "tris_trace: out of memory\n") << kib << " KiB";
+            EXPECT_EQ(exitStatus(f), 1) << kib << " KiB";
+#endif
+            sawOutOfMemory = true;
+        } else {
+            // Too little to load the program at all: the loader says so, not tris_trace.
+            EXPECT_TRUE(WIFEXITED(f.status)) << kib << " KiB: " << f.err;
+            EXPECT_FALSE(sawOutOfMemory) << kib << " KiB: " << f.err;
+            EXPECT_FALSE(f.err.starts_with("tris_trace")) << kib << " KiB: " << f.err;
+        }
+    }
+    EXPECT_TRUE(sawOutOfMemory);
+    EXPECT_TRUE(sawTrace);
+#endif
+}
+
 // Characters a terminal obeys unseen are escaped: format characters and separators, and
 // a combining mark with no character of the argument's own to sit on (it would sit on
 // the quote or on an escape). Letters of every script stay as they are, and the cut

@@ -58,26 +58,34 @@ std::string charsetFromEnvironment() {
     return set;
 }
 
-// Said in the locale's set, and made before anything can run out of memory.
+// Said in the locale's set, and made as soon as the language is known.
 std::string outOfMemoryMessage;
 
 // Out of memory there may be none left to throw std::bad_alloc with: the handler ends
-// the program itself, with a message that needs nothing more.
+// the program itself, with a message that needs nothing more. Before the language is
+// known (finding it takes memory too) the message is the catalogue's English, which
+// every set holds.
 [[noreturn]] void outOfMemory() {
-    std::fwrite(outOfMemoryMessage.data(), 1, outOfMemoryMessage.size(), stderr);
+    if (outOfMemoryMessage.empty()) {
+        const std::string_view english = trace::Language().text(trace::Msg::outOfMemory);
+        std::fwrite(english.data(), 1, english.size(), stderr);
+        std::fputc('\n', stderr);
+    } else {
+        std::fwrite(outOfMemoryMessage.data(), 1, outOfMemoryMessage.size(), stderr);
+    }
     std::exit(1);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::set_new_handler(outOfMemory);
     const trace::Encoding encoding(charsetFromEnvironment());
     const trace::Language asked =
         trace::languageOf({std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                            std::getenv("LC_MESSAGES"), std::getenv("LANG")});
     const trace::Language lang = encoding.holds(asked) ? asked : trace::Language();
     outOfMemoryMessage         = encoding(std::string(lang.text(trace::Msg::outOfMemory)) + "\n");
-    std::set_new_handler(outOfMemory);
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const trace::Outcome o = trace::run(args, stdin, lang);
