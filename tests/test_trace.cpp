@@ -51,6 +51,8 @@ const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
 const std::string notAnInteger = "not a base-10 integer (an optional sign, then digits only)\n";
 const std::string empty        = "empty, where a base-10 integer was expected\n";
 const std::string unknownSort  = "unknown sort (" + sortNames("or") + ")\n";
+const std::string onlyCountsRead =
+    "tris_trace: '-': standard input is read only by --counts (--counts SORT -)\n";
 
 class SampleTrace : public testing::TestWithParam<SampleCase> {};
 
@@ -373,6 +375,17 @@ TEST(TrisTrace, CountsEachSortWhenNoneIsNamed) {
         << all.out;
     EXPECT_NE(all.out.find("\n\nTri Rapide: what triRapide did on 8 values\n"), std::string::npos);
     EXPECT_NE(all.out.find("\n\nTri Fusion: what triFusion did on 8 values\n"), std::string::npos);
+}
+
+// A "-" for standard input in a form other than the counts is told where it belongs, in
+// each language.
+TEST(TrisTrace, SaysThatOnlyTheCountsReadStandardInput) {
+    const trace::Outcome fr =
+        trace::run({"--worksheet", "rapide", "-"}, nullptr, trace::Language::named("fr").value());
+    EXPECT_EQ(
+        fr.err,
+        "tris_trace : '-'\u00a0: l'entrée standard n'est lue que par --counts (--counts TRI -)\n");
+    EXPECT_EQ(fr.status, 2);
 }
 
 // Only the merge sort takes blocks: the other two say what they hold instead.
@@ -898,7 +911,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"fusion", "1", ""},
                 "tris_trace: '': empty, where a base-10 integer was expected\n"},
         BadCase{"Hexadecimal", {"insertion", "0x10"}, "tris_trace: '0x10': " + notAnInteger},
-        BadCase{"SignAlone", {"insertion", "-"}, "tris_trace: '-': " + notAnInteger},
+        BadCase{"SignAlone", {"insertion", "+"}, "tris_trace: '+': " + notAnInteger},
         BadCase{"TwoSigns", {"insertion", "+-1"}, "tris_trace: '+-1': " + notAnInteger},
         BadCase{"Blank", {"insertion", " "}, "tris_trace: '': " + empty},
         BadCase{"TwoCommas", {"insertion", "1,,2"}, "tris_trace: '': " + empty},
@@ -923,9 +936,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--ops", "--counts"},
                 "tris_trace: '--counts': one form at a time (--data, --ops, --counts or "
                 "--worksheet)\n"},
-        BadCase{"StandardInputOutsideCounts",
-                {"--ops", "rapide", "-"},
-                "tris_trace: '-': " + notAnInteger},
+        BadCase{"StandardInputOutsideCounts", {"--ops", "rapide", "-"}, onlyCountsRead},
+        BadCase{"StandardInputForAWorksheet", {"--worksheet", "rapide", "-"}, onlyCountsRead},
+        BadCase{"StandardInputAmongValues", {"rapide", "3", "-"}, onlyCountsRead},
         BadCase{"TooManyValuesForOperations",
                 [] {
                     std::vector<std::string> args(2 + trace::maxOperationsValues, "1");

@@ -944,7 +944,9 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
              entriesOf(std::span(args).subspan(std::min(k, args.size())))) {
             long v = 0;
             if (const char* why = parseValue(entry, v, lang)) {
-                return usageError(entry, why, lang);
+                // A "-" stands for standard input, which only the counts read.
+                const bool input = entry == "-" && form != Form::Counts;
+                return usageError(entry, input ? lang.text(Msg::stdinOnlyCounts) : why, lang);
             }
             if (values.size() == limit) {
                 const std::string why =
