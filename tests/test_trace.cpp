@@ -289,7 +289,9 @@ TEST(TrisTrace, ReportsAFailedWriteWithExitStatusOne) {
 }
 
 // A reader that stops early, as `| head -1` does, ends the program by SIGPIPE, silently,
-// with the shell's status 141: the convention of the programs of a pipeline.
+// with the shell's status 141: the convention of the programs of a pipeline. That is when
+// the output is more than the pipe holds; the sample's traces, 1.5 kB written at once,
+// are in the pipe before head can stop reading, and the program ends with status 0.
 TEST(TrisTrace, DiesOfSigpipeWhenItsReaderStopsEarly) {
     struct sigaction was {};
     ASSERT_EQ(sigaction(SIGPIPE, nullptr, &was), 0);
@@ -304,6 +306,14 @@ TEST(TrisTrace, DiesOfSigpipeWhenItsReaderStopsEarly) {
     ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.out, "# Tri Fusion: row index value inrange\n");
     EXPECT_EQ(f.err, "141\n");
+
+    const process::Finished sample =
+        process::run({.path = "/bin/sh",
+                      .args = {"-c", "{ \"$0\"; echo $? >&2; } | head -n 1", TRIS_TRACE_PATH}});
+    ASSERT_EQ(sample.failure, "");
+    const std::string whole = trace::run({}).out;
+    EXPECT_EQ(sample.out, whole.substr(0, whole.find('\n') + 1));
+    EXPECT_EQ(sample.err, "0\n");
 }
 
 TEST(TrisTrace, TracesTheValuesGivenAfterTheSortsName) {
