@@ -703,8 +703,8 @@ bool isDigit(char c) {
 
 // Reads into buffer[0, size) what `in` has to give: through its file descriptor where it
 // has one, so that a line typed or what a pipe holds is read as it comes, else through the
-// C library's buffer. The stream is read from its start, through this alone. Gives the
-// bytes read, 0 at the end, -1 with errno set on an error.
+// C library's buffer; nothing else reads it, since what that buffer held would be passed
+// over. Gives the bytes read, 0 at the end, -1 with errno set on an error.
 long readSome(std::FILE* in, char* buffer, std::size_t size) {
     if (const int fd = fileno(in); fd >= 0) {
         ssize_t got = 0;
