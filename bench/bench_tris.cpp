@@ -7,9 +7,10 @@
 // Families are named <routine>/<shape>/<n>: the routines triInsertion, triRapide,
 // triFusion, std::sort and std::stable_sort, on random, ascending, descending,
 // all-equal, few-distinct (16 keys) and nearly sorted arrays of n longs, n a power of
-// two; each family ends with its fitted big-O. The families ratio/... time two sorts in
-// interleaved pairs on the same input and report the median of their time ratios,
-// with the speed target and whether it is met where there is one.
+// two; each family ends with its fitted big-O. The families ratio/... time two sorts, or
+// tris_trace's reader of standard input and std::from_chars, in interleaved pairs on the
+// same input and report the median of their time ratios, with the speed target and
+// whether it is met where there is one.
 #include "families.hpp"
 #include "reference.hpp"
 
@@ -18,8 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -38,27 +41,29 @@ void stdStableSort(long* A, std::size_t n) {
     std::stable_sort(A, A + n);
 }
 
-// Times one sort of n elements per iteration. Restoring the input between
-// iterations must stay out of the measurement, and pausing the timer costs more
-// than a small sort: so the input is laid out in as many copies as fill 1 MiB,
-// each iteration sorts the next copy, and the timer is paused only to lay them
-// out again once all are sorted.
+// Times one sort of n elements per iteration, each on an input of its own, of the same
+// shape: a sort timed again and again on one input would be timed on values whose
+// branches the processor has learnt. Laying out an input must stay out of the
+// measurement, and pausing the timer costs more than a small sort: so as many inputs as
+// fill 1 MiB are drawn at once, each iteration sorts the next, and the timer is paused
+// only to draw the next ones once all are sorted.
 void sortBenchmark(benchmark::State& state, Sort sort, Shape shape) {
     const auto n         = static_cast<std::size_t>(state.range(0));
-    const Array input    = benchInput(shape, n);
     const std::size_t cs = std::max<std::size_t>(1, (std::size_t{1} << 17) / n);
-    Array copies(cs * n);
-    std::size_t next = cs;
+    Array inputs(cs * n);
+    std::uint64_t drawn = 0;
+    std::size_t next    = cs;
     for (auto _ : state) {
         if (next == cs) {
             state.PauseTiming();
             for (std::size_t c = 0; c < cs; ++c) {
-                std::copy(input.begin(), input.end(), copies.begin() + static_cast<long>(c * n));
+                const Array input = benchInput(shape, n, drawn++);
+                std::copy(input.begin(), input.end(), inputs.begin() + static_cast<long>(c * n));
             }
             next = 0;
             state.ResumeTiming();
         }
-        sort(copies.data() + next * n, n);
+        sort(inputs.data() + next * n, n);
         benchmark::ClobberMemory();
         ++next;
     }
@@ -78,6 +83,18 @@ const Yardstick yardsticks[] = {
 };
 
 constexpr trace::Reach yardstickReach = {20, {}};
+
+// Reports the median of the ratios, with the target and whether it is met where there is one.
+void reportRatio(benchmark::State& state, std::vector<double>& ratios,
+                 std::optional<double> target) {
+    const auto middle = ratios.begin() + static_cast<long>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    state.counters["ratio"] = *middle;
+    if (target) {
+        state.counters["target"] = *target;
+        state.counters["met"]    = *middle <= *target ? 1 : 0;
+    }
+}
 
 // Times `ours` and `theirs` in interleaved pairs on the same input, so that both
 // see the same machine load, and reports the median of the per-pair time ratios.
@@ -100,13 +117,61 @@ void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t
             ratios.push_back(a / b);
         }
     }
-    const auto middle = ratios.begin() + static_cast<long>(ratios.size() / 2);
-    std::nth_element(ratios.begin(), middle, ratios.end());
-    state.counters["ratio"] = *middle;
-    if (target) {
-        state.counters["target"] = *target;
-        state.counters["met"]    = *middle <= *target ? 1 : 0;
+    reportRatio(state, ratios, target);
+}
+
+// The values of `input` as text, a line each, as tris_trace reads them.
+std::string asLines(const Array& input) {
+    std::string text;
+    for (const long v : input) {
+        text += std::to_string(v) + "\n";
     }
+    return text;
+}
+
+// Times tris_trace's reader of standard input, on the bytes of n random values in a file,
+// against std::from_chars over the same bytes in memory, in interleaved pairs; both put
+// the values in a vector that has room for them already.
+void readingBenchmark(benchmark::State& state, std::size_t n, int pairs,
+                      std::optional<double> target) {
+    const std::string text = asLines(benchInput(Shape::Random, n));
+    std::FILE* file        = std::tmpfile();
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+        state.SkipWithError("cannot write a temporary file");
+        return;
+    }
+    Array values;
+    values.reserve(n);
+    const auto timeOne = [&](const auto& read) {
+        values.clear();
+        const auto start = std::chrono::steady_clock::now();
+        read();
+        benchmark::DoNotOptimize(values.data());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto reader = [&] {
+        std::rewind(file);
+        benchmark::DoNotOptimize(trace::readValues(file, values));
+    };
+    const auto fromChars = [&] {
+        const char* const end = text.data() + text.size();
+        for (const char* p = text.data(); p < end;) {
+            long v               = 0;
+            const auto [next, _] = std::from_chars(p, end, v);
+            values.push_back(v);
+            p = next + 1;
+        }
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int p = 0; p < pairs; ++p) {
+            const double a = timeOne(reader);
+            const double b = timeOne(fromChars);
+            ratios.push_back(a / b);
+        }
+    }
+    std::fclose(file);
+    reportRatio(state, ratios, target);
 }
 
 void registerFamilies(const std::string& routine, Sort sort, const trace::Reach& reach) {
@@ -133,6 +198,10 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ratio/triFusion:std::stable_sort", ratioBenchmark, triFusion,
                                  stdStableSort, 1'000'000, 15, 1.35)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ratio/readValues:std::from_chars", readingBenchmark, 1'000'000,
+                                 15, 2.0)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     // Wall-clock time swings too much at this size to hold a target: the target for the

@@ -7,15 +7,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 inline constexpr Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
                                         Shape::Equal,  Shape::FewDistinct, Shape::NearlySorted};
 
-// The input of n elements of a shape: the shape drawn with seed n.
-inline std::vector<long> benchInput(Shape shape, std::size_t n) {
-    return makeShape(shape, n, n);
+// The k-th input of n elements of a shape: the shape drawn with seed n for the first,
+// which the counts count, and with seeds of their own for the others, which the benchmark
+// times one after another so that no sort is timed on values it has just seen.
+inline std::vector<long> benchInput(Shape shape, std::size_t n, std::uint64_t k = 0) {
+    return makeShape(shape, n, n + (k << 21)); // apart for every n up to 2^21
 }
 
 // Sizes are powers of two, from 2^smallestLog2 up.

@@ -2,6 +2,7 @@
 // inputs; plot_counts.sh draws into exactly the file it is given, or refuses before any
 // work and writes nothing.
 #include "each_sort.hpp"
+#include "families.hpp"
 #include "process.hpp"
 #include "scratch.hpp"
 #include "shapes.hpp"
@@ -98,6 +99,27 @@ TEST_P(ReachOf, NamesShapesThatAreAndSizesTheBenchmarkTakes) {
         })) << r.shape;
         EXPECT_GE(r.maxLog2, 8) << r.shape;
         EXPECT_LT(r.maxLog2, reach.maxLog2) << r.shape;
+    }
+}
+
+// The benchmark times each family up to its reach, and its largest size costs the most:
+// held to a budget of comparisons and moves, so that a reach made longer on a shape where
+// the sort turns quadratic (the quick sort on equal values to 2^16: 6 billion) fails
+// here. That cost is foretold from the counts at a quarter and a sixteenth of the size,
+// as growing by as much again, which costs a sixteenth of counting it.
+TEST_P(ReachOf, HoldsEachShapeToWhatItsLargestSizeCosts) {
+    constexpr double budget     = 500e6;
+    const trace::SortInfo& info = GetParam();
+    const auto cost             = [&](Shape shape, int log2) {
+        const trace::Counts c =
+            trace::countsOf(info.sort, benchInput(shape, std::size_t{1} << log2));
+        return static_cast<double>(c.comparisons + c.moves);
+    };
+    for (const Shape shape : benchShapes) {
+        const int log2       = reachOn(info.reach, shape);
+        const double quarter = cost(shape, log2 - 2);
+        const double largest = quarter * quarter / cost(shape, log2 - 4);
+        EXPECT_LE(largest, budget) << info.name << " on " << shapeName(shape) << " to 2^" << log2;
     }
 }
 

@@ -245,6 +245,7 @@ TEST_F(ScriptLink, FindsTheHelperFromTheScriptsRealFolder) {
          "bench/check_targets.sh: no " + empty + "/bench/tris_bench" + how},
         {"bench/count_insertion.sh",
          "bench/count_insertion.sh: no " + empty + "/bench/tris_icount" + how},
+        {"bench/heap_share.sh", "bench/heap_share.sh: no " + empty + "/bench/tris_icount" + how},
     };
     fs::create_directory(root / "links");
     for (const auto& c : cases) {
@@ -256,6 +257,33 @@ TEST_F(ScriptLink, FindsTheHelperFromTheScriptsRealFolder) {
         EXPECT_EQ(f.err, c.message);
         EXPECT_EQ(process::exitStatus(f), 2) << c.script;
     }
+}
+
+// The README's share of the merge sort's instructions in its heap blocks is the one
+// heap_share.sh counts. Callgrind's counts repeat exactly, for the build and toolchain
+// the README measured them with: Release, g++, neither sanitizers nor gcov.
+TEST(HeapShare, IsTheShareTheReadmeGives) {
+#if !defined(TRIS_HEAP_SHARE_BUILD)
+    GTEST_SKIP() << "the README's figures are a Release build's with g++ (and tris_icount)";
+#else
+    if (!onPath("valgrind") || !onPath("callgrind_annotate")) {
+        GTEST_SKIP() << "valgrind not found (Debian: valgrind)";
+    }
+    const process::Finished f = runScript("bench/heap_share.sh", {build.string()});
+    ASSERT_EQ(f.failure, "");
+    ASSERT_EQ(process::exitStatus(f), 0) << f.err;
+    // "triFusion on 131072 random longs: 42% of all its instructions (39 of 94 million) in
+    // new[] and delete[]": the README says the words between the colon and " in".
+    const std::string start = "triFusion on 131072 random longs: ";
+    const std::size_t in    = f.out.find(" in new[] and delete[]\n");
+    ASSERT_TRUE(f.out.starts_with(start) && in != std::string::npos) << f.out;
+    const std::string figures = f.out.substr(start.size(), in - start.size());
+    std::string readme        = contents(source / "README.md");
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    EXPECT_NE(readme.find("callgrind puts " + figures + " in `new[]` and `delete[]`"),
+              std::string::npos)
+        << "the README should say: callgrind puts " << figures;
+#endif
 }
 
 // check_targets.sh calls count_insertion.sh beside it: here the benchmark and callgrind

@@ -51,6 +51,8 @@ const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
 const std::string notAnInteger = "not a base-10 integer (an optional sign, then digits only)\n";
 const std::string empty        = "empty, where a base-10 integer was expected\n";
 const std::string unknownSort  = "unknown sort (" + sortNames("or") + ")\n";
+const std::string onlyCountsRead =
+    "tris_trace: '-': standard input is read only by --counts (--counts SORT -)\n";
 
 class SampleTrace : public testing::TestWithParam<SampleCase> {};
 
@@ -287,7 +289,9 @@ TEST(TrisTrace, ReportsAFailedWriteWithExitStatusOne) {
 }
 
 // A reader that stops early, as `| head -1` does, ends the program by SIGPIPE, silently,
-// with the shell's status 141: the convention of the programs of a pipeline.
+// with the shell's status 141: the convention of the programs of a pipeline. That is when
+// the output is more than the pipe holds; the sample's traces, 1.5 kB written at once,
+// are in the pipe before head can stop reading, and the program ends with status 0.
 TEST(TrisTrace, DiesOfSigpipeWhenItsReaderStopsEarly) {
     struct sigaction was {};
     ASSERT_EQ(sigaction(SIGPIPE, nullptr, &was), 0);
@@ -302,6 +306,14 @@ TEST(TrisTrace, DiesOfSigpipeWhenItsReaderStopsEarly) {
     ASSERT_EQ(f.failure, "");
     EXPECT_EQ(f.out, "# Tri Fusion: row index value inrange\n");
     EXPECT_EQ(f.err, "141\n");
+
+    const process::Finished sample =
+        process::run({.path = "/bin/sh",
+                      .args = {"-c", "{ \"$0\"; echo $? >&2; } | head -n 1", TRIS_TRACE_PATH}});
+    ASSERT_EQ(sample.failure, "");
+    const std::string whole = trace::run({}).out;
+    EXPECT_EQ(sample.out, whole.substr(0, whole.find('\n') + 1));
+    EXPECT_EQ(sample.err, "0\n");
 }
 
 TEST(TrisTrace, TracesTheValuesGivenAfterTheSortsName) {
@@ -375,6 +387,17 @@ TEST(TrisTrace, CountsEachSortWhenNoneIsNamed) {
     EXPECT_NE(all.out.find("\n\nTri Fusion: what triFusion did on 8 values\n"), std::string::npos);
 }
 
+// A "-" for standard input in a form other than the counts is told where it belongs, in
+// each language.
+TEST(TrisTrace, SaysThatOnlyTheCountsReadStandardInput) {
+    const trace::Outcome fr =
+        trace::run({"--worksheet", "rapide", "-"}, nullptr, trace::Language::named("fr").value());
+    EXPECT_EQ(
+        fr.err,
+        "tris_trace : '-'\u00a0: l'entrée standard n'est lue que par --counts (--counts TRI -)\n");
+    EXPECT_EQ(fr.status, 2);
+}
+
 // Only the merge sort takes blocks: the other two say what they hold instead.
 TEST(TraceCounts, SaysTheExtraMemoryOfEachSort) {
     const trace::Language fr = trace::Language::named("fr").value();
@@ -436,6 +459,36 @@ TEST(TrisTrace, CountsAMillionValuesReadFromStandardInput) {
         EXPECT_EQ(f.out, trace::countsText(c.sort, c.n, trace::countsOf(c.sort, values)));
         EXPECT_EQ(exitStatus(f), 0);
     }
+}
+
+// The values read are sorted where they lie: while the counts are made, the heap holds
+// them once, the reading's last growth of their vector being the most it ever holds (the
+// old block and the new, half as large again as the values).
+TEST(TrisTrace, CountsTheValuesReadWithoutACopyOfThem) {
+    // Few enough for the insertion sort, which is quadratic on them.
+    const Array few = makeShape(Shape::Random, 4096, 3);
+    for (const trace::SortInfo& info : trace::sorts) {
+        const std::size_t one = few.size() * sizeof(long);
+        Array values          = few;
+        alloc::Watch watch;
+        const trace::Counts counts = trace::countsOf(info.sort, std::move(values));
+        // The merge sort's blocks hold one element for each of the values at most.
+        EXPECT_LE(watch.report().peakBytes, (info.sort == Sort::Fusion ? one : 0) + one / 8)
+            << info.name;
+        EXPECT_EQ(trace::countsText(info.sort, few.size(), counts),
+                  trace::countsText(info.sort, few.size(), trace::countsOf(info.sort, few)));
+    }
+    constexpr std::size_t n   = 1 << 16;
+    constexpr std::size_t one = n * sizeof(long);
+    const Array values        = makeShape(Shape::Random, n, 3);
+    std::string text;
+    for (const long v : values) {
+        text += std::to_string(v) + "\n";
+    }
+    alloc::Watch watch;
+    const trace::Outcome o = runOnInput({"--counts", "rapide", "-"}, text);
+    EXPECT_EQ(o.out, trace::countsText(Sort::Rapide, n, trace::countsOf(Sort::Rapide, values)));
+    EXPECT_LT(watch.report().peakBytes, one * 3 / 2 + one / 8);
 }
 
 TEST(TrisTrace, RefusesABadValueFromStandardInputNamingItsLine) {
@@ -773,6 +826,47 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
 #endif
 }
 
+// The same in fine steps from too small to start, on a short trace: where the memory
+// runs out before the program knows its language, and there is none to throw
+// std::bad_alloc with, it says so in English, status 1, and is never ended by a signal.
+TEST(TrisTrace, ReportsRunningOutOfMemoryAtEveryLimitAsItStarts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    const std::string full = trace::text(trace::traceOf(Sort::Insertion, {1, 2}));
+    bool sawOutOfMemory    = false;
+    bool sawTrace          = false;
+    for (const auto& [kib, f] : process::underRisingMemoryLimits({TRIS_TRACE_PATH,
+                                                                  {"insertion", "1", "2"},
+                                                                  process::Input::Empty,
+                                                                  process::Output::Pipe,
+                                                                  {}},
+                                                                 2000, 25, 40000)) {
+        ASSERT_EQ(f.failure, "");
+        if (exitStatus(f) == 0) {
+            EXPECT_EQ(f.out, full);
+            sawTrace = true;
+        } else if (f.err.starts_with("tris_trace: out of memory\n")) {
+#if defined(TRIS_COVERAGE_BUILD)
+            // gcov's runtime may fail for want of memory after the program's one line.
+            EXPECT_TRUE(exitStatus(f) == 1 || !WIFEXITED(f.status)) << kib << " KiB";
+#else
+            EXPECT_EQ(f.err, "tris_trace: out of memory\n") << kib << " KiB";
+            EXPECT_EQ(exitStatus(f), 1) << kib << " KiB";
+#endif
+            sawOutOfMemory = true;
+        } else {
+            // Too little to load the program at all: the loader says so, not tris_trace.
+            EXPECT_TRUE(WIFEXITED(f.status)) << kib << " KiB: " << f.err;
+            EXPECT_FALSE(sawOutOfMemory) << kib << " KiB: " << f.err;
+            EXPECT_FALSE(f.err.starts_with("tris_trace")) << kib << " KiB: " << f.err;
+        }
+    }
+    EXPECT_TRUE(sawOutOfMemory);
+    EXPECT_TRUE(sawTrace);
+#endif
+}
+
 // Characters a terminal obeys unseen are escaped: format characters and separators, and
 // a combining mark with no character of the argument's own to sit on (it would sit on
 // the quote or on an escape). Letters of every script stay as they are, and the cut
@@ -827,7 +921,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"fusion", "1", ""},
                 "tris_trace: '': empty, where a base-10 integer was expected\n"},
         BadCase{"Hexadecimal", {"insertion", "0x10"}, "tris_trace: '0x10': " + notAnInteger},
-        BadCase{"SignAlone", {"insertion", "-"}, "tris_trace: '-': " + notAnInteger},
+        BadCase{"SignAlone", {"insertion", "+"}, "tris_trace: '+': " + notAnInteger},
         BadCase{"TwoSigns", {"insertion", "+-1"}, "tris_trace: '+-1': " + notAnInteger},
         BadCase{"Blank", {"insertion", " "}, "tris_trace: '': " + empty},
         BadCase{"TwoCommas", {"insertion", "1,,2"}, "tris_trace: '': " + empty},
@@ -852,9 +946,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--ops", "--counts"},
                 "tris_trace: '--counts': one form at a time (--data, --ops, --counts or "
                 "--worksheet)\n"},
-        BadCase{"StandardInputOutsideCounts",
-                {"--ops", "rapide", "-"},
-                "tris_trace: '-': " + notAnInteger},
+        BadCase{"StandardInputOutsideCounts", {"--ops", "rapide", "-"}, onlyCountsRead},
+        BadCase{"StandardInputForAWorksheet", {"--worksheet", "rapide", "-"}, onlyCountsRead},
+        BadCase{"StandardInputAmongValues", {"rapide", "3", "-"}, onlyCountsRead},
         BadCase{"TooManyValuesForOperations",
                 [] {
                     std::vector<std::string> args(2 + trace::maxOperationsValues, "1");

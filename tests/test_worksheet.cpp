@@ -451,7 +451,7 @@ TEST(WorksheetForm, RefusesWhatTheOtherFormsRefuseWithStatusTwo) {
          "tris_trace: '--ops': one form at a time (--data, --ops, --counts or --worksheet)\n"},
         {{"--worksheet", "rapide", "-"},
          "LANGUAGE=en",
-         "tris_trace: '-': not a base-10 integer (an optional sign, then digits only)\n"},
+         "tris_trace: '-': standard input is read only by --counts (--counts SORT -)\n"},
     };
     for (const auto& c : cases) {
         const process::Finished f = runProgram(c.args, {c.env});

@@ -58,26 +58,32 @@ std::string charsetFromEnvironment() {
     return set;
 }
 
-// Said in the locale's set, and made before anything can run out of memory.
+// The words said when memory runs out: the catalogue's English, which every set holds,
+// until the language is known (finding it takes memory too), then those of the language
+// in the locale's set, held by outOfMemoryMessage.
+std::string_view outOfMemoryWords;
 std::string outOfMemoryMessage;
 
 // Out of memory there may be none left to throw std::bad_alloc with: the handler ends
 // the program itself, with a message that needs nothing more.
 [[noreturn]] void outOfMemory() {
-    std::fwrite(outOfMemoryMessage.data(), 1, outOfMemoryMessage.size(), stderr);
+    std::fwrite(outOfMemoryWords.data(), 1, outOfMemoryWords.size(), stderr);
+    std::fputc('\n', stderr);
     std::exit(1);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    outOfMemoryWords = trace::Language().text(trace::Msg::outOfMemory);
+    std::set_new_handler(outOfMemory);
     const trace::Encoding encoding(charsetFromEnvironment());
     const trace::Language asked =
         trace::languageOf({std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                            std::getenv("LC_MESSAGES"), std::getenv("LANG")});
     const trace::Language lang = encoding.holds(asked) ? asked : trace::Language();
-    outOfMemoryMessage         = encoding(std::string(lang.text(trace::Msg::outOfMemory)) + "\n");
-    std::set_new_handler(outOfMemory);
+    outOfMemoryMessage         = encoding(std::string(lang.text(trace::Msg::outOfMemory)));
+    outOfMemoryWords           = outOfMemoryMessage;
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const trace::Outcome o = trace::run(args, stdin, lang);

@@ -5,7 +5,10 @@
 
 #include "recorder.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -120,8 +123,11 @@ Trace traceOf(Sort sort, const std::vector<long>& input) {
 }
 
 Counts countsOf(Sort sort, const std::vector<long>& input) {
-    Array A = input;
-    return runRecorded(sort, A, Recorder::Keep::Counts).counts();
+    return countsOf(sort, Array(input));
+}
+
+Counts countsOf(Sort sort, std::vector<long>&& values) {
+    return runRecorded(sort, values, Recorder::Keep::Counts).counts();
 }
 
 std::string_view routineName(Routine routine) {
@@ -691,13 +697,28 @@ bool inValue(std::string_view s) {
     return s[0] != ',' && blankAt(s) == 0;
 }
 
-struct Reading {
-    std::string why; // the message, without the program's name
-    int status = 0;  // 2 for a bad value, 1 when standard input cannot be read
-};
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-// Reads the values from `in`, parted as the arguments are (Separation), an empty entry
-// refused. A refused value is named with its line.
+// Reads into buffer[0, size) what `in` has to give: through its file descriptor where it
+// has one, so that a line typed or what a pipe holds is read as it comes, else through the
+// C library's buffer; nothing else reads it, since what that buffer held would be passed
+// over. Gives the bytes read, 0 at the end, -1 with errno set on an error.
+long readSome(std::FILE* in, char* buffer, std::size_t size) {
+    if (const int fd = fileno(in); fd >= 0) {
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, buffer, size);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    }
+    const std::size_t got = std::fread(buffer, 1, size, in);
+    return got == 0 && std::ferror(in) != 0 ? -1 : static_cast<long>(got);
+}
+
+} // namespace
+
 Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
     Word word;
     Separation separation;
@@ -712,8 +733,7 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
     // One byte of a word, or what parts them: an ASCII blank, ' ' for a wider one, a comma,
     // or EOF. Gives the reading's end, if this is it.
     const auto step = [&](int c) -> std::optional<Reading> {
-        const char byte = static_cast<char>(c);
-        if (c != EOF && inValue({&byte, 1})) {
+        if (c != EOF && c != ',' && !isBlank(c)) {
             wordLine = word.empty() ? line : wordLine;
             word.add(static_cast<char>(c), lang);
             if (word.why() != nullptr && word.full()) {
@@ -738,28 +758,82 @@ Reading readValues(std::FILE* in, std::vector<long>& values, Language lang) {
         line += c == '\n' ? 1 : 0;
         return c == EOF ? std::optional<Reading>(Reading{}) : std::nullopt;
     };
-    // The bytes that may yet be a blank beyond ASCII, at most 2 of its 3.
-    std::string pending;
+
+    // The bytes read and not yet taken are buffer[at, size).
+    std::array<char, 1 << 14> buffer{};
+    std::size_t at   = 0;
+    std::size_t size = 0;
+    bool ended       = false; // nothing more comes: the end was read, or an error
+    int error        = 0;     // the error's errno, or 0
+    // Moves the bytes not yet taken to the buffer's start, and reads more after them.
+    const auto readMore = [&] {
+        std::memmove(buffer.data(), buffer.data() + at, size - at);
+        size -= at;
+        at             = 0;
+        const long got = readSome(in, buffer.data() + size, buffer.size() - size);
+        error          = got < 0 ? errno : 0;
+        ended          = got <= 0;
+        size += got > 0 ? static_cast<std::size_t>(got) : 0;
+    };
     for (;;) {
-        const int c = std::getc(in);
-        if (c == EOF && std::ferror(in) != 0) {
-            const std::string reason = std::strerror(errno);
-            return {lang.format(Msg::cannotRead, {reason}), 1};
+        if (at == size) {
+            if (!ended) {
+                readMore();
+                continue;
+            }
+            if (error != 0) {
+                return {lang.format(Msg::cannotRead, {std::strerror(error)}), 1};
+            }
+            return *step(EOF);
         }
-        pending += c == EOF ? "" : std::string(1, static_cast<char>(c));
-        while (!pending.empty() && (c == EOF || !startsBlank(pending))) {
-            const std::size_t blank = blankAt(pending);
-            const int next          = blank > 1 ? ' ' : static_cast<unsigned char>(pending[0]);
-            pending.erase(0, std::max<std::size_t>(blank, 1));
-            if (std::optional<Reading> end = step(next)) {
-                return *end;
+        const char c = buffer[at];
+        if (word.empty() && isBlank(c)) {
+            line += c == '\n' ? 1 : 0;
+            ++at;
+            continue;
+        }
+        // Most words are a sign and digits ended by an ASCII blank or a comma, and in
+        // range: such a word is read whole, and any other byte by byte by step.
+        if (word.empty() && (isDigit(c) || c == '-' || c == '+')) {
+            // std::from_chars takes a '-' and no '+': after a '+', a digit must come.
+            const char* const first = buffer.data() + at + (c == '+' ? 1 : 0);
+            const char* const last  = buffer.data() + size;
+            long v                  = 0;
+            std::from_chars_result r{first, std::errc::invalid_argument};
+            if (first < last && (c != '+' || isDigit(*first))) {
+                r = std::from_chars(first, last, v);
+            }
+            const auto [end, ec] = r;
+            if (ec == std::errc{} && end == last && !ended && size - at < buffer.size()) {
+                readMore(); // it may go on in the bytes to come
+                continue;
+            }
+            const bool whole = end < last ? isBlank(*end) || *end == ',' : ended && error == 0;
+            if (ec == std::errc{} && whole) {
+                values.push_back(v);
+                separation.value();
+                at = static_cast<std::size_t>(end - buffer.data());
+                continue;
             }
         }
-        if (c == EOF) {
-            return *step(EOF);
+        const std::string_view rest(buffer.data() + at, size - at);
+        if (startsBlank(rest) && !(ended && error == 0)) {
+            // The bytes to come say whether it is a blank; none come after an error.
+            if (ended) {
+                return {lang.format(Msg::cannotRead, {std::strerror(error)}), 1};
+            }
+            readMore();
+            continue;
+        }
+        const std::size_t blank = blankAt(rest);
+        at += std::max<std::size_t>(blank, 1);
+        if (std::optional<Reading> end = step(blank > 1 ? ' ' : static_cast<unsigned char>(c))) {
+            return *end;
         }
     }
 }
+
+namespace {
 
 // The values of the arguments, read as the page reads its Values field: parted as on
 // standard input (Separation), the shell's blanks between arguments being blanks; an
@@ -800,7 +874,8 @@ std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) 
     return entries;
 }
 
-std::string formOf(Form form, const std::vector<long>& values, Sort sort, Language lang) {
+// The counts sort the values themselves, so that they are held once.
+std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language lang) {
     switch (form) {
     case Form::Rows:
         return text(traceOf(sort, values), lang);
@@ -813,7 +888,8 @@ std::string formOf(Form form, const std::vector<long>& values, Sort sort, Langua
     case Form::Counts:
         break;
     }
-    return countsText(sort, values.size(), countsOf(sort, values), lang);
+    const std::size_t n = values.size();
+    return countsText(sort, n, countsOf(sort, std::move(values)), lang);
 }
 
 } // namespace
@@ -868,7 +944,9 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
              entriesOf(std::span(args).subspan(std::min(k, args.size())))) {
             long v = 0;
             if (const char* why = parseValue(entry, v, lang)) {
-                return usageError(entry, why, lang);
+                // A "-" stands for standard input, which only the counts read.
+                const bool input = entry == "-" && form != Form::Counts;
+                return usageError(entry, input ? lang.text(Msg::stdinOnlyCounts) : why, lang);
             }
             if (values.size() == limit) {
                 const std::string why =
@@ -884,15 +962,20 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
 
     Outcome o;
     o.what = lang.text(Msg::theTrace);
-    for (const Sort sort : chosen) {
-        // Traces are parted by a blank line; in the data form by two, gnuplot's index, and
-        // worksheets by a form feed, each on its own sheet.
-        const char* const parting = form == Form::Data        ? "\n\n"
-                                    : form == Form::Worksheet ? "\f\n"
-                                                              : "\n";
+    // Traces are parted by a blank line; in the data form by two, gnuplot's index, and
+    // worksheets by a form feed, each on its own sheet.
+    const char* const parting = form == Form::Data        ? "\n\n"
+                                : form == Form::Worksheet ? "\f\n"
+                                                          : "\n";
+    const auto add            = [&](Sort sort, Array&& of) {
         o.out += o.out.empty() ? "" : parting;
-        o.out += formOf(form, values, sort, lang);
+        o.out += formOf(form, std::move(of), sort, lang);
+    };
+    // The last sort takes the values, the others a copy.
+    for (std::size_t s = 0; s + 1 < chosen.size(); ++s) {
+        add(chosen[s], Array(values));
     }
+    add(chosen.back(), std::move(values));
     return o;
 }
 

@@ -421,6 +421,9 @@ Trace traceOf(Sort sort, const std::vector<long>& input);
 // The counts alone, which need no storage: for any number of values.
 Counts countsOf(Sort sort, const std::vector<long>& input);
 
+// The same on values that it sorts in place, so that they are held once.
+Counts countsOf(Sort sort, std::vector<long>&& values);
+
 // A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2"; the
 // data form's are in English, "entrée" and "trié" are the French text form's.
 std::string label(Sort sort, const Row& row, Language lang = {});
@@ -462,6 +465,18 @@ std::string data(const Trace& t);
 // A base-10 long: an optional sign, then one digit or more, and nothing else. Returns
 // nullptr and sets value, or says what is wrong with the text.
 const char* parseValue(std::string_view text, long& value, Language lang = {});
+
+// What reading values from a stream came to: no message and status 0, or the message
+// (without the program's name) and its status, 2 for a bad value and 1 when the stream
+// cannot be read.
+struct Reading {
+    std::string why;
+    int status = 0;
+};
+
+// Reads values from `in` to its end into `values`, parted by blanks or commas as the
+// arguments are, an empty entry refused; a refused value is named with its line.
+Reading readValues(std::FILE* in, std::vector<long>& values, Language lang = {});
 
 // An argument as a message shows it: in quotes, with control characters, bytes that are
 // not UTF-8, format and separator characters and a combining mark that has no character
