@@ -27,9 +27,27 @@ function makeWorksheet(tris, root) {
   function table(sort, rows, answered) {
     const n = rows[0].values.length;
     const t = document.createElement('table');
+    // Each index's column as wide, in characters, as what the key writes there, brackets
+    // and all, and three at least (a sign and two digits), on the sheet too, where it is
+    // written in by hand; each number's column two at least. The print style sizes the type so that the table's characters
+    // fit the sheet (tris.css).
+    const widest = (texts) => Math.max(...texts.map((text) => String(text).length));
+    const widths = rows[0].values.map((_, k) =>
+      widest(['-99', k, ...rows.map((row) => `${row.values[k]}${row.marked === k ? '[]' : ''}`)]),
+    );
+    const numbers = sort.heads.map((h, k) =>
+      widest(['99', h, ...rows.map((row) => row.numbers[sort.columns[k]] ?? '')]),
+    );
+    const labels = Math.max(
+      numbers.reduce((a, b) => a + b, 0),
+      widest([words.text('rowInput'), words.text('rowSorted')]),
+    );
+    t.style.setProperty('--chars', String(widths.reduce((a, b) => a + b, labels)));
+    t.style.setProperty('--columns', String(sort.heads.length + n));
     const head = t.createTHead().insertRow();
-    for (const h of sort.heads) cell(head, 'th', h, 'number').scope = 'col';
-    for (let k = 0; k < n; k++) cell(head, 'th', String(k), 'at').scope = 'col';
+    sort.heads.forEach((h, k) => cell(head, 'th', h, 'number').style.setProperty('--cell', String(numbers[k])));
+    widths.forEach((w, k) => cell(head, 'th', String(k), 'at').style.setProperty('--cell', String(w)));
+    for (const th of head.cells) th.scope = 'col';
     const body = t.createTBody();
     rows.forEach((row, r) => {
       const tr = body.insertRow();

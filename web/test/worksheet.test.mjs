@@ -231,3 +231,98 @@ test('more values than a worksheet takes: printed, a line says so, and no table'
   assert.equal(pagesOf(await page.pdf({ format: 'A4' })), 1);
   await page.close();
 });
+
+// The width a sheet of paper leaves inside the page's 15 mm margins, in CSS pixels (96 a
+// inch): A4 is 210 mm wide, Letter 8.5 in.
+const printable = { A4: Math.floor(((210 - 30) / 25.4) * 96), Letter: Math.floor((8.5 - 30 / 25.4) * 96) };
+
+// Under print media, at a sheet's printable width: the cells and heads whose text is cut
+// onto two lines, and how far the widest table runs past the sheet's edge.
+async function cutCells(page) {
+  return page.evaluate(() => {
+    const lines = (e) => {
+      const range = document.createRange();
+      range.selectNodeContents(e);
+      return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+    };
+    const cells = [...document.querySelectorAll('#worksheet th, #worksheet td')];
+    const right = Math.max(
+      ...[...document.querySelectorAll('#worksheet table')].map((t) => t.getBoundingClientRect().right),
+    );
+    return {
+      cut: cells.filter((c) => c.textContent !== '' && lines(c) > 1).map((c) => c.textContent),
+      past: Math.max(0, Math.ceil(right - document.documentElement.clientWidth)),
+    };
+  });
+}
+
+// The blank boxes of the sheet whose edges are not drawn: each box's four edges, read
+// from a screenshot, must each be dark somewhere across the line.
+async function openBoxes(page) {
+  const boxes = await page.evaluate(() =>
+    [...document.querySelectorAll('#worksheet .sheet:first-child td.blank')].map((c) => {
+      const r = c.getBoundingClientRect();
+      return {
+        left: r.left,
+        top: r.top + scrollY,
+        right: r.right,
+        bottom: r.bottom + scrollY,
+        what: c.closest('tr').rowIndex,
+      };
+    }),
+  );
+  const shot = (await page.screenshot({ fullPage: true })).toString('base64');
+  const scale = await page.evaluate(() => devicePixelRatio);
+  const reader = await browser.newPage();
+  const open = await reader.evaluate(
+    async ({ shot, boxes, scale }) => {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${shot}`)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const darkest = (x0, y0, x1, y1) => {
+        const [x, y] = [Math.round(x0 * scale), Math.round(y0 * scale)];
+        const data = context.getImageData(
+          x,
+          y,
+          Math.max(1, Math.round((x1 - x0) * scale)),
+          Math.max(1, Math.round((y1 - y0) * scale)),
+        ).data;
+        let least = 255;
+        for (let k = 0; k < data.length; k += 4) least = Math.min(least, data[k], data[k + 1], data[k + 2]);
+        return least;
+      };
+      const open = [];
+      for (const b of boxes) {
+        const [mx, my] = [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
+        const edges = {
+          top: darkest(mx, b.top - 2, mx + 1, b.top + 2),
+          bottom: darkest(mx, b.bottom - 2, mx + 1, b.bottom + 2),
+          left: darkest(b.left - 2, my, b.left + 2, my + 1),
+          right: darkest(b.right - 2, my, b.right + 2, my + 1),
+        };
+        for (const [edge, least] of Object.entries(edges))
+          if (least > 100) open.push(`row ${b.what}, x ${Math.round(mx)}: ${edge}`);
+      }
+      return open;
+    },
+    { shot, boxes, scale },
+  );
+  await reader.close();
+  return open;
+}
+
+test('printed on A4 and on Letter, every box of the sheet closed, and no number or head cut, in French with wide values', async () => {
+  const values = [-5, 12, -40, 7, 0, -1, 33, 2, -100, 8, 15, 1, -7, 99, 3, -2];
+  for (const sort of sorts) {
+    for (const [format, width] of Object.entries(printable)) {
+      const page = await openPage(browser, query(sort.name, values, 'fr'), { width, height: 1000 });
+      await page.emulateMedia({ media: 'print' });
+      const what = `${sort.name}, ${format}`;
+      assert.deepEqual(await openBoxes(page), [], `${what}: every box closed`);
+      assert.deepEqual(await cutCells(page), { cut: [], past: 0 }, `${what}: nothing cut, nothing past the edge`);
+      assert.equal(pagesOf(await page.pdf({ format })), 2, `${what}: one table a page`);
+      await page.close();
+    }
+  }
+});
