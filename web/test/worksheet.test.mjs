@@ -264,36 +264,36 @@ async function openBoxes(page) {
       const r = c.getBoundingClientRect();
       return {
         left: r.left,
-        top: r.top + scrollY,
+        top: r.top + window.scrollY,
         right: r.right,
-        bottom: r.bottom + scrollY,
+        bottom: r.bottom + window.scrollY,
         what: c.closest('tr').rowIndex,
       };
     }),
   );
   const shot = (await page.screenshot({ fullPage: true })).toString('base64');
-  const scale = await page.evaluate(() => devicePixelRatio);
+  const scale = await page.evaluate(() => window.devicePixelRatio);
   const reader = await browser.newPage();
-  const open = await reader.evaluate(
-    async ({ shot, boxes, scale }) => {
-      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${shot}`)).blob());
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const unclosed = await reader.evaluate(
+    async ({ png, cells, ratio }) => {
+      const bitmap = await window.createImageBitmap(await (await window.fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new window.OffscreenCanvas(bitmap.width, bitmap.height);
       const context = canvas.getContext('2d');
       context.drawImage(bitmap, 0, 0);
       const darkest = (x0, y0, x1, y1) => {
-        const [x, y] = [Math.round(x0 * scale), Math.round(y0 * scale)];
+        const [x, y] = [Math.round(x0 * ratio), Math.round(y0 * ratio)];
         const data = context.getImageData(
           x,
           y,
-          Math.max(1, Math.round((x1 - x0) * scale)),
-          Math.max(1, Math.round((y1 - y0) * scale)),
+          Math.max(1, Math.round((x1 - x0) * ratio)),
+          Math.max(1, Math.round((y1 - y0) * ratio)),
         ).data;
         let least = 255;
         for (let k = 0; k < data.length; k += 4) least = Math.min(least, data[k], data[k + 1], data[k + 2]);
         return least;
       };
-      const open = [];
-      for (const b of boxes) {
+      const found = [];
+      for (const b of cells) {
         const [mx, my] = [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
         const edges = {
           top: darkest(mx, b.top - 2, mx + 1, b.top + 2),
@@ -302,14 +302,14 @@ async function openBoxes(page) {
           right: darkest(b.right - 2, my, b.right + 2, my + 1),
         };
         for (const [edge, least] of Object.entries(edges))
-          if (least > 100) open.push(`row ${b.what}, x ${Math.round(mx)}: ${edge}`);
+          if (least > 100) found.push(`row ${b.what}, x ${Math.round(mx)}: ${edge}`);
       }
-      return open;
+      return found;
     },
-    { shot, boxes, scale },
+    { png: shot, cells: boxes, ratio: scale },
   );
   await reader.close();
-  return open;
+  return unclosed;
 }
 
 test('printed on A4 and on Letter, every box of the sheet closed, and no number or head cut, in French with wide values', async () => {
