@@ -205,7 +205,8 @@ TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNamesAndWithoutWhatItGiv
 TEST(TraceText, AlignsTheRowsUnderTheIndexesAndShowsOnlyTheRangeOfAMerge) {
     EXPECT_EQ(trace::text(trace::traceOf(Sort::Fusion, {10, -3, 7})),
               "Tri Fusion: a row per fusion(A, first, middle, size), which merges\n"
-              "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n"
+              "A[first .. middle-1] and A[middle .. size-1]; size is the index just past the\n"
+              "range, not a count. Only the range is shown.\n"
               "first middle size   0   1   2\n"
               "input              10  -3   7\n"
               "    1      2    3      -3   7\n"

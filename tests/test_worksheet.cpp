@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <map>
 #include <optional>
@@ -173,8 +174,9 @@ Read readWorksheet(const std::string& out, const trace::SortInfo& info, const tr
         return read;
     }
     const std::string heading =
+        std::string(lang.text(trace::Msg::worksheetName)) +
         lang.format(trace::Msg::heading, {info.title, lang.text(info.about.msg)}) +
-        std::string(lang.text(trace::Msg::worksheetFill));
+        std::string(lang.text(info.rules.msg)) + std::string(lang.text(trace::Msg::worksheetFill));
     EXPECT_TRUE(out.starts_with(heading)) << out;
     const std::size_t n = t.rows.front().values.size();
     read.sheetHeading   = linesOf(heading);
@@ -372,6 +374,45 @@ TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
                                   sheet.label.substr(last));
                 }
                 EXPECT_EQ(sheet.label, label);
+            }
+        }
+    }
+}
+
+// Whether `word` stands in `text` as a word of its own, not within another.
+bool namesWord(const std::string& text, const std::string& word) {
+    const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sheet says what is simulated in the words of its column heads: each head that is a
+// word ("first", "fin") is named in the sort's rules, which tell how a step moves the
+// values; and it has a line for the learner's name and the date.
+TEST_P(Worksheet, StatesWhatIsSimulatedInTheWordsOfItsHeads) {
+    const trace::SortInfo& info = GetParam();
+    for (const Language lang : {Language(), french()}) {
+        SCOPED_TRACE(lang.code());
+        const std::string out   = runWorksheet(info, {3, 1, 2}, lang).out;
+        const std::string sheet = out.substr(0, out.find('\f'));
+        const std::string rules(lang.text(info.rules.msg));
+        EXPECT_NE(sheet.find(rules), std::string::npos) << sheet;
+        for (const std::string_view column : info.columns) {
+            const std::string head(trace::columnHead(column, lang));
+            EXPECT_TRUE(namesWord(rules, head)) << head << " in " << rules;
+        }
+        const std::vector<std::string> lines = linesOf(sheet);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().find("Date"), std::string::npos) << lines.front();
+        EXPECT_NE(lines.front().find("______"), std::string::npos) << lines.front();
+        for (const trace::SortInfo& other : trace::sorts) {
+            if (other.sort != info.sort) {
+                EXPECT_EQ(sheet.find(lang.text(other.rules.msg)), std::string::npos) << other.name;
             }
         }
     }

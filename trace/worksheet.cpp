@@ -109,6 +109,12 @@ std::string answersHeading(Sort sort, Language lang) {
     return lang.format(answersEntry(heldApart(info)), {info.title});
 }
 
+std::string simulated(Sort sort, Language lang) {
+    const SortInfo& info = infoOf(sort);
+    return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
+           std::string(lang.text(info.rules.msg));
+}
+
 std::size_t markedIn(Sort sort, const Row& row) {
     const bool held = heldApart(infoOf(sort)) != RoutineInfo::Apart::Nothing;
     return row.kind == Row::Kind::Step && held ? row.numbers.back() : none;
@@ -179,7 +185,8 @@ std::string worksheet(const Trace& t, Language lang) {
         key.push_back(std::move(answer));
     }
 
-    return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
+    // The learner's name and the date, what each row is, what is simulated, then what to do.
+    return std::string(lang.text(Msg::worksheetName)) + simulated(t.sort, lang) +
            std::string(lang.text(Msg::worksheetFill)) + table(sheet, cell) + "\f\n" +
            answersHeading(t.sort, lang) + "\n" + table(key, cell);
 }

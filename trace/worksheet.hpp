@@ -29,6 +29,11 @@ inline constexpr std::size_t worksheetWidth = 80;
 // landed." The page's printed worksheet says it too.
 std::string answersHeading(Sort sort, Language lang = {});
 
+// What the worksheet's learner is told under the line for a name and the date: what a row
+// is, as the text form's heading says ("size is the index just past the range"), then
+// what the sort's step does to the values. The page's printed worksheet says it too.
+std::string simulated(Sort sort, Language lang = {});
+
 // The index whose value the answer key marks in a row: where a step's held value (the
 // key, the pivot) landed; none for the input and sorted rows, or a sort that holds
 // nothing apart.

@@ -78,12 +78,21 @@ function makeWorksheet(tris, root) {
     return t;
   }
 
-  function part(heading, sort, rows, answered) {
+  const paragraph = (text, className) => {
+    const p = document.createElement('p');
+    p.textContent = text;
+    p.className = className;
+    return p;
+  };
+
+  // A part of the sheet: what comes before its heading, the heading, what comes under
+  // it, then the table.
+  function part({ before = [], heading, under = [] }, sort, rows, answered) {
     const section = document.createElement('section');
     section.className = 'sheet';
     const h = document.createElement('h2');
     h.textContent = heading;
-    section.append(h, table(sort, rows, answered));
+    section.append(...before, h, ...under, table(sort, rows, answered));
     return section;
   }
 
@@ -100,8 +109,18 @@ function makeWorksheet(tris, root) {
       return;
     }
     root.replaceChildren(
-      part(words.text('pageWorksheetFill', sort.title), sort, rows, false),
-      part(sort.answers, sort, rows, true),
+      // The sheet: a line for the learner's name and the date, and what is simulated.
+      part(
+        {
+          before: [paragraph(words.text('worksheetName').trim(), 'name')],
+          heading: words.text('pageWorksheetFill', sort.title),
+          under: [paragraph(sort.simulated, 'simulated')],
+        },
+        sort,
+        rows,
+        false,
+      ),
+      part({ heading: sort.answers }, sort, rows, true),
     );
   }
 

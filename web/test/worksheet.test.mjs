@@ -41,7 +41,13 @@ function nativeWorksheet(sort, values, language) {
   for (const [, ...rows] of parts) {
     rows.forEach((line, r) => (bracketed[r] ??= /\[(-?\d+)\]/.exec(line)?.[1] ?? null));
   }
+  // Above the sheet's table: the line for a name and the date, what is simulated, and what
+  // to do, in the catalogue's words.
+  const fill = said(catalogue(language), 'worksheetFill');
+  const [name] = pages[0].split('\n');
   return {
+    name,
+    simulated: pages[0].slice(name.length + 1, pages[0].indexOf(fill)),
     heading,
     heads: parts[0][0]
       .trim()
@@ -58,6 +64,7 @@ const readPrinted = () =>
     const cells = (tr, selector) => [...tr.querySelectorAll(selector)];
     const table = section.querySelector('table');
     return {
+      paragraphs: [...section.querySelectorAll('p')].map((p) => p.textContent),
       heading: section.querySelector('h2').textContent,
       heads: cells(table.tHead.rows[0], 'th.number').map((c) => c.textContent),
       indexes: cells(table.tHead.rows[0], 'th.at').map((c) => c.textContent),
@@ -117,6 +124,15 @@ async function checkPrinted(page, sort, values, language) {
   const indexes = values.map((_, k) => String(k));
   assert.equal(sheet.heading, said(words, 'pageWorksheetFill', [titleOf(sort)]));
   assert.equal(answers.heading, key.heading);
+  // The line for a name and the date, and what is simulated, as the native sheet words
+  // them, its lines run together; nothing of the kind above the key.
+  const flowed = (text) => text.trim().replace(/\s+/g, ' ');
+  assert.deepEqual(
+    sheet.paragraphs.map(flowed),
+    [key.name, key.simulated].map(flowed),
+    'the sheet says what is simulated',
+  );
+  assert.deepEqual(answers.paragraphs, []);
   for (const part of [sheet, answers]) {
     assert.deepEqual(part.heads, key.heads, 'the columns are named as the native worksheet names them');
     assert.deepEqual(part.indexes, indexes);
