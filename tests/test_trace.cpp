@@ -847,8 +847,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ValuesWithoutASort", {"3", "1"}, "tris_trace: '3': " + unknownSort},
         BadCase{"UnknownOption",
                 {"--verbose"},
-                "tris_trace: '--verbose': unknown option (--data, --ops, --counts, --worksheet or "
-                "--help)\n"},
+                "tris_trace: '--verbose': unknown option (--data, --ops, --counts, --worksheet, "
+                "--sheet, --key, --ranges or --help)\n"},
         BadCase{"TwoForms",
                 {"--ops", "--counts"},
                 "tris_trace: '--counts': one form at a time (--data, --ops, --counts or "

@@ -81,6 +81,15 @@ std::vector<Token> tokensOf(const std::string& line) {
     return tokens;
 }
 
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    return words;
+}
+
 bool isIndex(const std::string& word, std::size_t k) {
     return word == std::to_string(k);
 }
@@ -165,7 +174,7 @@ struct Read {
 };
 
 Read readWorksheet(const std::string& out, const trace::SortInfo& info, const trace::Trace& t,
-                   Language lang) {
+                   Language lang, trace::Msg fill = trace::Msg::worksheetFill) {
     Read read;
     const std::size_t feed = out.find("\f\n");
     EXPECT_NE(feed, std::string::npos) << out;
@@ -176,7 +185,7 @@ Read readWorksheet(const std::string& out, const trace::SortInfo& info, const tr
     const std::string heading =
         std::string(lang.text(trace::Msg::worksheetName)) +
         lang.format(trace::Msg::heading, {info.title, lang.text(info.about.msg)}) +
-        std::string(lang.text(info.rules.msg)) + std::string(lang.text(trace::Msg::worksheetFill));
+        std::string(lang.text(info.rules.msg)) + std::string(lang.text(fill));
     EXPECT_TRUE(out.starts_with(heading)) << out;
     const std::size_t n = t.rows.front().values.size();
     read.sheetHeading   = linesOf(heading);
@@ -262,8 +271,10 @@ std::vector<std::string> argsOf(const trace::SortInfo& info, const Array& values
     return args;
 }
 
-trace::Outcome runWorksheet(const trace::SortInfo& info, const Array& values, Language lang) {
-    const std::vector<std::string> args = argsOf(info, values);
+trace::Outcome runWorksheet(const trace::SortInfo& info, const Array& values, Language lang,
+                            const std::vector<std::string>& options = {}) {
+    std::vector<std::string> args = argsOf(info, values);
+    args.insert(args.begin() + 1, options.begin(), options.end());
     return trace::run(std::vector<std::string_view>(args.begin(), args.end()), nullptr, lang);
 }
 
@@ -288,20 +299,32 @@ INSTANTIATE_TEST_SUITE_P(Sorts, Worksheet, eachSort(), sortName);
 // is, and every other row blank over its range, as the data form gives it, with the
 // result left out of its label. Both languages, every line within 80 columns, and one
 // table where the values take two characters at most.
+//
+// Where a step's result cuts the ranges of the calls after it (the partition's pivot), the
+// sheet leaves each step's numbers blank too, and a blank under every index, unless the
+// ranges are asked for (--ranges).
 TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
     const trace::SortInfo& info = GetParam();
     const bool holds = trace::infoOf(info.step).apart != trace::RoutineInfo::Apart::Nothing;
-    for (const Language lang : {Language(), french()}) {
+    const bool cuts  = info.stepIs == trace::SortInfo::Step::Call && info.lastIsResult;
+    EXPECT_EQ(trace::blanksRanges(info.sort), cuts);
+    for (const auto& [lang, given] :
+         {std::pair{Language(), false}, std::pair{french(), false}, std::pair{Language(), true}}) {
+        const bool asksRanges = cuts && !given;
         for (const Array& values : inputs()) {
-            SCOPED_TRACE(std::string(lang.code()) + ":" + shown(values));
-            const trace::Outcome o = runWorksheet(info, values, lang);
+            SCOPED_TRACE(std::string(lang.code()) + (given ? " --ranges:" : ":") + shown(values));
+            const trace::Outcome o = runWorksheet(info, values, lang,
+                                                  given ? std::vector<std::string>{"--ranges"}
+                                                        : std::vector<std::string>{});
             ASSERT_EQ(o.err, "");
             ASSERT_EQ(o.status, 0);
             for (const std::string& line : linesOf(o.out)) {
                 EXPECT_LE(trace::columns(line), trace::worksheetWidth) << line;
             }
             const trace::Trace t = trace::traceOf(info.sort, values);
-            const Read read      = readWorksheet(o.out, info, t, lang);
+            const Read read      = readWorksheet(o.out, info, t, lang,
+                                            asksRanges ? trace::Msg::worksheetFillRanges
+                                                            : trace::Msg::worksheetFill);
             const Table native   = readRowForm(t, lang);
             ASSERT_EQ(native.faults, "");
             ASSERT_EQ(read.sheet.faults, "") << o.out;
@@ -350,13 +373,14 @@ TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
                 EXPECT_EQ(apart, holds && row.kind == Row::Kind::Step) << key.label;
 
                 // The sheet: the input filled in; elsewhere a blank for each index of the
-                // range, nothing outside it, and the label's result a blank.
+                // range, or of the row where the range is asked, nothing outside it, and the
+                // label's result a blank, and its other numbers too where the range is asked.
                 for (std::size_t k = 0; k < values.size(); ++k) {
                     const auto got = sheet.cells.find(k);
                     if (row.kind == Row::Kind::Input) {
                         ASSERT_NE(got, sheet.cells.end()) << "index " << k;
                         EXPECT_EQ(got->second, (Cell{std::to_string(values[k]), false}));
-                    } else if (inRange[r][k]) {
+                    } else if (inRange[r][k] || asksRanges) {
                         ASSERT_NE(got, sheet.cells.end()) << "index " << k;
                         EXPECT_FALSE(got->second.marked);
                         EXPECT_EQ(got->second.text.find_first_not_of('_'), std::string::npos);
@@ -365,15 +389,19 @@ TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
                         EXPECT_EQ(got, sheet.cells.end()) << "index " << k;
                     }
                 }
-                std::string label = key.label;
-                if (info.lastIsResult && row.kind == Row::Kind::Step) {
-                    const std::size_t last = sheet.label.rfind(' ') + 1;
-                    EXPECT_EQ(sheet.label.substr(last).find_first_not_of('_'), std::string::npos)
-                        << sheet.label;
-                    label.replace(label.rfind(' ') + 1, std::string::npos,
-                                  sheet.label.substr(last));
+                const std::vector<std::string> asked  = wordsOf(sheet.label);
+                const std::vector<std::string> answer = wordsOf(key.label);
+                ASSERT_EQ(asked.size(), answer.size()) << sheet.label;
+                for (std::size_t w = 0; w < answer.size(); ++w) {
+                    const bool step   = row.kind == Row::Kind::Step && answer[w] != "->";
+                    const bool result = info.lastIsResult && w + 1 == answer.size();
+                    if (step && (result || asksRanges)) {
+                        EXPECT_EQ(asked[w].find_first_not_of('_'), std::string::npos)
+                            << sheet.label;
+                    } else {
+                        EXPECT_EQ(asked[w], answer[w]) << sheet.label;
+                    }
                 }
-                EXPECT_EQ(sheet.label, label);
             }
         }
     }
@@ -453,14 +481,68 @@ TEST(WorksheetForm, GivesEachSortsWorksheetOnItsOwnSheets) {
 TEST(WorksheetForm, IsListedByTheHelpInEachLanguage) {
     for (const Language lang : {Language(), french()}) {
         const std::string help = trace::run({"--help"}, nullptr, lang).out;
-        EXPECT_NE(help.find("tris_trace --worksheet [" + sortNames("|", "|") + " ["),
-                  std::string::npos)
+        const std::size_t usage =
+            help.find("tris_trace --worksheet [--sheet | --key] [--ranges]\n");
+        ASSERT_NE(usage, std::string::npos) << help;
+        const std::size_t next = help.find('\n', usage) + 1;
+        EXPECT_NE(
+            help.substr(next, help.find('\n', next) - next).find("[" + sortNames("|", "|") + " ["),
+            std::string::npos)
             << help;
+        for (const char* option : {"\n  --sheet      ", "\n  --ranges     "}) {
+            EXPECT_NE(help.find(option), std::string::npos) << option << help;
+        }
         EXPECT_NE(help.find("\n  --worksheet  "), std::string::npos) << help;
         const std::size_t option = help.find("\n  --worksheet  ");
         const std::string words  = help.substr(option, help.find("\n  -h", option) - option);
         EXPECT_NE(words.find("(16 "), std::string::npos) << words;
     }
+}
+
+// For a terminal, where a form feed parts nothing: the sheet alone and the key alone, each
+// what the worksheet holds before and after its form feed, for one sort or the three, in
+// any order of the options; and the ranges given with either.
+TEST(WorksheetForm, PrintsTheSheetAloneOrTheKeyAlone) {
+    const std::vector<std::string_view> sample = {"rapide", "5", "-3", "9", "0", "12"};
+    const auto with = [&](std::vector<std::string_view> options, bool one = true) {
+        std::vector<std::string_view> args = std::move(options);
+        args.insert(args.end(), sample.begin(), one ? sample.end() : sample.begin());
+        const trace::Outcome o = trace::run(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return o.out;
+    };
+    for (const bool one : {true, false}) {
+        SCOPED_TRACE(one ? "rapide" : "the three sorts");
+        for (const char* ranges : {"", "--ranges"}) {
+            std::vector<std::string_view> extra;
+            if (*ranges != '\0') {
+                extra.emplace_back(ranges);
+            }
+            const auto options = [&](std::vector<std::string_view> o) {
+                o.insert(o.end(), extra.begin(), extra.end());
+                return o;
+            };
+            const std::string whole = with(options({"--worksheet"}), one);
+            std::string sheets;
+            std::string keys;
+            std::size_t at = 0;
+            for (std::size_t part = 0; at <= whole.size(); ++part) {
+                const std::size_t feed = std::min(whole.find("\f\n", at), whole.size());
+                std::string& into      = part % 2 == 0 ? sheets : keys;
+                into += (into.empty() ? "" : "\f\n") + whole.substr(at, feed - at);
+                at = feed + 2;
+            }
+            EXPECT_EQ(with(options({"--worksheet", "--sheet"}), one), sheets);
+            EXPECT_EQ(with(options({"--sheet", "--worksheet"}), one), sheets);
+            EXPECT_EQ(with(options({"--worksheet", "--key"}), one), keys);
+            EXPECT_EQ(sheets.find("answer key"), std::string::npos) << sheets;
+            EXPECT_EQ(keys.find("Worksheet"), std::string::npos) << keys;
+            EXPECT_NE(keys.find("answer key"), std::string::npos) << keys;
+        }
+    }
+    // Where the ranges are asked, --ranges gives them; the key stays the same.
+    EXPECT_NE(with({"--worksheet", "--sheet"}), with({"--worksheet", "--sheet", "--ranges"}));
+    EXPECT_EQ(with({"--worksheet", "--key"}), with({"--worksheet", "--key", "--ranges"}));
 }
 
 // The errors and statuses of the other forms, from the program itself.
@@ -490,6 +572,15 @@ TEST(WorksheetForm, RefusesWhatTheOtherFormsRefuseWithStatusTwo) {
         {{"--worksheet", "--ops"},
          "LANGUAGE=en",
          "tris_trace: '--ops': one form at a time (--data, --ops, --counts or --worksheet)\n"},
+        {{"--sheet", "rapide"}, "LANGUAGE=en", "tris_trace: '--sheet': only with --worksheet\n"},
+        {{"--ops", "--ranges"}, "LANGUAGE=en", "tris_trace: '--ranges': only with --worksheet\n"},
+        {{"--worksheet", "--key", "--sheet"},
+         "LANGUAGE=en",
+         "tris_trace: '--sheet': the sheet or the key alone, not both (--sheet or --key)\n"},
+        {{"--worksheet", "--key", "--sheet"},
+         "LANGUAGE=fr",
+         "tris_trace : '--sheet'\u00a0: la fiche ou le corrigé seul, pas les deux (--sheet ou "
+         "--key)\n"},
         {{"--worksheet", "rapide", "-"},
          "LANGUAGE=en",
          "tris_trace: '-': not a base-10 integer (an optional sign, then digits only)\n"},

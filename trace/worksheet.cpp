@@ -120,7 +120,12 @@ std::size_t markedIn(Sort sort, const Row& row) {
     return row.kind == Row::Kind::Step && held ? row.numbers.back() : none;
 }
 
-std::string worksheet(const Trace& t, Language lang) {
+bool blanksRanges(Sort sort) {
+    const SortInfo& info = infoOf(sort);
+    return info.stepIs == SortInfo::Step::Call && info.lastIsResult;
+}
+
+std::string worksheet(const Trace& t, Language lang, WorksheetOptions options) {
     const SortInfo& info = infoOf(t.sort);
     const std::size_t n  = t.rows.front().values.size();
 
@@ -141,13 +146,18 @@ std::string worksheet(const Trace& t, Language lang) {
     const auto aligned = [&](const std::vector<std::string>& words) {
         return alignedTo(widths, words);
     };
+    const bool rangesBlank = blanksRanges(t.sort) && !options.givenRanges;
+    // A step's numbers; on the sheet its result blank, and its range too where it is asked.
     const auto stepLabel = [&](const Row& row, bool answered) {
         std::vector<std::string> words(row.numbers.size());
         std::transform(row.numbers.begin(), row.numbers.end(), words.begin(),
                        [](std::size_t x) { return std::to_string(x); });
         if (info.lastIsResult) {
             words.insert(words.end() - 1, "->");
-            words.back() = answered ? words.back() : blank(widths.back());
+        }
+        for (std::size_t k = 0; k < words.size() && !answered; ++k) {
+            const bool asked = k + 1 == words.size() ? info.lastIsResult : rangesBlank;
+            words[k]         = asked && words[k] != "->" ? blank(widths[k]) : words[k];
         }
         return aligned(words);
     };
@@ -163,7 +173,8 @@ std::string worksheet(const Trace& t, Language lang) {
         heads.cells.push_back(std::to_string(k));
     }
 
-    // The worksheet: the input as it is, every other row's range blank.
+    // The worksheet: the input as it is, every other row's range blank, or where the range
+    // is asked, a blank under every index.
     std::vector<Line> sheet = {heads};
     // The answer key: each row as the text form shows it, the held value marked.
     std::vector<Line> key = {heads};
@@ -176,7 +187,7 @@ std::string worksheet(const Trace& t, Language lang) {
             const bool inRange      = row.first <= k && k < row.size;
             const std::string value = std::to_string(row.values[k]);
             asked.cells.push_back(row.kind == Row::Kind::Input ? value
-                                  : inRange                    ? blank(cell)
+                                  : inRange || rangesBlank     ? blank(cell)
                                                                : std::string());
             answer.cells.push_back(whole || inRange ? value : std::string());
         }
@@ -186,9 +197,15 @@ std::string worksheet(const Trace& t, Language lang) {
     }
 
     // The learner's name and the date, what each row is, what is simulated, then what to do.
-    return std::string(lang.text(Msg::worksheetName)) + simulated(t.sort, lang) +
-           std::string(lang.text(Msg::worksheetFill)) + table(sheet, cell) + "\f\n" +
-           answersHeading(t.sort, lang) + "\n" + table(key, cell);
+    using Part = WorksheetOptions::Part;
+    const std::string sheetPart =
+        std::string(lang.text(Msg::worksheetName)) + simulated(t.sort, lang) +
+        std::string(lang.text(rangesBlank ? Msg::worksheetFillRanges : Msg::worksheetFill)) +
+        table(sheet, cell);
+    const std::string keyPart = answersHeading(t.sort, lang) + "\n" + table(key, cell);
+    return options.part == Part::Sheet ? sheetPart
+           : options.part == Part::Key ? keyPart
+                                       : sheetPart + "\f\n" + keyPart;
 }
 
 } // namespace trace

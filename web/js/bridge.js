@@ -82,6 +82,7 @@ async function openModule(base64) {
       routine: string(m.tris_sort_routine(s)),
       columns,
       result: m.tris_sort_result_column(s), // the column a worksheet leaves blank, or -1
+      asksRanges: m.tris_sort_asks_ranges(s) === 1, // whether a worksheet leaves every number blank
     });
   }
   // The words of the sorts' table that depend on the language: what a sort is called,

@@ -23,7 +23,8 @@ function makeWorksheet(tris, root) {
 
   // The table of the rows: a column per number of a step, then one per index. Blank
   // cells are those a learner fills in; those outside a row's range are left empty on
-  // the sheet and pale in the key.
+  // the sheet and pale in the key. Where the sheet asks the ranges too, a step's numbers
+  // and all its indexes are blank.
   function table(sort, rows, answered) {
     const n = rows[0].values.length;
     const t = document.createElement('table');
@@ -52,9 +53,10 @@ function makeWorksheet(tris, root) {
     rows.forEach((row, r) => {
       const tr = body.insertRow();
       const step = r > 0 && r < rows.length - 1;
+      const asked = !answered && sort.asksRanges; // every number and every index blank
       if (step) {
         sort.columns.forEach((c, k) =>
-          k === sort.result && !answered
+          (k === sort.result || asked) && !answered
             ? cell(tr, 'td', '', 'number blank')
             : cell(tr, 'td', String(row.numbers[c]), 'number'),
         );
@@ -71,7 +73,7 @@ function makeWorksheet(tris, root) {
           const value = String(row.values[k]);
           cell(tr, 'td', marked ? `[${value}]` : value, `${inRange ? 'inside' : 'outside'}${marked ? ' landed' : ''}`);
         } else {
-          cell(tr, 'td', '', inRange ? 'inside blank' : 'outside');
+          cell(tr, 'td', '', asked ? 'asked blank' : inRange ? 'inside blank' : 'outside');
         }
       }
     });
@@ -113,7 +115,7 @@ function makeWorksheet(tris, root) {
       part(
         {
           before: [paragraph(words.text('worksheetName').trim(), 'name')],
-          heading: words.text('pageWorksheetFill', sort.title),
+          heading: words.text(sort.asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill', sort.title),
           under: [paragraph(sort.simulated, 'simulated')],
         },
         sort,

@@ -43,11 +43,15 @@ function nativeWorksheet(sort, values, language) {
   }
   // Above the sheet's table: the line for a name and the date, what is simulated, and what
   // to do, in the catalogue's words.
-  const fill = said(catalogue(language), 'worksheetFill');
+  const words = catalogue(language);
+  const fill = ['worksheetFill', 'worksheetFillRanges']
+    .map((entry) => said(words, entry))
+    .find((f) => pages[0].includes(f));
   const [name] = pages[0].split('\n');
   return {
     name,
     simulated: pages[0].slice(name.length + 1, pages[0].indexOf(fill)),
+    asksRanges: fill === said(words, 'worksheetFillRanges'),
     heading,
     heads: parts[0][0]
       .trim()
@@ -71,7 +75,7 @@ const readPrinted = () =>
       rows: [...table.tBodies[0].rows].map((tr) => ({
         label: tr.querySelector('th')?.textContent ?? null,
         numbers: cells(tr, 'td.number').map((c) => ({ text: c.textContent, blank: c.classList.contains('blank') })),
-        cells: cells(tr, 'td.inside, td.outside').map((c) => ({
+        cells: cells(tr, 'td.inside, td.outside, td.asked').map((c) => ({
           text: c.textContent,
           outside: c.classList.contains('outside'),
           blank: c.classList.contains('blank'),
@@ -122,7 +126,9 @@ async function checkPrinted(page, sort, values, language) {
 
   const [sheet, answers] = await page.evaluate(readPrinted);
   const indexes = values.map((_, k) => String(k));
-  assert.equal(sheet.heading, said(words, 'pageWorksheetFill', [titleOf(sort)]));
+  // Where the native sheet asks the ranges, so does the printed one, and says so.
+  const fill = key.asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill';
+  assert.equal(sheet.heading, said(words, fill, [titleOf(sort)]));
   assert.equal(answers.heading, key.heading);
   // The line for a name and the date, and what is simulated, as the native sheet words
   // them, its lines run together; nothing of the kind above the key.
@@ -157,7 +163,7 @@ async function checkPrinted(page, sort, values, language) {
       );
       assert.deepEqual(
         asked.numbers,
-        wanted.map((text, k) => (k === result ? { text: '', blank: true } : { text, blank: false })),
+        wanted.map((text, k) => (k === result || key.asksRanges ? { text: '', blank: true } : { text, blank: false })),
         `${what}: the result left blank`,
       );
     }
@@ -182,7 +188,9 @@ async function checkPrinted(page, sort, values, language) {
       row.values.map((text, k) =>
         r === 0
           ? { text, outside: row.outside[k], blank: false }
-          : { text: '', outside: row.outside[k], blank: !row.outside[k] },
+          : key.asksRanges
+            ? { text: '', outside: false, blank: true }
+            : { text: '', outside: row.outside[k], blank: !row.outside[k] },
       ),
       `${what}: the sheet`,
     );
