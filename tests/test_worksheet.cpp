@@ -53,7 +53,8 @@ struct ReadRow {
 struct Table {
     std::vector<ReadRow> rows;
     std::size_t parts = 0;
-    std::string faults; // what could not be read as a table
+    std::vector<std::size_t> indexes; // how many indexes each part holds
+    std::string faults;               // what could not be read as a table
 };
 
 struct Token {
@@ -156,6 +157,7 @@ Table readTable(const std::vector<std::string>& lines, std::size_t rows, std::si
             }
         }
         next += indexAt.size();
+        t.indexes.push_back(indexAt.size());
         at += 1 + rows;
         ++t.parts;
     }
@@ -245,7 +247,11 @@ std::optional<long> heldValue(const trace::Trace& t, const Row& row) {
 // The inputs: the sample, random values of every length up to the limit, repeated and
 // negative ones, and values wide enough to cut the table into parts.
 std::vector<Array> inputs() {
-    std::vector<Array> all = {{3, 2, 8, 4, 1, 6, 7, 5}, {7}, {2, 2, 2, 2}, {-9, 99, -9, 0, 99}};
+    std::vector<Array> all = {{3, 2, 8, 4, 1, 6, 7, 5},
+                              {7},
+                              {2, 2, 2, 2},
+                              {-9, 99, -9, 0, 99},
+                              {-52, -30, 9, 9, -3, 40, -99, 2}};
     std::mt19937 random(24);
     for (std::size_t n = 1; n <= trace::maxWorksheetValues; ++n) {
         Array a(n);
@@ -320,6 +326,19 @@ TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
             ASSERT_EQ(o.status, 0);
             for (const std::string& line : linesOf(o.out)) {
                 EXPECT_LE(trace::columns(line), trace::worksheetWidth) << line;
+            }
+            // In the key's table no bracket touches a value beside it: a space before '[',
+            // and after ']'.
+            const std::vector<std::string> keyLines = linesOf(o.out.substr(o.out.find('\f') + 2));
+            for (std::size_t l = 1; l < keyLines.size(); ++l) {
+                const std::string& line = keyLines[l];
+                for (std::size_t at = 0; at < line.size(); ++at) {
+                    if (line[at] == '[') {
+                        EXPECT_TRUE(at > 0 && line[at - 1] == ' ') << line;
+                    } else if (line[at] == ']') {
+                        EXPECT_TRUE(at + 1 == line.size() || line[at + 1] == ' ') << line;
+                    }
+                }
             }
             const trace::Trace t = trace::traceOf(info.sort, values);
             const Read read      = readWorksheet(o.out, info, t, lang,
@@ -443,6 +462,44 @@ TEST_P(Worksheet, StatesWhatIsSimulatedInTheWordsOfItsHeads) {
                 EXPECT_EQ(sheet.find(lang.text(other.rules.msg)), std::string::npos) << other.name;
             }
         }
+    }
+}
+
+// A table too wide for the terminal is cut into the fewest parts that fit, as even as
+// can be, the first ones an index longer where they cannot be alike: which indexes go in
+// each part, in the sheet and in the key, which brackets may widen.
+TEST(WorksheetForm, CutsAWideTableIntoPartsAsEvenAsCanBe) {
+    const Array sevens = {1000001, -200000, 3000003, -400000, 5000005, -600000, 7000007, -800000,
+                          9000009, -100000, 1100011, -120000, 1300013, -140000, 1500015, -160000};
+    const struct {
+        trace::Sort sort;
+        Array values;
+        std::vector<std::size_t> sheet;
+        std::vector<std::size_t> key;
+    } cases[] = {
+        // Seven places a cell: 6 fit a line beside the merge's label, 8 beside the
+        // insertion's, which is shorter, but not beside the brackets of its key.
+        {trace::Sort::Fusion, sevens, {6, 5, 5}, {6, 5, 5}},
+        {trace::Sort::Insertion, sevens, {8, 8}, {6, 5, 5}},
+        {trace::Sort::Fusion, Array(15, 10000), {8, 7}, {8, 7}},
+        {trace::Sort::Fusion, Array(16, 10), {16}, {16}},
+        // Three places a cell fit 16 on one line, but the key's brackets beside full
+        // cells take a place more each, and cut it in two.
+        {trace::Sort::Insertion,
+         {512, 130, 874, 309, 221, 640, 455, 118, 999, 703, 286, 367, 801, 150, 432, 678},
+         {16},
+         {8, 8}},
+    };
+    for (const auto& c : cases) {
+        const trace::Trace t        = trace::traceOf(c.sort, c.values);
+        const trace::SortInfo& info = trace::infoOf(c.sort);
+        SCOPED_TRACE(std::string(info.name) + ":" + shown(c.values));
+        const std::string out = trace::worksheet(t, Language(), {.givenRanges = true});
+        const Read read       = readWorksheet(out, info, t, Language());
+        ASSERT_EQ(read.sheet.faults, "") << out;
+        ASSERT_EQ(read.key.faults, "") << out;
+        EXPECT_EQ(read.sheet.indexes, c.sheet) << out;
+        EXPECT_EQ(read.key.indexes, c.key) << out;
     }
 }
 

@@ -58,34 +58,82 @@ struct Line {
     std::size_t marked = none;
 };
 
-// The lines under one another, the labels left-aligned, then for each index a space and
-// its cell right-aligned `cell` wide: a marked value takes the characters beside it for
-// its brackets, so that brackets widen no column. Where the lines would be wider than the
-// terminal, the indexes are cut into runs as even as can be, each a part of its own under
-// the same labels.
+// Before each index, the spaces that part its cell from the one before: one, or two where
+// a bracket stands there beside a value as wide as its cell, which would otherwise touch
+// the value beside it ("-52[-30]", "9 [9]-3").
+std::vector<std::size_t> gapsOf(const std::vector<Line>& lines, std::size_t cell) {
+    std::vector<std::size_t> gaps(lines.front().cells.size(), 1);
+    const auto full = [&](const std::string& c) { return c.size() == cell; };
+    for (const Line& l : lines) {
+        const std::size_t k = l.marked;
+        if (k == none) {
+            continue;
+        }
+        // '[' takes the place before the value, ']' the place after it.
+        if (k > 0 && full(l.cells[k]) && !l.cells[k - 1].empty()) {
+            gaps[k] = 2;
+        }
+        if (k + 1 < gaps.size() && full(l.cells[k + 1])) {
+            gaps[k + 1] = 2;
+        }
+    }
+    return gaps;
+}
+
+// The lines under one another, the labels left-aligned, then for each index its gap and
+// its cell right-aligned `cell` wide: a marked value takes the places beside it for its
+// brackets, so that brackets widen no column. Where the lines would be wider than the
+// terminal, the indexes are cut into the fewest runs that fit, as even as can be (the
+// first ones one index longer where they cannot all be alike), each a part of its own
+// under the same labels.
 std::string table(const std::vector<Line>& lines, std::size_t cell) {
     std::size_t labelWidth = 0;
     for (const Line& l : lines) {
         labelWidth = std::max(labelWidth, columns(l.label));
     }
-    const std::size_t n = lines.front().cells.size();
-    // The label, a space, the cells, and one place more for a closing bracket at the end.
-    const std::size_t room    = worksheetWidth - std::min(worksheetWidth, labelWidth + 2);
-    const std::size_t most    = std::max<std::size_t>(1, room / (cell + 1));
-    const std::size_t parts   = std::max<std::size_t>(1, (n + most - 1) / most);
-    const std::size_t perPart = (n + parts - 1) / parts; // the last part takes what is left
+    const std::size_t n                = lines.front().cells.size();
+    const std::vector<std::size_t> gap = gapsOf(lines, cell);
+    // The label, a space, the cells with their gaps (the first one's always one), and one
+    // place more for a closing bracket at the end.
+    const auto width = [&](std::size_t from, std::size_t to) {
+        std::size_t w = labelWidth + 1 + (to - from) * cell + 1 + 1;
+        for (std::size_t k = from + 1; k < to; ++k) {
+            w += gap[k];
+        }
+        return w;
+    };
+    // The runs of `parts` parts: where each begins, and n at the end.
+    const auto runs = [&](std::size_t parts) {
+        std::vector<std::size_t> starts = {0};
+        for (std::size_t p = 0; p < parts; ++p) {
+            starts.push_back(starts.back() + n / parts + (p < n % parts ? 1 : 0));
+        }
+        return starts;
+    };
+    std::vector<std::size_t> starts = runs(1);
+    for (std::size_t parts = 1; parts <= n; starts = runs(++parts)) {
+        bool fits = true;
+        for (std::size_t p = 0; p < parts; ++p) {
+            fits = fits && width(starts[p], starts[p + 1]) <= worksheetWidth;
+        }
+        if (fits) {
+            break;
+        }
+    }
     std::string out;
-    for (std::size_t from = 0; from < n; from += perPart) {
-        const std::size_t to = std::min(n, from + perPart);
+    for (std::size_t p = 0; p + 1 < starts.size() && starts[p] < n; ++p) {
+        const std::size_t from = starts[p];
+        const std::size_t to   = starts[p + 1];
         out += from == 0 ? "" : "\n";
         for (const Line& l : lines) {
             std::string s = l.label + std::string(labelWidth - columns(l.label) + 1, ' ');
             for (std::size_t k = from; k < to; ++k) {
-                const std::string& c = l.cells[k];
-                std::string piece(1 + cell - c.size(), ' ');
+                const std::string& c     = l.cells[k];
+                const std::size_t spaces = k == from ? 1 : gap[k];
+                std::string piece(spaces + cell - c.size(), ' ');
                 piece += c;
                 if (k == l.marked) {
-                    piece[cell - c.size()] = '[';
+                    piece[spaces + cell - c.size() - 1] = '[';
                 }
                 if (k > from && k - 1 == l.marked) {
                     piece[0] = ']';
