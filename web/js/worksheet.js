@@ -10,7 +10,8 @@
 // The worksheet's part of the page, in `root`: { show }, which makes it anew for the
 // trace of the state when that has changed.
 function makeWorksheet(tris, root) {
-  let madeFor = null; // the rows it was made for: a new trace, or language, has new rows
+  let madeFor = null; // the rows it was made for (a new trace, or language, has new rows),
+  // and whether Predict was on
   $('printWorksheet').addEventListener('click', () => window.print());
 
   const cell = (tr, tag, text, className) => {
@@ -98,12 +99,16 @@ function makeWorksheet(tris, root) {
     return section;
   }
 
+  // While Predict asks, the key would answer the questions still waiting: the sheet is
+  // printed alone, with a line that says why.
   function show(state) {
-    if (madeFor === state.rows) return;
-    madeFor = state.rows;
+    const predicting = state.predict.on;
+    if (madeFor?.rows === state.rows && madeFor.predicting === predicting) return;
+    madeFor = { rows: state.rows, predicting };
     const { sort, rows } = state;
     const n = rows[0].values.length;
-    $('worksheetAbout').textContent = words.text('pageWorksheetAbout', tris.maxWorksheetValues);
+    const about = predicting ? 'pageWorksheetAboutPredict' : 'pageWorksheetAbout';
+    $('worksheetAbout').textContent = words.text(about, tris.maxWorksheetValues);
     if (n > tris.maxWorksheetValues) {
       const p = document.createElement('p');
       p.textContent = words.text('pageWorksheetTooMany', tris.maxWorksheetValues, n);
@@ -122,8 +127,9 @@ function makeWorksheet(tris, root) {
         rows,
         false,
       ),
-      part({ heading: sort.answers }, sort, rows, true),
     );
+    if (predicting) root.firstChild.append(paragraph(words.text('pageWorksheetNoKey'), 'noKey'));
+    else root.append(part({ heading: sort.answers }, sort, rows, true));
   }
 
   return { show };

@@ -350,3 +350,30 @@ test('printed on A4 and on Letter, every box of the sheet closed, and no number 
     }
   }
 });
+
+test('while Predict asks, the sheet is printed without the key, a line says why; Predict off, the key again', async () => {
+  const values = [3, 2, 8, 4, 1, 6, 7, 5];
+  for (const language of ['en', 'fr']) {
+    const words = catalogue(language);
+    const page = await openPage(browser, `${query('rapide', values, language)}&step=0&predict=1`);
+    assert.equal(await page.locator('#worksheetAbout').textContent(), said(words, 'pageWorksheetAboutPredict', [16]));
+    await page.emulateMedia({ media: 'print' });
+    const printed = await printedLayout(page);
+    assert.equal(printed.tablesSeen, 1, `${language}: the sheet alone`);
+    const text = await page.locator('#worksheet').innerText();
+    assert.ok(!text.includes(nativeWorksheet('rapide', values, language).heading), `${language}: no key`);
+    assert.ok(text.trim().endsWith(said(words, 'pageWorksheetNoKey')), `${language}: why not`);
+    assert.equal(pagesOf(await page.pdf({ format: 'A4' })), 1);
+    await page.emulateMedia({ media: 'screen' });
+    await page.locator('#predict').uncheck();
+    assert.equal(await page.locator('#worksheetAbout').textContent(), said(words, 'pageWorksheetAbout', [16]));
+    await checkPrinted(
+      page,
+      sorts.find((s) => s.name === 'rapide'),
+      values,
+      language,
+    );
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
