@@ -287,7 +287,7 @@ trace::Outcome runWorksheet(const trace::SortInfo& info, const Array& values, La
 std::string shown(const Array& values) {
     std::string s;
     for (const long v : values) {
-        s += " " + std::to_string(v);
+        s.append(" ").append(std::to_string(v));
     }
     return s;
 }
@@ -586,7 +586,7 @@ TEST(WorksheetForm, PrintsTheSheetAloneOrTheKeyAlone) {
             for (std::size_t part = 0; at <= whole.size(); ++part) {
                 const std::size_t feed = std::min(whole.find("\f\n", at), whole.size());
                 std::string& into      = part % 2 == 0 ? sheets : keys;
-                into += (into.empty() ? "" : "\f\n") + whole.substr(at, feed - at);
+                into.append(into.empty() ? "" : "\f\n").append(whole, at, feed - at);
                 at = feed + 2;
             }
             EXPECT_EQ(with(options({"--worksheet", "--sheet"}), one), sheets);

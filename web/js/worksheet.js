@@ -22,17 +22,22 @@ function makeWorksheet(tris, root) {
     return c;
   };
 
-  // The table of the rows: a column per number of a step, then one per index. Blank
+  // The print style's measures (tris.css): the sheet's width within its margins, in mm,
+  // and the least type, in pt, below which a table is cut into parts.
+  const measure = (name) => Number(getComputedStyle(root).getPropertyValue(name));
+
+  // The tables of the rows: a column per number of a step, then one per index. Blank
   // cells are those a learner fills in; those outside a row's range are left empty on
   // the sheet and pale in the key. Where the sheet asks the ranges too, a step's numbers
-  // and all its indexes are blank.
-  function table(sort, rows, answered) {
+  // and all its indexes are blank. One table, or where its type would be smaller than
+  // the least, the fewest tables that fit, each a run of indexes under the same labels,
+  // as even as can be (the first ones an index longer), as tris_trace cuts its own.
+  function tables(sort, rows, answered) {
     const n = rows[0].values.length;
-    const t = document.createElement('table');
     // Each index's column as wide, in characters, as what the key writes there, brackets
     // and all, and three at least (a sign and two digits), on the sheet too, where it is
-    // written in by hand; each number's column two at least. The print style sizes the type so that the table's characters
-    // fit the sheet (tris.css).
+    // written in by hand; each number's column two at least. The print style sizes the
+    // type so that a table's characters fit the sheet.
     const widest = (texts) => Math.max(...texts.map((text) => String(text).length));
     const widths = rows[0].values.map((_, k) =>
       widest(['-99', k, ...rows.map((row) => `${row.values[k]}${row.marked === k ? '[]' : ''}`)]),
@@ -44,11 +49,33 @@ function makeWorksheet(tris, root) {
       numbers.reduce((a, b) => a + b, 0),
       widest([words.text('rowInput'), words.text('rowSorted')]),
     );
-    t.style.setProperty('--chars', String(widths.reduce((a, b) => a + b, labels)));
-    t.style.setProperty('--columns', String(sort.heads.length + n));
+    const sum = (from, to) => widths.slice(from, to).reduce((a, b) => a + b, labels);
+    // A monospace character is 0.6 em, a point 0.3528 mm; each cell pads 1.4 mm.
+    const fits = (from, to) =>
+      sum(from, to) * 0.62 * measure('--least-type') * 0.3528 + (sort.heads.length + to - from) * 1.4 <=
+      measure('--sheet-width');
+    // Where each of `parts` runs begins, and n at the end.
+    const runs = (parts) => {
+      const begins = [0];
+      for (let p = 0; p < parts; p++) begins.push(begins[p] + Math.floor(n / parts) + (p < n % parts ? 1 : 0));
+      return begins;
+    };
+    let starts = runs(1);
+    for (let parts = 2; parts <= n && starts.slice(1).some((to, p) => !fits(starts[p], to)); parts++) {
+      starts = runs(parts);
+    }
+    return starts
+      .slice(1)
+      .map((to, p) => table(sort, rows, answered, { from: starts[p], to, widths, numbers, chars: sum(starts[p], to) }));
+  }
+
+  function table(sort, rows, answered, { from, to, widths, numbers, chars }) {
+    const t = document.createElement('table');
+    t.style.setProperty('--chars', String(chars));
+    t.style.setProperty('--columns', String(sort.heads.length + to - from));
     const head = t.createTHead().insertRow();
     sort.heads.forEach((h, k) => cell(head, 'th', h, 'number').style.setProperty('--cell', String(numbers[k])));
-    widths.forEach((w, k) => cell(head, 'th', String(k), 'at').style.setProperty('--cell', String(w)));
+    for (let k = from; k < to; k++) cell(head, 'th', String(k), 'at').style.setProperty('--cell', String(widths[k]));
     for (const th of head.cells) th.scope = 'col';
     const body = t.createTBody();
     rows.forEach((row, r) => {
@@ -67,7 +94,7 @@ function makeWorksheet(tris, root) {
         label.colSpan = sort.heads.length;
       }
       const mark = answered ? row.marked : -1;
-      for (let k = 0; k < n; k++) {
+      for (let k = from; k < to; k++) {
         const inRange = k >= row.first && k < row.size;
         if (r === 0 || answered) {
           const marked = mark === k;
@@ -95,7 +122,7 @@ function makeWorksheet(tris, root) {
     section.className = 'sheet';
     const h = document.createElement('h2');
     h.textContent = heading;
-    section.append(...before, h, ...under, table(sort, rows, answered));
+    section.append(...before, h, ...under, ...tables(sort, rows, answered));
     return section;
   }
 

@@ -264,6 +264,13 @@ const printable = { A4: Math.floor(((210 - 30) / 25.4) * 96), Letter: Math.floor
 // onto two lines, and how far the widest table runs past the sheet's edge.
 async function cutCells(page) {
   return page.evaluate(() => {
+    const tables = [...document.querySelectorAll('#worksheet .sheet')].map((section) =>
+      [...section.querySelectorAll('table')].map((t) => ({
+        indexes: [...t.querySelectorAll('th.at')].map((c) => Number(c.textContent)),
+        rows: t.tBodies[0].rows.length,
+        points: (parseFloat(getComputedStyle(t).fontSize) * 72) / 96,
+      })),
+    );
     const lines = (e) => {
       const range = document.createRange();
       range.selectNodeContents(e);
@@ -274,6 +281,7 @@ async function cutCells(page) {
       ...[...document.querySelectorAll('#worksheet table')].map((t) => t.getBoundingClientRect().right),
     );
     return {
+      tables,
       cut: cells.filter((c) => c.textContent !== '' && lines(c) > 1).map((c) => c.textContent),
       past: Math.max(0, Math.ceil(right - document.documentElement.clientWidth)),
     };
@@ -344,7 +352,13 @@ test('printed on A4 and on Letter, every box of the sheet closed, and no number 
       await page.emulateMedia({ media: 'print' });
       const what = `${sort.name}, ${format}`;
       assert.deepEqual(await openBoxes(page), [], `${what}: every box closed`);
-      assert.deepEqual(await cutCells(page), { cut: [], past: 0 }, `${what}: nothing cut, nothing past the edge`);
+      const { cut, past, tables } = await cutCells(page);
+      assert.deepEqual({ cut, past }, { cut: [], past: 0 }, `${what}: nothing cut, nothing past the edge`);
+      assert.deepEqual(
+        tables.map((part) => part.length),
+        [1, 1],
+        `${what}: one table each`,
+      );
       assert.equal(pagesOf(await page.pdf({ format })), 2, `${what}: one table a page`);
       await page.close();
     }
@@ -373,6 +387,37 @@ test('while Predict asks, the sheet is printed without the key, a line says why;
       values,
       language,
     );
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// The widest values a page takes: the type would be too small to read in one table, so
+// each table is cut into runs of indexes, as even as can be, the first ones an index
+// longer, each with every row, its type 8 pt at least, and nothing cut or past the edge.
+test('printed, values too wide for one table are cut into runs of indexes, as even as can be', async () => {
+  const values = Array.from({ length: 16 }, (_, k) => (k % 2 === 0 ? -2147483648 + k : 2147483647 - k));
+  for (const sort of sorts) {
+    const page = await openPage(browser, query(sort.name, values, 'fr'), { width: printable.A4, height: 1000 });
+    await page.emulateMedia({ media: 'print' });
+    const { cut, past, tables } = await cutCells(page);
+    assert.deepEqual({ cut, past }, { cut: [], past: 0 }, `${sort.name}: nothing cut, nothing past the edge`);
+    for (const part of tables) {
+      const sizes = part.map((t) => t.indexes.length);
+      assert.ok(sizes.length > 1, `${sort.name}: cut, ${sizes}`);
+      assert.deepEqual(
+        part.flatMap((t) => t.indexes),
+        values.map((_, k) => k),
+        `${sort.name}: every index once, in order`,
+      );
+      const sorted = [...sizes].sort((a, b) => b - a);
+      assert.deepEqual(sizes, sorted, `${sort.name}: the longer runs first, ${sizes}`);
+      assert.ok(sorted[0] - sorted.at(-1) <= 1, `${sort.name}: as even as can be, ${sizes}`);
+      for (const t of part) {
+        assert.equal(t.rows, part[0].rows, `${sort.name}: every row in every part`);
+        assert.ok(t.points >= 8, `${sort.name}: type of ${t.points} pt`);
+      }
+    }
     assert.deepEqual(page.errors, []);
     await page.close();
   }
