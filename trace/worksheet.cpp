@@ -80,12 +80,21 @@ std::vector<std::size_t> gapsOf(const std::vector<Line>& lines, std::size_t cell
     return gaps;
 }
 
+// Where each of `parts` runs of n indexes begins, as even as can be, the first ones an
+// index longer where they cannot all be alike; and n at the end.
+std::vector<std::size_t> runsOf(std::size_t n, std::size_t parts) {
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t p = 0; p < parts; ++p) {
+        starts.push_back(starts.back() + n / parts + (p < n % parts ? 1 : 0));
+    }
+    return starts;
+}
+
 // The lines under one another, the labels left-aligned, then for each index its gap and
 // its cell right-aligned `cell` wide: a marked value takes the places beside it for its
 // brackets, so that brackets widen no column. Where the lines would be wider than the
-// terminal, the indexes are cut into the fewest runs that fit, as even as can be (the
-// first ones one index longer where they cannot all be alike), each a part of its own
-// under the same labels.
+// terminal, the indexes are cut into the fewest runs that fit (runsOf), each a part of
+// its own under the same labels.
 std::string table(const std::vector<Line>& lines, std::size_t cell) {
     std::size_t labelWidth = 0;
     for (const Line& l : lines) {
@@ -102,26 +111,22 @@ std::string table(const std::vector<Line>& lines, std::size_t cell) {
         }
         return w;
     };
-    // The runs of `parts` parts: where each begins, and n at the end.
-    const auto runs = [&](std::size_t parts) {
-        std::vector<std::size_t> starts = {0};
-        for (std::size_t p = 0; p < parts; ++p) {
-            starts.push_back(starts.back() + n / parts + (p < n % parts ? 1 : 0));
+    const auto fits = [&](const std::vector<std::size_t>& starts) {
+        for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+            if (width(starts[p], starts[p + 1]) > worksheetWidth) {
+                return false;
+            }
         }
-        return starts;
+        return true;
     };
-    std::vector<std::size_t> starts = runs(1);
-    for (std::size_t parts = 1; parts <= n; starts = runs(++parts)) {
-        bool fits = true;
-        for (std::size_t p = 0; p < parts; ++p) {
-            fits = fits && width(starts[p], starts[p + 1]) <= worksheetWidth;
-        }
-        if (fits) {
-            break;
-        }
+    // One index a part always fits: a cell takes 20 places at most.
+    std::size_t parts = 1;
+    while (!fits(runsOf(n, parts))) {
+        ++parts;
     }
+    const std::vector<std::size_t> starts = runsOf(n, parts);
     std::string out;
-    for (std::size_t p = 0; p + 1 < starts.size() && starts[p] < n; ++p) {
+    for (std::size_t p = 0; p < parts; ++p) {
         const std::size_t from = starts[p];
         const std::size_t to   = starts[p + 1];
         out += from == 0 ? "" : "\n";
