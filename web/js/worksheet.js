@@ -8,11 +8,16 @@
 /* exported makeWorksheet */
 
 // The worksheet's part of the page, in `root`: { show }, which makes it anew for the
-// trace of the state when that has changed.
-function makeWorksheet(tris, root) {
+// trace of the state when that has changed. Where the sheet would ask the calls' ranges,
+// a choice gives them instead (state.givenRanges), for an easier exercise.
+function makeWorksheet(tris, root, state, render) {
   let madeFor = null; // the rows it was made for (a new trace, or language, has new rows),
-  // and whether Predict was on
+  // whether Predict was on, and whether it asked the ranges
   $('printWorksheet').addEventListener('click', () => window.print());
+  $('givenRanges').addEventListener('change', () => {
+    state.givenRanges = $('givenRanges').checked;
+    render();
+  });
 
   const cell = (tr, tag, text, className) => {
     const c = document.createElement(tag);
@@ -32,7 +37,7 @@ function makeWorksheet(tris, root) {
   // and all its indexes are blank. One table, or where its type would be smaller than
   // the least, the fewest tables that fit, each a run of indexes under the same labels,
   // as even as can be (the first ones an index longer), as tris_trace cuts its own.
-  function tables(sort, rows, answered) {
+  function tables(sort, rows, answered, asksRanges) {
     const n = rows[0].values.length;
     // Each index's column as wide, in characters, as what the key writes there, brackets
     // and all, and three at least (a sign and two digits), on the sheet too, where it is
@@ -66,10 +71,12 @@ function makeWorksheet(tris, root) {
     }
     return starts
       .slice(1)
-      .map((to, p) => table(sort, rows, answered, { from: starts[p], to, widths, numbers, chars: sum(starts[p], to) }));
+      .map((to, p) =>
+        table(sort, rows, answered, { from: starts[p], to, widths, numbers, chars: sum(starts[p], to), asksRanges }),
+      );
   }
 
-  function table(sort, rows, answered, { from, to, widths, numbers, chars }) {
+  function table(sort, rows, answered, { from, to, widths, numbers, chars, asksRanges }) {
     const t = document.createElement('table');
     t.style.setProperty('--chars', String(chars));
     t.style.setProperty('--columns', String(sort.heads.length + to - from));
@@ -81,7 +88,7 @@ function makeWorksheet(tris, root) {
     rows.forEach((row, r) => {
       const tr = body.insertRow();
       const step = r > 0 && r < rows.length - 1;
-      const asked = !answered && sort.asksRanges; // every number and every index blank
+      const asked = !answered && asksRanges; // every number and every index blank
       if (step) {
         sort.columns.forEach((c, k) =>
           (k === sort.result || asked) && !answered
@@ -117,22 +124,25 @@ function makeWorksheet(tris, root) {
 
   // A part of the sheet: what comes before its heading, the heading, what comes under
   // it, then the table.
-  function part({ before = [], heading, under = [] }, sort, rows, answered) {
+  function part({ before = [], heading, under = [] }, sort, rows, answered, asksRanges = false) {
     const section = document.createElement('section');
     section.className = 'sheet';
     const h = document.createElement('h2');
     h.textContent = heading;
-    section.append(...before, h, ...under, ...tables(sort, rows, answered));
+    section.append(...before, h, ...under, ...tables(sort, rows, answered, asksRanges));
     return section;
   }
 
   // While Predict asks, the key would answer the questions still waiting: the sheet is
   // printed alone, with a line that says why.
-  function show(state) {
+  function show() {
     const predicting = state.predict.on;
-    if (madeFor?.rows === state.rows && madeFor.predicting === predicting) return;
-    madeFor = { rows: state.rows, predicting };
-    const { sort, rows } = state;
+    const { sort, rows, givenRanges } = state;
+    const asksRanges = sort.asksRanges && !givenRanges;
+    $('givenRangesChoice').hidden = !sort.asksRanges;
+    $('givenRanges').checked = givenRanges;
+    if (madeFor?.rows === rows && madeFor.predicting === predicting && madeFor.asksRanges === asksRanges) return;
+    madeFor = { rows, predicting, asksRanges };
     const n = rows[0].values.length;
     const about = predicting ? 'pageWorksheetAboutPredict' : 'pageWorksheetAbout';
     $('worksheetAbout').textContent = words.text(about, tris.maxWorksheetValues);
@@ -147,12 +157,13 @@ function makeWorksheet(tris, root) {
       part(
         {
           before: [paragraph(words.text('worksheetName').trim(), 'name')],
-          heading: words.text(sort.asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill', sort.title),
+          heading: words.text(asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill', sort.title),
           under: [paragraph(sort.simulated, 'simulated')],
         },
         sort,
         rows,
         false,
+        asksRanges,
       ),
     );
     if (predicting) root.firstChild.append(paragraph(words.text('pageWorksheetNoKey'), 'noKey'));

@@ -21,9 +21,9 @@ after(() => browser.close());
 
 // The native worksheet, in a language: the answer key's heading, its column heads (the
 // step's numbers' heads, without "->" and the indexes), and each row's value in brackets.
-function nativeWorksheet(sort, values, language) {
+function nativeWorksheet(sort, values, language, options = []) {
   const env = { ...process.env, LC_ALL: '', LC_MESSAGES: '', LANG: '', LANGUAGE: language };
-  const run = spawnSync(process.env.TRIS_TRACE, ['--worksheet', sort, ...values.map(String)], {
+  const run = spawnSync(process.env.TRIS_TRACE, ['--worksheet', ...options, sort, ...values.map(String)], {
     encoding: 'utf8',
     env,
   });
@@ -417,6 +417,47 @@ test('printed, values too wide for one table are cut into runs of indexes, as ev
         assert.equal(t.rows, part[0].rows, `${sort.name}: every row in every part`);
         assert.ok(t.points >= 8, `${sort.name}: type of ${t.points} pt`);
       }
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// Where the sheet asks the calls' ranges, a choice beside the button gives them, for an
+// easier exercise: the sheet is then the native one with --ranges; where it asks none,
+// the choice is not shown.
+test('the choice that gives the ranges: the sheet is then tris_trace --ranges, and only where they are asked', async () => {
+  const values = [3, 2, 8, 4, 1, 6, 7, 5];
+  for (const sort of sorts) {
+    const page = await openPage(browser, query(sort.name, values, 'fr'));
+    const choice = page.getByRole('checkbox', { name: said(catalogue('fr'), 'pageWorksheetGivenRanges') });
+    const asks = nativeWorksheet(sort.name, values, 'fr').asksRanges;
+    assert.equal(await choice.isVisible(), asks, `${sort.name}: the choice shown where the ranges are asked`);
+    if (asks) {
+      await choice.check();
+      await page.emulateMedia({ media: 'print' });
+      const [sheet] = await page.evaluate(readPrinted);
+      const given = nativeWorksheet(sort.name, values, 'fr', ['--ranges']);
+      assert.equal(given.asksRanges, false);
+      assert.equal(sheet.heading, said(catalogue('fr'), 'pageWorksheetFill', [titleOf(sort)]));
+      const native = oracle(sort.name, values);
+      native.forEach((row, r) => {
+        const numbers = numbersOf(sort.name, row.label);
+        if (numbers === null) return;
+        assert.deepEqual(
+          sheet.rows[r].numbers.map((n) => n.blank),
+          sort.columns.map((_, k) => row.label.includes(' -> ') && k === sort.columns.length - 1),
+          `row ${r}: only the result blank`,
+        );
+        assert.deepEqual(
+          sheet.rows[r].cells.map((c) => c.blank),
+          row.outside.map((out) => !out),
+          `row ${r}: the range's boxes`,
+        );
+      });
+      await page.emulateMedia({ media: 'screen' });
+      await choice.uncheck();
+      await checkPrinted(page, sort, values, 'fr');
     }
     assert.deepEqual(page.errors, []);
     await page.close();
