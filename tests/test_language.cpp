@@ -240,7 +240,7 @@ TEST(Language, TheModulesWordsAreEnglishByDefault) {
     EXPECT_EQ(std::string(rapide.method), "quick sort");
     EXPECT_EQ(named("fr").text(rapide.method.msg), "tri rapide");
     EXPECT_EQ(trace::columnHead("size"), "size");
-    EXPECT_EQ(trace::columnHead("size", named("fr")), "taille");
+    EXPECT_EQ(trace::columnHead("size", named("fr")), "fin");
     EXPECT_EQ(trace::columnHead("p", named("fr")), "p");
     EXPECT_EQ(trace::unknownSort(), "unknown sort (" + sortNames("or") + ")");
     EXPECT_EQ(trace::unknownSort(named("fr")), "tri inconnu (" + sortNames("ou") + ")");
@@ -253,7 +253,7 @@ process::Finished runIn(const std::vector<std::string>& env, std::vector<std::st
 }
 
 const char* const frenchHeading =
-    "Tri Rapide : une ligne par appel partition(A, début, taille), qui laisse le\n";
+    "Tri Rapide : une ligne par appel partition(A, début, fin), qui laisse le\n";
 const char* const englishHeading =
     "Tri Rapide: a row per partition(A, first, size), which leaves the pivot at\n";
 const char* const frenchRefusal = "tris_trace : '12abc'\u00a0: pas un entier en base 10 (un signe "
@@ -361,7 +361,7 @@ std::string inLatin1(const std::vector<std::string_view>& args) {
 }
 
 const std::string frenchLatin1 = "Tri Rapide : une ligne par appel partition(A, d\xe9"
-                                 "but, taille), qui laisse le\n";
+                                 "but, fin), qui laisse le\n";
 
 struct CharsetCase {
     std::vector<std::string> env;

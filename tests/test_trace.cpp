@@ -207,7 +207,8 @@ TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNamesAndWithoutWhatItGiv
 TEST(TraceText, AlignsTheRowsUnderTheIndexesAndShowsOnlyTheRangeOfAMerge) {
     EXPECT_EQ(trace::text(trace::traceOf(Sort::Fusion, {10, -3, 7})),
               "Tri Fusion: a row per fusion(A, first, middle, size), which merges\n"
-              "A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.\n"
+              "A[first .. middle-1] and A[middle .. size-1]; size is the index just past the\n"
+              "range, not a count. Only the range is shown.\n"
               "first middle size   0   1   2\n"
               "input              10  -3   7\n"
               "    1      2    3      -3   7\n"
@@ -940,8 +941,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ValuesWithoutASort", {"3", "1"}, "tris_trace: '3': " + unknownSort},
         BadCase{"UnknownOption",
                 {"--verbose"},
-                "tris_trace: '--verbose': unknown option (--data, --ops, --counts, --worksheet or "
-                "--help)\n"},
+                "tris_trace: '--verbose': unknown option (--data, --ops, --counts, --worksheet, "
+                "--sheet, --key, --ranges or --help)\n"},
         BadCase{"TwoForms",
                 {"--ops", "--counts"},
                 "tris_trace: '--counts': one form at a time (--data, --ops, --counts or "

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <map>
 #include <optional>
@@ -52,7 +53,8 @@ struct ReadRow {
 struct Table {
     std::vector<ReadRow> rows;
     std::size_t parts = 0;
-    std::string faults; // what could not be read as a table
+    std::vector<std::size_t> indexes; // how many indexes each part holds
+    std::string faults;               // what could not be read as a table
 };
 
 struct Token {
@@ -78,6 +80,15 @@ std::vector<Token> tokensOf(const std::string& line) {
         k = end;
     }
     return tokens;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    return words;
 }
 
 bool isIndex(const std::string& word, std::size_t k) {
@@ -146,6 +157,7 @@ Table readTable(const std::vector<std::string>& lines, std::size_t rows, std::si
             }
         }
         next += indexAt.size();
+        t.indexes.push_back(indexAt.size());
         at += 1 + rows;
         ++t.parts;
     }
@@ -164,7 +176,7 @@ struct Read {
 };
 
 Read readWorksheet(const std::string& out, const trace::SortInfo& info, const trace::Trace& t,
-                   Language lang) {
+                   Language lang, trace::Msg fill = trace::Msg::worksheetFill) {
     Read read;
     const std::size_t feed = out.find("\f\n");
     EXPECT_NE(feed, std::string::npos) << out;
@@ -173,8 +185,9 @@ Read readWorksheet(const std::string& out, const trace::SortInfo& info, const tr
         return read;
     }
     const std::string heading =
+        std::string(lang.text(trace::Msg::worksheetName)) +
         lang.format(trace::Msg::heading, {info.title, lang.text(info.about.msg)}) +
-        std::string(lang.text(trace::Msg::worksheetFill));
+        std::string(lang.text(info.rules.msg)) + std::string(lang.text(fill));
     EXPECT_TRUE(out.starts_with(heading)) << out;
     const std::size_t n = t.rows.front().values.size();
     read.sheetHeading   = linesOf(heading);
@@ -234,7 +247,11 @@ std::optional<long> heldValue(const trace::Trace& t, const Row& row) {
 // The inputs: the sample, random values of every length up to the limit, repeated and
 // negative ones, and values wide enough to cut the table into parts.
 std::vector<Array> inputs() {
-    std::vector<Array> all = {{3, 2, 8, 4, 1, 6, 7, 5}, {7}, {2, 2, 2, 2}, {-9, 99, -9, 0, 99}};
+    std::vector<Array> all = {{3, 2, 8, 4, 1, 6, 7, 5},
+                              {7},
+                              {2, 2, 2, 2},
+                              {-9, 99, -9, 0, 99},
+                              {-52, -30, 9, 9, -3, 40, -99, 2}};
     std::mt19937 random(24);
     for (std::size_t n = 1; n <= trace::maxWorksheetValues; ++n) {
         Array a(n);
@@ -260,15 +277,17 @@ std::vector<std::string> argsOf(const trace::SortInfo& info, const Array& values
     return args;
 }
 
-trace::Outcome runWorksheet(const trace::SortInfo& info, const Array& values, Language lang) {
-    const std::vector<std::string> args = argsOf(info, values);
+trace::Outcome runWorksheet(const trace::SortInfo& info, const Array& values, Language lang,
+                            const std::vector<std::string>& options = {}) {
+    std::vector<std::string> args = argsOf(info, values);
+    args.insert(args.begin() + 1, options.begin(), options.end());
     return trace::run(std::vector<std::string_view>(args.begin(), args.end()), nullptr, lang);
 }
 
 std::string shown(const Array& values) {
     std::string s;
     for (const long v : values) {
-        s += " " + std::to_string(v);
+        s.append(" ").append(std::to_string(v));
     }
     return s;
 }
@@ -286,20 +305,45 @@ INSTANTIATE_TEST_SUITE_P(Sorts, Worksheet, eachSort(), sortName);
 // is, and every other row blank over its range, as the data form gives it, with the
 // result left out of its label. Both languages, every line within 80 columns, and one
 // table where the values take two characters at most.
+//
+// Where a step's result cuts the ranges of the calls after it (the partition's pivot), the
+// sheet leaves each step's numbers blank too, and a blank under every index, unless the
+// ranges are asked for (--ranges).
 TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
     const trace::SortInfo& info = GetParam();
     const bool holds = trace::infoOf(info.step).apart != trace::RoutineInfo::Apart::Nothing;
-    for (const Language lang : {Language(), french()}) {
+    const bool cuts  = info.stepIs == trace::SortInfo::Step::Call && info.lastIsResult;
+    EXPECT_EQ(trace::blanksRanges(info.sort), cuts);
+    for (const auto& [lang, given] :
+         {std::pair{Language(), false}, std::pair{french(), false}, std::pair{Language(), true}}) {
+        const bool asksRanges = cuts && !given;
         for (const Array& values : inputs()) {
-            SCOPED_TRACE(std::string(lang.code()) + ":" + shown(values));
-            const trace::Outcome o = runWorksheet(info, values, lang);
+            SCOPED_TRACE(std::string(lang.code()) + (given ? " --ranges:" : ":") + shown(values));
+            const trace::Outcome o = runWorksheet(info, values, lang,
+                                                  given ? std::vector<std::string>{"--ranges"}
+                                                        : std::vector<std::string>{});
             ASSERT_EQ(o.err, "");
             ASSERT_EQ(o.status, 0);
             for (const std::string& line : linesOf(o.out)) {
                 EXPECT_LE(trace::columns(line), trace::worksheetWidth) << line;
             }
+            // In the key's table no bracket touches a value beside it: a space before '[',
+            // and after ']'.
+            const std::vector<std::string> keyLines = linesOf(o.out.substr(o.out.find('\f') + 2));
+            for (std::size_t l = 1; l < keyLines.size(); ++l) {
+                const std::string& line = keyLines[l];
+                for (std::size_t at = 0; at < line.size(); ++at) {
+                    if (line[at] == '[') {
+                        EXPECT_TRUE(at > 0 && line[at - 1] == ' ') << line;
+                    } else if (line[at] == ']') {
+                        EXPECT_TRUE(at + 1 == line.size() || line[at + 1] == ' ') << line;
+                    }
+                }
+            }
             const trace::Trace t = trace::traceOf(info.sort, values);
-            const Read read      = readWorksheet(o.out, info, t, lang);
+            const Read read      = readWorksheet(o.out, info, t, lang,
+                                            asksRanges ? trace::Msg::worksheetFillRanges
+                                                            : trace::Msg::worksheetFill);
             const Table native   = readRowForm(t, lang);
             ASSERT_EQ(native.faults, "");
             ASSERT_EQ(read.sheet.faults, "") << o.out;
@@ -348,13 +392,14 @@ TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
                 EXPECT_EQ(apart, holds && row.kind == Row::Kind::Step) << key.label;
 
                 // The sheet: the input filled in; elsewhere a blank for each index of the
-                // range, nothing outside it, and the label's result a blank.
+                // range, or of the row where the range is asked, nothing outside it, and the
+                // label's result a blank, and its other numbers too where the range is asked.
                 for (std::size_t k = 0; k < values.size(); ++k) {
                     const auto got = sheet.cells.find(k);
                     if (row.kind == Row::Kind::Input) {
                         ASSERT_NE(got, sheet.cells.end()) << "index " << k;
                         EXPECT_EQ(got->second, (Cell{std::to_string(values[k]), false}));
-                    } else if (inRange[r][k]) {
+                    } else if (inRange[r][k] || asksRanges) {
                         ASSERT_NE(got, sheet.cells.end()) << "index " << k;
                         EXPECT_FALSE(got->second.marked);
                         EXPECT_EQ(got->second.text.find_first_not_of('_'), std::string::npos);
@@ -363,17 +408,98 @@ TEST_P(Worksheet, KeysTheNativeRowsAndLeavesTheirRangesBlank) {
                         EXPECT_EQ(got, sheet.cells.end()) << "index " << k;
                     }
                 }
-                std::string label = key.label;
-                if (info.lastIsResult && row.kind == Row::Kind::Step) {
-                    const std::size_t last = sheet.label.rfind(' ') + 1;
-                    EXPECT_EQ(sheet.label.substr(last).find_first_not_of('_'), std::string::npos)
-                        << sheet.label;
-                    label.replace(label.rfind(' ') + 1, std::string::npos,
-                                  sheet.label.substr(last));
+                const std::vector<std::string> asked  = wordsOf(sheet.label);
+                const std::vector<std::string> answer = wordsOf(key.label);
+                ASSERT_EQ(asked.size(), answer.size()) << sheet.label;
+                for (std::size_t w = 0; w < answer.size(); ++w) {
+                    const bool step   = row.kind == Row::Kind::Step && answer[w] != "->";
+                    const bool result = info.lastIsResult && w + 1 == answer.size();
+                    if (step && (result || asksRanges)) {
+                        EXPECT_EQ(asked[w].find_first_not_of('_'), std::string::npos)
+                            << sheet.label;
+                    } else {
+                        EXPECT_EQ(asked[w], answer[w]) << sheet.label;
+                    }
                 }
-                EXPECT_EQ(sheet.label, label);
             }
         }
+    }
+}
+
+// Whether `word` stands in `text` as a word of its own, not within another.
+bool namesWord(const std::string& text, const std::string& word) {
+    const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sheet says what is simulated in the words of its column heads: each head that is a
+// word ("first", "fin") is named in the sort's rules, which tell how a step moves the
+// values; and it has a line for the learner's name and the date.
+TEST_P(Worksheet, StatesWhatIsSimulatedInTheWordsOfItsHeads) {
+    const trace::SortInfo& info = GetParam();
+    for (const Language lang : {Language(), french()}) {
+        SCOPED_TRACE(lang.code());
+        const std::string out   = runWorksheet(info, {3, 1, 2}, lang).out;
+        const std::string sheet = out.substr(0, out.find('\f'));
+        const std::string rules(lang.text(info.rules.msg));
+        EXPECT_NE(sheet.find(rules), std::string::npos) << sheet;
+        for (const std::string_view column : info.columns) {
+            const std::string head(trace::columnHead(column, lang));
+            EXPECT_TRUE(namesWord(rules, head)) << head << " in " << rules;
+        }
+        const std::vector<std::string> lines = linesOf(sheet);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().find("Date"), std::string::npos) << lines.front();
+        EXPECT_NE(lines.front().find("______"), std::string::npos) << lines.front();
+        for (const trace::SortInfo& other : trace::sorts) {
+            if (other.sort != info.sort) {
+                EXPECT_EQ(sheet.find(lang.text(other.rules.msg)), std::string::npos) << other.name;
+            }
+        }
+    }
+}
+
+// A table too wide for the terminal is cut into the fewest parts that fit, as even as
+// can be, the first ones an index longer where they cannot be alike: which indexes go in
+// each part, in the sheet and in the key, which brackets may widen.
+TEST(WorksheetForm, CutsAWideTableIntoPartsAsEvenAsCanBe) {
+    const Array sevens = {1000001, -200000, 3000003, -400000, 5000005, -600000, 7000007, -800000,
+                          9000009, -100000, 1100011, -120000, 1300013, -140000, 1500015, -160000};
+    const struct {
+        trace::Sort sort;
+        Array values;
+        std::vector<std::size_t> sheet;
+        std::vector<std::size_t> key;
+    } cases[] = {
+        // Seven places a cell: 6 fit a line beside the merge's label, 8 beside the
+        // insertion's, which is shorter, but not beside the brackets of its key.
+        {trace::Sort::Fusion, sevens, {6, 5, 5}, {6, 5, 5}},
+        {trace::Sort::Insertion, sevens, {8, 8}, {6, 5, 5}},
+        {trace::Sort::Fusion, Array(15, 10000), {8, 7}, {8, 7}},
+        {trace::Sort::Fusion, Array(16, 10), {16}, {16}},
+        // Three places a cell fit 16 on one line, but the key's brackets beside full
+        // cells take a place more each, and cut it in two.
+        {trace::Sort::Insertion,
+         {512, 130, 874, 309, 221, 640, 455, 118, 999, 703, 286, 367, 801, 150, 432, 678},
+         {16},
+         {8, 8}},
+    };
+    for (const auto& c : cases) {
+        const trace::Trace t        = trace::traceOf(c.sort, c.values);
+        const trace::SortInfo& info = trace::infoOf(c.sort);
+        SCOPED_TRACE(std::string(info.name) + ":" + shown(c.values));
+        const std::string out = trace::worksheet(t, Language(), {.givenRanges = true});
+        const Read read       = readWorksheet(out, info, t, Language());
+        ASSERT_EQ(read.sheet.faults, "") << out;
+        ASSERT_EQ(read.key.faults, "") << out;
+        EXPECT_EQ(read.sheet.indexes, c.sheet) << out;
+        EXPECT_EQ(read.key.indexes, c.key) << out;
     }
 }
 
@@ -412,14 +538,68 @@ TEST(WorksheetForm, GivesEachSortsWorksheetOnItsOwnSheets) {
 TEST(WorksheetForm, IsListedByTheHelpInEachLanguage) {
     for (const Language lang : {Language(), french()}) {
         const std::string help = trace::run({"--help"}, nullptr, lang).out;
-        EXPECT_NE(help.find("tris_trace --worksheet [" + sortNames("|", "|") + " ["),
-                  std::string::npos)
+        const std::size_t usage =
+            help.find("tris_trace --worksheet [--sheet | --key] [--ranges]\n");
+        ASSERT_NE(usage, std::string::npos) << help;
+        const std::size_t next = help.find('\n', usage) + 1;
+        EXPECT_NE(
+            help.substr(next, help.find('\n', next) - next).find("[" + sortNames("|", "|") + " ["),
+            std::string::npos)
             << help;
+        for (const char* option : {"\n  --sheet      ", "\n  --ranges     "}) {
+            EXPECT_NE(help.find(option), std::string::npos) << option << help;
+        }
         EXPECT_NE(help.find("\n  --worksheet  "), std::string::npos) << help;
         const std::size_t option = help.find("\n  --worksheet  ");
         const std::string words  = help.substr(option, help.find("\n  -h", option) - option);
         EXPECT_NE(words.find("(16 "), std::string::npos) << words;
     }
+}
+
+// For a terminal, where a form feed parts nothing: the sheet alone and the key alone, each
+// what the worksheet holds before and after its form feed, for one sort or the three, in
+// any order of the options; and the ranges given with either.
+TEST(WorksheetForm, PrintsTheSheetAloneOrTheKeyAlone) {
+    const std::vector<std::string_view> sample = {"rapide", "5", "-3", "9", "0", "12"};
+    const auto with = [&](std::vector<std::string_view> options, bool one = true) {
+        std::vector<std::string_view> args = std::move(options);
+        args.insert(args.end(), sample.begin(), one ? sample.end() : sample.begin());
+        const trace::Outcome o = trace::run(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return o.out;
+    };
+    for (const bool one : {true, false}) {
+        SCOPED_TRACE(one ? "rapide" : "the three sorts");
+        for (const char* ranges : {"", "--ranges"}) {
+            std::vector<std::string_view> extra;
+            if (*ranges != '\0') {
+                extra.emplace_back(ranges);
+            }
+            const auto options = [&](std::vector<std::string_view> o) {
+                o.insert(o.end(), extra.begin(), extra.end());
+                return o;
+            };
+            const std::string whole = with(options({"--worksheet"}), one);
+            std::string sheets;
+            std::string keys;
+            std::size_t at = 0;
+            for (std::size_t part = 0; at <= whole.size(); ++part) {
+                const std::size_t feed = std::min(whole.find("\f\n", at), whole.size());
+                std::string& into      = part % 2 == 0 ? sheets : keys;
+                into.append(into.empty() ? "" : "\f\n").append(whole, at, feed - at);
+                at = feed + 2;
+            }
+            EXPECT_EQ(with(options({"--worksheet", "--sheet"}), one), sheets);
+            EXPECT_EQ(with(options({"--sheet", "--worksheet"}), one), sheets);
+            EXPECT_EQ(with(options({"--worksheet", "--key"}), one), keys);
+            EXPECT_EQ(sheets.find("answer key"), std::string::npos) << sheets;
+            EXPECT_EQ(keys.find("Worksheet"), std::string::npos) << keys;
+            EXPECT_NE(keys.find("answer key"), std::string::npos) << keys;
+        }
+    }
+    // Where the ranges are asked, --ranges gives them; the key stays the same.
+    EXPECT_NE(with({"--worksheet", "--sheet"}), with({"--worksheet", "--sheet", "--ranges"}));
+    EXPECT_EQ(with({"--worksheet", "--key"}), with({"--worksheet", "--key", "--ranges"}));
 }
 
 // The errors and statuses of the other forms, from the program itself.
@@ -449,6 +629,15 @@ TEST(WorksheetForm, RefusesWhatTheOtherFormsRefuseWithStatusTwo) {
         {{"--worksheet", "--ops"},
          "LANGUAGE=en",
          "tris_trace: '--ops': one form at a time (--data, --ops, --counts or --worksheet)\n"},
+        {{"--sheet", "rapide"}, "LANGUAGE=en", "tris_trace: '--sheet': only with --worksheet\n"},
+        {{"--ops", "--ranges"}, "LANGUAGE=en", "tris_trace: '--ranges': only with --worksheet\n"},
+        {{"--worksheet", "--key", "--sheet"},
+         "LANGUAGE=en",
+         "tris_trace: '--sheet': the sheet or the key alone, not both (--sheet or --key)\n"},
+        {{"--worksheet", "--key", "--sheet"},
+         "LANGUAGE=fr",
+         "tris_trace : '--sheet'\u00a0: la fiche ou le corrigé seul, pas les deux (--sheet ou "
+         "--key)\n"},
         {{"--worksheet", "rapide", "-"},
          "LANGUAGE=en",
          "tris_trace: '-': standard input is read only by --counts (--counts SORT -)\n"},

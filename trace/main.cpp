@@ -9,7 +9,8 @@
 // For example, `tris_trace fusion 3 1 2` prints
 //
 //   Tri Fusion: a row per fusion(A, first, middle, size), which merges
-//   A[first .. middle-1] and A[middle .. size-1]. Only the range is shown.
+//   A[first .. middle-1] and A[middle .. size-1]; size is the index just past the
+//   range, not a count. Only the range is shown.
 //   first middle size  0  1  2
 //   input              3  1  2
 //       1      2    3     1  2

@@ -875,7 +875,8 @@ std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) 
 }
 
 // The counts sort the values themselves, so that they are held once.
-std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language lang) {
+std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language lang,
+                   WorksheetOptions sheet) {
     switch (form) {
     case Form::Rows:
         return text(traceOf(sort, values), lang);
@@ -884,7 +885,7 @@ std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language la
     case Form::Operations:
         return operations(traceOf(sort, values), lang);
     case Form::Worksheet:
-        return worksheet(traceOf(sort, values), lang);
+        return worksheet(traceOf(sort, values), lang, sheet);
     case Form::Counts:
         break;
     }
@@ -897,6 +898,8 @@ std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language la
 Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language lang) {
     Form form     = Form::Rows;
     std::size_t k = 0;
+    WorksheetOptions sheet;
+    std::string_view modifier; // the last option that only a worksheet takes
     for (; k < args.size() && args[k].starts_with('-') && args[k] != "-"; ++k) {
         if (args[k] == "--help" || args[k] == "-h") {
             return {usage(lang), "", 0, lang.text(Msg::theHelp)};
@@ -907,6 +910,22 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
                                                              {"--worksheet", Form::Worksheet}};
         const auto* option = std::find_if(std::begin(options), std::end(options),
                                           [&](const auto& o) { return o.first == args[k]; });
+        // What a worksheet shows: the sheet alone or the key alone, for a terminal where a
+        // form feed parts nothing, and the ranges given where it would ask them.
+        using Part                                      = WorksheetOptions::Part;
+        const std::pair<std::string_view, Part> parts[] = {{"--sheet", Part::Sheet},
+                                                           {"--key", Part::Key}};
+        const auto* part = std::find_if(std::begin(parts), std::end(parts),
+                                        [&](const auto& o) { return o.first == args[k]; });
+        if (part != std::end(parts) || args[k] == "--ranges") {
+            if (part != std::end(parts) && sheet.part != Part::Both && sheet.part != part->second) {
+                return usageError(args[k], lang.text(Msg::sheetOrKey), lang);
+            }
+            sheet.part = part != std::end(parts) ? part->second : sheet.part;
+            sheet.givenRanges |= args[k] == "--ranges";
+            modifier = args[k];
+            continue;
+        }
         if (option == std::end(options)) {
             return usageError(args[k], lang.text(Msg::unknownOption), lang);
         }
@@ -914,6 +933,9 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
             return usageError(args[k], lang.text(Msg::oneForm), lang);
         }
         form = option->second;
+    }
+    if (!modifier.empty() && form != Form::Worksheet) {
+        return usageError(modifier, lang.text(Msg::worksheetOnly), lang);
     }
 
     std::vector<Sort> chosen(sorts.size());
@@ -969,7 +991,7 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
                                                           : "\n";
     const auto add            = [&](Sort sort, Array&& of) {
         o.out += o.out.empty() ? "" : parting;
-        o.out += formOf(form, std::move(of), sort, lang);
+        o.out += formOf(form, std::move(of), sort, lang, sheet);
     };
     // The last sort takes the values, the others a copy.
     for (std::size_t s = 0; s + 1 < chosen.size(); ++s) {

@@ -186,6 +186,7 @@ struct SortInfo {
     std::optional<Msg> passWords;
     std::optional<Covers> passCovers; // what the row of a pass covers, where a step is one
     Words about;                      // what a row is: the text form's heading after the title
+    Words rules; // what a worksheet's learner simulates: the moves, the ranges, first and size
     std::span<const std::string_view> columns; // a step's numbers, by name (columnHead)
     bool lastIsResult;                         // the last number is what the call gave back
     // What the sort holds beyond its calls' variables, in the counts' extra memory: the key
@@ -221,6 +222,7 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      Msg::insertionCall,
      Covers{{Bound::From::Start, 0}, {Bound::From::I, 1}, true},
      {Msg::aboutInsertion},
+     {Msg::worksheetRulesInsertion},
      insertionColumns,
      true,
      SortInfo::Holds::Key,
@@ -239,6 +241,7 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      std::nullopt,
      std::nullopt,
      {Msg::aboutRapide},
+     {Msg::worksheetRulesRapide},
      rapideColumns,
      true,
      SortInfo::Holds::Nothing,
@@ -257,6 +260,7 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      std::nullopt,
      std::nullopt,
      {Msg::aboutFusion},
+     {Msg::worksheetRulesFusion},
      fusionColumns,
      false,
      SortInfo::Holds::Blocks,

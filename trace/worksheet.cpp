@@ -58,34 +58,87 @@ struct Line {
     std::size_t marked = none;
 };
 
-// The lines under one another, the labels left-aligned, then for each index a space and
-// its cell right-aligned `cell` wide: a marked value takes the characters beside it for
-// its brackets, so that brackets widen no column. Where the lines would be wider than the
-// terminal, the indexes are cut into runs as even as can be, each a part of its own under
-// the same labels.
+// Before each index, the spaces that part its cell from the one before: one, or two where
+// a bracket stands there beside a value as wide as its cell, which would otherwise touch
+// the value beside it ("-52[-30]", "9 [9]-3").
+std::vector<std::size_t> gapsOf(const std::vector<Line>& lines, std::size_t cell) {
+    std::vector<std::size_t> gaps(lines.front().cells.size(), 1);
+    const auto full = [&](const std::string& c) { return c.size() == cell; };
+    for (const Line& l : lines) {
+        const std::size_t k = l.marked;
+        if (k == none) {
+            continue;
+        }
+        // '[' takes the place before the value, ']' the place after it.
+        if (k > 0 && full(l.cells[k]) && !l.cells[k - 1].empty()) {
+            gaps[k] = 2;
+        }
+        if (k + 1 < gaps.size() && full(l.cells[k + 1])) {
+            gaps[k + 1] = 2;
+        }
+    }
+    return gaps;
+}
+
+// Where each of `parts` runs of n indexes begins, as even as can be, the first ones an
+// index longer where they cannot all be alike; and n at the end.
+std::vector<std::size_t> runsOf(std::size_t n, std::size_t parts) {
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t p = 0; p < parts; ++p) {
+        starts.push_back(starts.back() + n / parts + (p < n % parts ? 1 : 0));
+    }
+    return starts;
+}
+
+// The lines under one another, the labels left-aligned, then for each index its gap and
+// its cell right-aligned `cell` wide: a marked value takes the places beside it for its
+// brackets, so that brackets widen no column. Where the lines would be wider than the
+// terminal, the indexes are cut into the fewest runs that fit (runsOf), each a part of
+// its own under the same labels.
 std::string table(const std::vector<Line>& lines, std::size_t cell) {
     std::size_t labelWidth = 0;
     for (const Line& l : lines) {
         labelWidth = std::max(labelWidth, columns(l.label));
     }
-    const std::size_t n = lines.front().cells.size();
-    // The label, a space, the cells, and one place more for a closing bracket at the end.
-    const std::size_t room    = worksheetWidth - std::min(worksheetWidth, labelWidth + 2);
-    const std::size_t most    = std::max<std::size_t>(1, room / (cell + 1));
-    const std::size_t parts   = std::max<std::size_t>(1, (n + most - 1) / most);
-    const std::size_t perPart = (n + parts - 1) / parts; // the last part takes what is left
+    const std::size_t n                = lines.front().cells.size();
+    const std::vector<std::size_t> gap = gapsOf(lines, cell);
+    // The label, a space, the cells with their gaps (the first one's always one), and one
+    // place more for a closing bracket at the end.
+    const auto width = [&](std::size_t from, std::size_t to) {
+        std::size_t w = labelWidth + 1 + (to - from) * cell + 1 + 1;
+        for (std::size_t k = from + 1; k < to; ++k) {
+            w += gap[k];
+        }
+        return w;
+    };
+    const auto fits = [&](const std::vector<std::size_t>& starts) {
+        for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+            if (width(starts[p], starts[p + 1]) > worksheetWidth) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // One index a part always fits: a cell takes 20 places at most.
+    std::size_t parts = 1;
+    while (!fits(runsOf(n, parts))) {
+        ++parts;
+    }
+    const std::vector<std::size_t> starts = runsOf(n, parts);
     std::string out;
-    for (std::size_t from = 0; from < n; from += perPart) {
-        const std::size_t to = std::min(n, from + perPart);
+    for (std::size_t p = 0; p < parts; ++p) {
+        const std::size_t from = starts[p];
+        const std::size_t to   = starts[p + 1];
         out += from == 0 ? "" : "\n";
         for (const Line& l : lines) {
             std::string s = l.label + std::string(labelWidth - columns(l.label) + 1, ' ');
             for (std::size_t k = from; k < to; ++k) {
-                const std::string& c = l.cells[k];
-                std::string piece(1 + cell - c.size(), ' ');
+                const std::string& c     = l.cells[k];
+                const std::size_t spaces = k == from ? 1 : gap[k];
+                std::string piece(spaces + cell - c.size(), ' ');
                 piece += c;
                 if (k == l.marked) {
-                    piece[cell - c.size()] = '[';
+                    piece[spaces + cell - c.size() - 1] = '[';
                 }
                 if (k > from && k - 1 == l.marked) {
                     piece[0] = ']';
@@ -109,12 +162,23 @@ std::string answersHeading(Sort sort, Language lang) {
     return lang.format(answersEntry(heldApart(info)), {info.title});
 }
 
+std::string simulated(Sort sort, Language lang) {
+    const SortInfo& info = infoOf(sort);
+    return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
+           std::string(lang.text(info.rules.msg));
+}
+
 std::size_t markedIn(Sort sort, const Row& row) {
     const bool held = heldApart(infoOf(sort)) != RoutineInfo::Apart::Nothing;
     return row.kind == Row::Kind::Step && held ? row.numbers.back() : none;
 }
 
-std::string worksheet(const Trace& t, Language lang) {
+bool blanksRanges(Sort sort) {
+    const SortInfo& info = infoOf(sort);
+    return info.stepIs == SortInfo::Step::Call && info.lastIsResult;
+}
+
+std::string worksheet(const Trace& t, Language lang, WorksheetOptions options) {
     const SortInfo& info = infoOf(t.sort);
     const std::size_t n  = t.rows.front().values.size();
 
@@ -135,13 +199,18 @@ std::string worksheet(const Trace& t, Language lang) {
     const auto aligned = [&](const std::vector<std::string>& words) {
         return alignedTo(widths, words);
     };
+    const bool rangesBlank = blanksRanges(t.sort) && !options.givenRanges;
+    // A step's numbers; on the sheet its result blank, and its range too where it is asked.
     const auto stepLabel = [&](const Row& row, bool answered) {
         std::vector<std::string> words(row.numbers.size());
         std::transform(row.numbers.begin(), row.numbers.end(), words.begin(),
                        [](std::size_t x) { return std::to_string(x); });
         if (info.lastIsResult) {
             words.insert(words.end() - 1, "->");
-            words.back() = answered ? words.back() : blank(widths.back());
+        }
+        for (std::size_t k = 0; k < words.size() && !answered; ++k) {
+            const bool asked = k + 1 == words.size() ? info.lastIsResult : rangesBlank;
+            words[k]         = asked && words[k] != "->" ? blank(widths[k]) : words[k];
         }
         return aligned(words);
     };
@@ -157,7 +226,8 @@ std::string worksheet(const Trace& t, Language lang) {
         heads.cells.push_back(std::to_string(k));
     }
 
-    // The worksheet: the input as it is, every other row's range blank.
+    // The worksheet: the input as it is, every other row's range blank, or where the range
+    // is asked, a blank under every index.
     std::vector<Line> sheet = {heads};
     // The answer key: each row as the text form shows it, the held value marked.
     std::vector<Line> key = {heads};
@@ -170,7 +240,7 @@ std::string worksheet(const Trace& t, Language lang) {
             const bool inRange      = row.first <= k && k < row.size;
             const std::string value = std::to_string(row.values[k]);
             asked.cells.push_back(row.kind == Row::Kind::Input ? value
-                                  : inRange                    ? blank(cell)
+                                  : inRange || rangesBlank     ? blank(cell)
                                                                : std::string());
             answer.cells.push_back(whole || inRange ? value : std::string());
         }
@@ -179,9 +249,16 @@ std::string worksheet(const Trace& t, Language lang) {
         key.push_back(std::move(answer));
     }
 
-    return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
-           std::string(lang.text(Msg::worksheetFill)) + table(sheet, cell) + "\f\n" +
-           answersHeading(t.sort, lang) + "\n" + table(key, cell);
+    // The learner's name and the date, what each row is, what is simulated, then what to do.
+    using Part = WorksheetOptions::Part;
+    const std::string sheetPart =
+        std::string(lang.text(Msg::worksheetName)) + simulated(t.sort, lang) +
+        std::string(lang.text(rangesBlank ? Msg::worksheetFillRanges : Msg::worksheetFill)) +
+        table(sheet, cell);
+    const std::string keyPart = answersHeading(t.sort, lang) + "\n" + table(key, cell);
+    return options.part == Part::Sheet ? sheetPart
+           : options.part == Part::Key ? keyPart
+                                       : sheetPart + "\f\n" + keyPart;
 }
 
 } // namespace trace

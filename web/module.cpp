@@ -206,8 +206,9 @@ TRIS_EXPORT(tris_sort_holds) const char* tris_sort_holds(int s) {
 
 // What a printed worksheet needs of a sort, as tris_trace --worksheet has it: a column's
 // head in the language chosen ("début"), the column of the step's result, which the
-// worksheet leaves blank (-1 if none), and the answer key's heading; and the most values
-// a worksheet takes.
+// worksheet leaves blank (-1 if none), whether it asks the ranges too (the quick sort's,
+// whose ranges would tell the pivots' places), the answer key's heading, and what the
+// sheet says is simulated; and the most values a worksheet takes.
 TRIS_EXPORT(tris_sort_column_head) const char* tris_sort_column_head(int s, int k) {
     if (k < 0 || k >= tris_sort_column_count(s)) {
         return nullptr;
@@ -220,6 +221,12 @@ TRIS_EXPORT(tris_sort_result_column) int tris_sort_result_column(int s) {
 }
 TRIS_EXPORT(tris_sort_answers_heading) const char* tris_sort_answers_heading(int s) {
     return sortExists(s) ? handBack(trace::answersHeading(sortAt(s).sort, language)) : nullptr;
+}
+TRIS_EXPORT(tris_sort_asks_ranges) int tris_sort_asks_ranges(int s) {
+    return sortExists(s) && trace::blanksRanges(sortAt(s).sort) ? 1 : 0;
+}
+TRIS_EXPORT(tris_sort_simulated) const char* tris_sort_simulated(int s) {
+    return sortExists(s) ? handBack(trace::simulated(sortAt(s).sort, language)) : nullptr;
 }
 TRIS_EXPORT(tris_worksheet_max_values) int tris_worksheet_max_values() {
     return static_cast<int>(trace::maxWorksheetValues);

@@ -82,15 +82,17 @@ async function openModule(base64) {
       routine: string(m.tris_sort_routine(s)),
       columns,
       result: m.tris_sort_result_column(s), // the column a worksheet leaves blank, or -1
+      asksRanges: m.tris_sort_asks_ranges(s) === 1, // whether a worksheet leaves every number blank
     });
   }
   // The words of the sorts' table that depend on the language: what a sort is called,
-  // and on a worksheet its columns' heads and its answer key's heading.
+  // and on a worksheet its columns' heads, its answer key's heading and what it simulates.
   const wordSorts = () => {
     for (const s of sorts) {
       s.method = string(m.tris_sort_method(s.index));
       s.heads = s.columns.map((_, k) => string(m.tris_sort_column_head(s.index, k)));
       s.answers = string(m.tris_sort_answers_heading(s.index));
+      s.simulated = string(m.tris_sort_simulated(s.index));
     }
   };
   wordSorts();

@@ -29,6 +29,7 @@ function newState() {
     message: null, // { text, field }; field is the id of the field it refuses, or null
     language: null, // { code, kept }: kept in the address once asked for, or when not English
     predict: newPredict(), // the questions asked, answered and the score (predict.js)
+    givenRanges: false, // a printed worksheet gives the calls' ranges where it would ask them
   };
 }
 
@@ -63,7 +64,7 @@ function traced(tris, sort, source) {
 function makeRender(tris, file, state) {
   let picture = null; // the drawing of the trace at the page's width
   const listing = makeListing($('source'), file);
-  const worksheet = makeWorksheet(tris, $('worksheet'));
+  const worksheet = makeWorksheet(tris, $('worksheet'), state, render);
   const taught = makeTaught($('taughtLines'), $('taughtNotes'), tris.sorts, file);
   let addressTimer = null;
   // The tree of the trace's calls, and its elements once drawn (tree.js).
@@ -223,7 +224,7 @@ function makeRender(tris, file, state) {
       else $(id).removeAttribute('aria-describedby');
     }
 
-    worksheet.show(state);
+    worksheet.show();
     if (state.large) revealTree(tree, treeParts.box);
 
     const link = addressOf(state);

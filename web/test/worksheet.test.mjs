@@ -21,9 +21,9 @@ after(() => browser.close());
 
 // The native worksheet, in a language: the answer key's heading, its column heads (the
 // step's numbers' heads, without "->" and the indexes), and each row's value in brackets.
-function nativeWorksheet(sort, values, language) {
+function nativeWorksheet(sort, values, language, options = []) {
   const env = { ...process.env, LC_ALL: '', LC_MESSAGES: '', LANG: '', LANGUAGE: language };
-  const run = spawnSync(process.env.TRIS_TRACE, ['--worksheet', sort, ...values.map(String)], {
+  const run = spawnSync(process.env.TRIS_TRACE, ['--worksheet', ...options, sort, ...values.map(String)], {
     encoding: 'utf8',
     env,
   });
@@ -41,7 +41,17 @@ function nativeWorksheet(sort, values, language) {
   for (const [, ...rows] of parts) {
     rows.forEach((line, r) => (bracketed[r] ??= /\[(-?\d+)\]/.exec(line)?.[1] ?? null));
   }
+  // Above the sheet's table: the line for a name and the date, what is simulated, and what
+  // to do, in the catalogue's words.
+  const words = catalogue(language);
+  const fill = ['worksheetFill', 'worksheetFillRanges']
+    .map((entry) => said(words, entry))
+    .find((f) => pages[0].includes(f));
+  const [name] = pages[0].split('\n');
   return {
+    name,
+    simulated: pages[0].slice(name.length + 1, pages[0].indexOf(fill)),
+    asksRanges: fill === said(words, 'worksheetFillRanges'),
     heading,
     heads: parts[0][0]
       .trim()
@@ -58,13 +68,14 @@ const readPrinted = () =>
     const cells = (tr, selector) => [...tr.querySelectorAll(selector)];
     const table = section.querySelector('table');
     return {
+      paragraphs: [...section.querySelectorAll('p')].map((p) => p.textContent),
       heading: section.querySelector('h2').textContent,
       heads: cells(table.tHead.rows[0], 'th.number').map((c) => c.textContent),
       indexes: cells(table.tHead.rows[0], 'th.at').map((c) => c.textContent),
       rows: [...table.tBodies[0].rows].map((tr) => ({
         label: tr.querySelector('th')?.textContent ?? null,
         numbers: cells(tr, 'td.number').map((c) => ({ text: c.textContent, blank: c.classList.contains('blank') })),
-        cells: cells(tr, 'td.inside, td.outside').map((c) => ({
+        cells: cells(tr, 'td.inside, td.outside, td.asked').map((c) => ({
           text: c.textContent,
           outside: c.classList.contains('outside'),
           blank: c.classList.contains('blank'),
@@ -115,8 +126,19 @@ async function checkPrinted(page, sort, values, language) {
 
   const [sheet, answers] = await page.evaluate(readPrinted);
   const indexes = values.map((_, k) => String(k));
-  assert.equal(sheet.heading, said(words, 'pageWorksheetFill', [titleOf(sort)]));
+  // Where the native sheet asks the ranges, so does the printed one, and says so.
+  const fill = key.asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill';
+  assert.equal(sheet.heading, said(words, fill, [titleOf(sort)]));
   assert.equal(answers.heading, key.heading);
+  // The line for a name and the date, and what is simulated, as the native sheet words
+  // them, its lines run together; nothing of the kind above the key.
+  const flowed = (text) => text.trim().replace(/\s+/g, ' ');
+  assert.deepEqual(
+    sheet.paragraphs.map(flowed),
+    [key.name, key.simulated].map(flowed),
+    'the sheet says what is simulated',
+  );
+  assert.deepEqual(answers.paragraphs, []);
   for (const part of [sheet, answers]) {
     assert.deepEqual(part.heads, key.heads, 'the columns are named as the native worksheet names them');
     assert.deepEqual(part.indexes, indexes);
@@ -141,7 +163,7 @@ async function checkPrinted(page, sort, values, language) {
       );
       assert.deepEqual(
         asked.numbers,
-        wanted.map((text, k) => (k === result ? { text: '', blank: true } : { text, blank: false })),
+        wanted.map((text, k) => (k === result || key.asksRanges ? { text: '', blank: true } : { text, blank: false })),
         `${what}: the result left blank`,
       );
     }
@@ -166,7 +188,9 @@ async function checkPrinted(page, sort, values, language) {
       row.values.map((text, k) =>
         r === 0
           ? { text, outside: row.outside[k], blank: false }
-          : { text: '', outside: row.outside[k], blank: !row.outside[k] },
+          : key.asksRanges
+            ? { text: '', outside: false, blank: true }
+            : { text: '', outside: row.outside[k], blank: !row.outside[k] },
       ),
       `${what}: the sheet`,
     );
@@ -230,4 +254,212 @@ test('more values than a worksheet takes: printed, a line says so, and no table'
   assert.equal(text.trim(), said(catalogue('en'), 'pageWorksheetTooMany', [16, 17]));
   assert.equal(pagesOf(await page.pdf({ format: 'A4' })), 1);
   await page.close();
+});
+
+// The width a sheet of paper leaves inside the page's 15 mm margins, in CSS pixels (96 a
+// inch): A4 is 210 mm wide, Letter 8.5 in.
+const printable = { A4: Math.floor(((210 - 30) / 25.4) * 96), Letter: Math.floor((8.5 - 30 / 25.4) * 96) };
+
+// Under print media, at a sheet's printable width: the cells and heads whose text is cut
+// onto two lines, and how far the widest table runs past the sheet's edge.
+async function cutCells(page) {
+  return page.evaluate(() => {
+    const tables = [...document.querySelectorAll('#worksheet .sheet')].map((section) =>
+      [...section.querySelectorAll('table')].map((t) => ({
+        indexes: [...t.querySelectorAll('th.at')].map((c) => Number(c.textContent)),
+        rows: t.tBodies[0].rows.length,
+        points: (parseFloat(getComputedStyle(t).fontSize) * 72) / 96,
+      })),
+    );
+    const lines = (e) => {
+      const range = document.createRange();
+      range.selectNodeContents(e);
+      return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+    };
+    const cells = [...document.querySelectorAll('#worksheet th, #worksheet td')];
+    const right = Math.max(
+      ...[...document.querySelectorAll('#worksheet table')].map((t) => t.getBoundingClientRect().right),
+    );
+    return {
+      tables,
+      cut: cells.filter((c) => c.textContent !== '' && lines(c) > 1).map((c) => c.textContent),
+      past: Math.max(0, Math.ceil(right - document.documentElement.clientWidth)),
+    };
+  });
+}
+
+// The blank boxes of the sheet whose edges are not drawn: each box's four edges, read
+// from a screenshot, must each be dark somewhere across the line.
+async function openBoxes(page) {
+  const boxes = await page.evaluate(() =>
+    [...document.querySelectorAll('#worksheet .sheet:first-child td.blank')].map((c) => {
+      const r = c.getBoundingClientRect();
+      return {
+        left: r.left,
+        top: r.top + window.scrollY,
+        right: r.right,
+        bottom: r.bottom + window.scrollY,
+        what: c.closest('tr').rowIndex,
+      };
+    }),
+  );
+  const shot = (await page.screenshot({ fullPage: true })).toString('base64');
+  const scale = await page.evaluate(() => window.devicePixelRatio);
+  const reader = await browser.newPage();
+  const unclosed = await reader.evaluate(
+    async ({ png, cells, ratio }) => {
+      const bitmap = await window.createImageBitmap(await (await window.fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new window.OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const darkest = (x0, y0, x1, y1) => {
+        const [x, y] = [Math.round(x0 * ratio), Math.round(y0 * ratio)];
+        const data = context.getImageData(
+          x,
+          y,
+          Math.max(1, Math.round((x1 - x0) * ratio)),
+          Math.max(1, Math.round((y1 - y0) * ratio)),
+        ).data;
+        let least = 255;
+        for (let k = 0; k < data.length; k += 4) least = Math.min(least, data[k], data[k + 1], data[k + 2]);
+        return least;
+      };
+      const found = [];
+      for (const b of cells) {
+        const [mx, my] = [(b.left + b.right) / 2, (b.top + b.bottom) / 2];
+        const edges = {
+          top: darkest(mx, b.top - 2, mx + 1, b.top + 2),
+          bottom: darkest(mx, b.bottom - 2, mx + 1, b.bottom + 2),
+          left: darkest(b.left - 2, my, b.left + 2, my + 1),
+          right: darkest(b.right - 2, my, b.right + 2, my + 1),
+        };
+        for (const [edge, least] of Object.entries(edges))
+          if (least > 100) found.push(`row ${b.what}, x ${Math.round(mx)}: ${edge}`);
+      }
+      return found;
+    },
+    { png: shot, cells: boxes, ratio: scale },
+  );
+  await reader.close();
+  return unclosed;
+}
+
+test('printed on A4 and on Letter, every box of the sheet closed, and no number or head cut, in French with wide values', async () => {
+  const values = [-5, 12, -40, 7, 0, -1, 33, 2, -100, 8, 15, 1, -7, 99, 3, -2];
+  for (const sort of sorts) {
+    for (const [format, width] of Object.entries(printable)) {
+      const page = await openPage(browser, query(sort.name, values, 'fr'), { width, height: 1000 });
+      await page.emulateMedia({ media: 'print' });
+      const what = `${sort.name}, ${format}`;
+      assert.deepEqual(await openBoxes(page), [], `${what}: every box closed`);
+      const { cut, past, tables } = await cutCells(page);
+      assert.deepEqual({ cut, past }, { cut: [], past: 0 }, `${what}: nothing cut, nothing past the edge`);
+      assert.deepEqual(
+        tables.map((part) => part.length),
+        [1, 1],
+        `${what}: one table each`,
+      );
+      assert.equal(pagesOf(await page.pdf({ format })), 2, `${what}: one table a page`);
+      await page.close();
+    }
+  }
+});
+
+test('while Predict asks, the sheet is printed without the key, a line says why; Predict off, the key again', async () => {
+  const values = [3, 2, 8, 4, 1, 6, 7, 5];
+  for (const language of ['en', 'fr']) {
+    const words = catalogue(language);
+    const page = await openPage(browser, `${query('rapide', values, language)}&step=0&predict=1`);
+    assert.equal(await page.locator('#worksheetAbout').textContent(), said(words, 'pageWorksheetAboutPredict', [16]));
+    await page.emulateMedia({ media: 'print' });
+    const printed = await printedLayout(page);
+    assert.equal(printed.tablesSeen, 1, `${language}: the sheet alone`);
+    const text = await page.locator('#worksheet').innerText();
+    assert.ok(!text.includes(nativeWorksheet('rapide', values, language).heading), `${language}: no key`);
+    assert.ok(text.trim().endsWith(said(words, 'pageWorksheetNoKey')), `${language}: why not`);
+    assert.equal(pagesOf(await page.pdf({ format: 'A4' })), 1);
+    await page.emulateMedia({ media: 'screen' });
+    await page.locator('#predict').uncheck();
+    assert.equal(await page.locator('#worksheetAbout').textContent(), said(words, 'pageWorksheetAbout', [16]));
+    await checkPrinted(
+      page,
+      sorts.find((s) => s.name === 'rapide'),
+      values,
+      language,
+    );
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// The widest values a page takes: the type would be too small to read in one table, so
+// each table is cut into runs of indexes, as even as can be, the first ones an index
+// longer, each with every row, its type 8 pt at least, and nothing cut or past the edge.
+test('printed, values too wide for one table are cut into runs of indexes, as even as can be', async () => {
+  const values = Array.from({ length: 16 }, (_, k) => (k % 2 === 0 ? -2147483648 + k : 2147483647 - k));
+  for (const sort of sorts) {
+    const page = await openPage(browser, query(sort.name, values, 'fr'), { width: printable.A4, height: 1000 });
+    await page.emulateMedia({ media: 'print' });
+    const { cut, past, tables } = await cutCells(page);
+    assert.deepEqual({ cut, past }, { cut: [], past: 0 }, `${sort.name}: nothing cut, nothing past the edge`);
+    for (const part of tables) {
+      const sizes = part.map((t) => t.indexes.length);
+      assert.ok(sizes.length > 1, `${sort.name}: cut, ${sizes}`);
+      assert.deepEqual(
+        part.flatMap((t) => t.indexes),
+        values.map((_, k) => k),
+        `${sort.name}: every index once, in order`,
+      );
+      const sorted = [...sizes].sort((a, b) => b - a);
+      assert.deepEqual(sizes, sorted, `${sort.name}: the longer runs first, ${sizes}`);
+      assert.ok(sorted[0] - sorted.at(-1) <= 1, `${sort.name}: as even as can be, ${sizes}`);
+      for (const t of part) {
+        assert.equal(t.rows, part[0].rows, `${sort.name}: every row in every part`);
+        assert.ok(t.points >= 8, `${sort.name}: type of ${t.points} pt`);
+      }
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// Where the sheet asks the calls' ranges, a choice beside the button gives them, for an
+// easier exercise: the sheet is then the native one with --ranges; where it asks none,
+// the choice is not shown.
+test('the choice that gives the ranges: the sheet is then tris_trace --ranges, and only where they are asked', async () => {
+  const values = [3, 2, 8, 4, 1, 6, 7, 5];
+  for (const sort of sorts) {
+    const page = await openPage(browser, query(sort.name, values, 'fr'));
+    const choice = page.getByRole('checkbox', { name: said(catalogue('fr'), 'pageWorksheetGivenRanges') });
+    const asks = nativeWorksheet(sort.name, values, 'fr').asksRanges;
+    assert.equal(await choice.isVisible(), asks, `${sort.name}: the choice shown where the ranges are asked`);
+    if (asks) {
+      await choice.check();
+      await page.emulateMedia({ media: 'print' });
+      const [sheet] = await page.evaluate(readPrinted);
+      const given = nativeWorksheet(sort.name, values, 'fr', ['--ranges']);
+      assert.equal(given.asksRanges, false);
+      assert.equal(sheet.heading, said(catalogue('fr'), 'pageWorksheetFill', [titleOf(sort)]));
+      const native = oracle(sort.name, values);
+      native.forEach((row, r) => {
+        const numbers = numbersOf(sort.name, row.label);
+        if (numbers === null) return;
+        assert.deepEqual(
+          sheet.rows[r].numbers.map((n) => n.blank),
+          sort.columns.map((_, k) => row.label.includes(' -> ') && k === sort.columns.length - 1),
+          `row ${r}: only the result blank`,
+        );
+        assert.deepEqual(
+          sheet.rows[r].cells.map((c) => c.blank),
+          row.outside.map((out) => !out),
+          `row ${r}: the range's boxes`,
+        );
+      });
+      await page.emulateMedia({ media: 'screen' });
+      await choice.uncheck();
+      await checkPrinted(page, sort, values, 'fr');
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
 });
