@@ -69,11 +69,6 @@ std::string moved(std::string_view name, std::size_t at, const std::string& befo
            text + "`";
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 class Refresher {
   public:
     Refresher(const Sources& sources, std::string_view name)
@@ -119,11 +114,12 @@ class Refresher {
                                      "` runs a program the samples do not know");
             return {};
         }
-        const process::Finished f = process::run(
-            {.path     = "/bin/bash",
-             .args     = {"-c", "exec 2>&1\n" + command},
-             .extraEnv = {"PATH=" + folderOf(sources_.tracePath) + ":" +
-                          folderOf(sources_.demoPath) + ":/usr/local/bin:/usr/bin:/bin"}});
+        // The programs are not on the PATH, as they are not for a reader who has just
+        // built them: a sample that names one bare does not run.
+        const process::Finished f =
+            process::run({.path     = "/bin/bash",
+                          .args     = {"-c", "exec 2>&1\n" + command},
+                          .extraEnv = {"PATH=/usr/local/bin:/usr/bin:/bin"}});
         if (!f.failure.empty()) {
             result_.errors.push_back(where(name_, at) + "`" + result_.commands.back() +
                                      "` did not run: " + f.failure);

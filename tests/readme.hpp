@@ -20,7 +20,7 @@ namespace readme {
 struct Sources {
     std::string code;      // the text of src/tris.cpp
     std::string demoPath;  // tris_demo, for `build/release/tris_demo` in a sample
-    std::string tracePath; // tris_trace, for `build/release/trace/tris_trace` and `tris_trace`
+    std::string tracePath; // tris_trace, for `build/release/trace/tris_trace` in a sample
 };
 
 struct Refreshed {
