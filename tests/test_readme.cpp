@@ -4,6 +4,7 @@
 #include "process.hpp"
 #include "readme.hpp"
 #include "scratch.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +142,30 @@ TEST_F(ReadmeLinks, FindsEachLinkThatLeadsToNoFileOrNoHeading) {
               "docs/guide.md:10: `../README.md#nowhere`: no heading #nowhere in ../README.md\n");
     EXPECT_EQ(readme::anchorsOf(guide),
               (std::vector<std::string>{"guide", "step-by-step---ops", "notes", "notes-1"}));
+}
+
+// The declarations the README and docs/ show are the header's, line for line, and the
+// README shows each sort's entry: a reader who copies one gets what compiles.
+TEST(Readme, ShowsEachSortAsTheHeaderDeclaresIt) {
+    const std::string header = contents(std::string(TRIS_SOURCE_DIR) + "/include/tris/tris.hpp");
+    const std::regex declaration(R"(^(?:void|std::size_t) (\w+)\(long\* [^)]*\);$)");
+    std::vector<std::string> shown;
+    for (const auto& [name, text] : documents()) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, declaration)) {
+                EXPECT_NE(header.find("\n" + line + "\n"), std::string::npos)
+                    << name << ": `" << line << "` is not declared so in include/tris/tris.hpp";
+                shown.push_back(m[1]);
+            }
+        }
+    }
+    for (const trace::SortInfo& sort : trace::sorts) {
+        const std::string entry(trace::routineName(sort.entry));
+        EXPECT_TRUE(std::ranges::find(shown, entry) != shown.end())
+            << "README.md does not show the declaration of " << entry;
+    }
 }
 
 // A stale sample of each form, and a cited line that moved, in a README of their own.
