@@ -27,15 +27,19 @@ test('at 360 px the picture and the step controls come first, and the page does 
       client: document.documentElement.clientWidth,
     }));
     assert.ok(scroll <= client, `${query}: ${scroll} > ${client}`);
-    for (const control of await page.locator('button, input').all()) {
-      // Predict's answers are there only for the question that takes them.
-      if (await control.evaluate((e) => e.closest('[hidden]') !== null)) continue;
-      const box = await control.boundingBox();
-      assert.ok(
-        box && box.x >= 0 && box.x + box.width <= 360,
-        `${query}: ${await control.evaluate((e) => e.outerHTML)}`,
-      );
-    }
+    // Every control shown has a box within the screen's width, read in the page in one go
+    // (the tree of 256 values holds 511 buttons); Predict's answers are there only for the
+    // question that takes them.
+    const outside = await page.evaluate(() =>
+      [...document.querySelectorAll('button, input')]
+        .filter((e) => e.closest('[hidden]') === null)
+        .filter((e) => {
+          const box = e.getClientRects().length > 0 ? e.getBoundingClientRect() : null;
+          return !(box && box.x >= 0 && box.x + box.width <= 360);
+        })
+        .map((e) => e.outerHTML),
+    );
+    assert.deepEqual(outside, [], query);
     // On the first screen: every stepping button and the whole picture; the form after them.
     for (const part of [page.locator('#controls button').last(), page.locator('#bars')]) {
       const box = await part.boundingBox();
