@@ -1,9 +1,13 @@
-// readme.cpp - runs the README's samples and finds its cited lines of src/tris.cpp again.
+// readme.cpp - runs the README's samples, finds its cited lines of src/tris.cpp again, and
+// follows its links.
 #include "readme.hpp"
 
 #include "process.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -44,8 +48,8 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string where(std::size_t index) {
-    return "README.md:" + std::to_string(index + 1) + ": ";
+std::string where(std::string_view name, std::size_t index) {
+    return std::string(name) + ":" + std::to_string(index + 1) + ": ";
 }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -59,20 +63,16 @@ std::string anchorOf(const std::string& line, const std::string& text) {
     return "<!-- line " + line + " of src/tris.cpp: " + text + " -->";
 }
 
-std::string moved(std::size_t at, const std::string& before, const std::string& after,
-                  const std::string& text) {
-    return where(at) + "line " + before + " of src/tris.cpp is now line " + after + ": `" + text +
-           "`";
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
+std::string moved(std::string_view name, std::size_t at, const std::string& before,
+                  const std::string& after, const std::string& text) {
+    return where(name, at) + "line " + before + " of src/tris.cpp is now line " + after + ": `" +
+           text + "`";
 }
 
 class Refresher {
   public:
-    explicit Refresher(const Sources& sources) : sources_(sources), code_(linesOf(sources.code)) {}
+    Refresher(const Sources& sources, std::string_view name)
+        : sources_(sources), name_(name), code_(linesOf(sources.code)) {}
 
     Refreshed run(std::string_view readme) {
         in_ = linesOf(readme);
@@ -110,17 +110,18 @@ class Refresher {
         replaceAll(command, traceInDocs, sources_.tracePath);
         replaceAll(command, demoInDocs, sources_.demoPath);
         if (unknown.find(releaseDir) != std::string::npos) {
-            result_.errors.push_back(where(at) + "`" + result_.commands.back() +
+            result_.errors.push_back(where(name_, at) + "`" + result_.commands.back() +
                                      "` runs a program the samples do not know");
             return {};
         }
-        const process::Finished f = process::run(
-            {.path     = "/bin/bash",
-             .args     = {"-c", "exec 2>&1\n" + command},
-             .extraEnv = {"PATH=" + folderOf(sources_.tracePath) + ":" +
-                          folderOf(sources_.demoPath) + ":/usr/local/bin:/usr/bin:/bin"}});
+        // The programs are not on the PATH, as they are not for a reader who has just
+        // built them: a sample that names one bare does not run.
+        const process::Finished f =
+            process::run({.path     = "/bin/bash",
+                          .args     = {"-c", "exec 2>&1\n" + command},
+                          .extraEnv = {"PATH=/usr/local/bin:/usr/bin:/bin"}});
         if (!f.failure.empty()) {
-            result_.errors.push_back(where(at) + "`" + result_.commands.back() +
+            result_.errors.push_back(where(name_, at) + "`" + result_.commands.back() +
                                      "` did not run: " + f.failure);
             return {};
         }
@@ -133,7 +134,7 @@ class Refresher {
         if (shown != now) {
             std::string lines = diff(joined(shown), joined(now));
             lines.pop_back(); // each message is said as one, without its last line end
-            result_.stale.push_back(where(at) + "the sample `" + result_.commands.back() +
+            result_.stale.push_back(where(name_, at) + "the sample `" + result_.commands.back() +
                                     "` is not what it prints now:\n" + lines);
         }
     }
@@ -145,7 +146,7 @@ class Refresher {
             ++close;
         }
         if (close == in_.size()) {
-            result_.errors.push_back(where(open) + "a block that is never closed");
+            result_.errors.push_back(where(name_, open) + "a block that is never closed");
         }
         return close;
     }
@@ -208,7 +209,7 @@ class Refresher {
         for (const std::size_t n : holding) {
             lines += " " + std::to_string(n);
         }
-        result_.errors.push_back(where(at) + "`" + text + "` is " +
+        result_.errors.push_back(where(name_, at) + "`" + text + "` is " +
                                  (holding.empty()
                                       ? "on no line of src/tris.cpp"
                                       : "on lines" + lines + " of src/tris.cpp: quote more of it"));
@@ -226,7 +227,7 @@ class Refresher {
             const std::size_t now    = lineHolding(text, std::stoul(before), i);
             const std::string after  = now == 0 ? before : std::to_string(now);
             if (after != before) {
-                result_.stale.push_back(moved(i, before, after, text));
+                result_.stale.push_back(moved(name_, i, before, after, text));
             }
             renumbered[before] = after;
             ++result_.citations;
@@ -250,8 +251,8 @@ class Refresher {
                 cited.insert(n->str());
                 const auto known = renumbered.find(n->str());
                 if (known == renumbered.end()) {
-                    result_.errors.push_back(where(first) + "the paragraph cites line " + n->str() +
-                                             " with no `<!-- line " + n->str() +
+                    result_.errors.push_back(where(name_, first) + "the paragraph cites line " +
+                                             n->str() + " with no `<!-- line " + n->str() +
                                              " of src/tris.cpp: ... -->` above it");
                 }
                 renamed += known == renumbered.end() ? n->str() : known->second;
@@ -264,7 +265,7 @@ class Refresher {
         rewritten.append(from, text.cend());
         for (const auto& [before, after] : renumbered) {
             if (!cited.contains(before)) {
-                result_.errors.push_back(where(first) + "line " + before +
+                result_.errors.push_back(where(name_, first) + "line " + before +
                                          " of src/tris.cpp is tied to its text but the "
                                          "paragraph under it does not cite it");
             }
@@ -279,13 +280,14 @@ class Refresher {
         const std::string prose = std::regex_replace(in_[i], inlineCode, "");
         std::smatch m;
         if (std::regex_search(prose, m, citation)) {
-            result_.errors.push_back(where(i) + "`" + m.str() +
+            result_.errors.push_back(where(name_, i) + "`" + m.str() +
                                      "` with no `<!-- line N of src/tris.cpp: TEXT -->` "
                                      "above its paragraph, to find the line again by");
         }
     }
 
     const Sources& sources_;
+    std::string_view name_;
     std::vector<std::string> code_;
     std::vector<std::string> in_;
     std::vector<std::string> out_;
@@ -294,8 +296,92 @@ class Refresher {
 
 } // namespace
 
-Refreshed refresh(std::string_view readme, const Sources& sources) {
-    return Refresher(sources).run(readme);
+Refreshed refresh(std::string_view readme, const Sources& sources, std::string_view name) {
+    return Refresher(sources, name).run(readme);
+}
+
+std::vector<Link> linksOf(std::string_view text) {
+    static const std::regex markdown(R"(\]\(([^()\s]+)(?:\s+"[^"]*")?\))");
+    static const std::regex html(R"lit(\b(?:src|href)="([^"]+)")lit");
+    std::vector<Link> links;
+    const std::vector<std::string> lines = linesOf(text);
+    bool inBlock                         = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(fence)) {
+            inBlock = !inBlock;
+            continue;
+        }
+        if (inBlock) {
+            continue;
+        }
+        const std::string prose = std::regex_replace(lines[i], inlineCode, "");
+        for (const std::regex* form : {&markdown, &html}) {
+            for (std::sregex_iterator l(prose.begin(), prose.end(), *form), end; l != end; ++l) {
+                links.push_back({i + 1, (*l)[1]});
+            }
+        }
+    }
+    return links;
+}
+
+std::vector<std::string> anchorsOf(std::string_view text) {
+    std::vector<std::string> anchors;
+    std::map<std::string, int> seen;
+    bool inBlock = false;
+    for (const std::string& line : linesOf(text)) {
+        inBlock                 = line.starts_with(fence) ? !inBlock : inBlock;
+        const std::size_t level = line.find_first_not_of('#');
+        if (inBlock || level == 0 || level == std::string::npos || line[level] != ' ') {
+            continue;
+        }
+        // Bytes past ASCII are kept as they are: the letters of "français".
+        std::string anchor;
+        for (const char c : line.substr(level + 1)) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u >= 0x80 || std::isalnum(u) != 0 || c == '-' || c == '_') {
+                anchor += static_cast<char>(std::tolower(u));
+            } else if (c == ' ') {
+                anchor += '-';
+            }
+        }
+        const int before = seen[anchor]++;
+        anchors.push_back(before == 0 ? anchor : anchor + "-" + std::to_string(before));
+    }
+    return anchors;
+}
+
+std::vector<std::string> brokenLinks(std::string_view text, const std::string& name,
+                                     const std::filesystem::path& root) {
+    static const std::regex scheme("^[a-z][a-z0-9+.-]*:");
+    const std::filesystem::path folder = (root / name).parent_path();
+    std::vector<std::string> broken;
+    for (const auto& [line, target] : linksOf(text)) {
+        if (std::regex_search(target, scheme)) {
+            continue;
+        }
+        const std::size_t hash    = target.find('#');
+        const std::string address = target.substr(0, std::min(hash, target.find('?')));
+        const std::filesystem::path file =
+            address.empty() ? root / name : (folder / address).lexically_normal();
+        std::string at = where(name, line - 1);
+        at.append("`").append(target).append("`: ");
+        if (!std::filesystem::exists(file)) {
+            broken.push_back(at.append("no file ").append(address));
+            continue;
+        }
+        if (hash == std::string::npos || file.extension() != ".md") {
+            continue;
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::string> anchors =
+            anchorsOf(std::string{std::istreambuf_iterator<char>(in), {}});
+        const std::string anchor = target.substr(hash + 1);
+        if (std::ranges::find(anchors, anchor) == anchors.end()) {
+            at.append("no heading #").append(anchor).append(" in ");
+            broken.push_back(at.append(address.empty() ? name : address));
+        }
+    }
+    return broken;
 }
 
 std::string diff(std::string_view from, std::string_view to) {

@@ -1,15 +1,22 @@
-// test_readme.cpp - the README's samples are what the programs print, its cited lines of
-// src/tris.cpp hold the code it says, and tris_readme rewrites both when they move.
+// test_readme.cpp - the samples of the README and of docs/ are what the programs print,
+// their cited lines of src/tris.cpp hold the code they say, their links lead somewhere, and
+// tris_readme rewrites the samples and lines when they move.
 #include "process.hpp"
 #include "readme.hpp"
 #include "scratch.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,15 +37,40 @@ std::string each(const std::vector<std::string>& said) {
     return text;
 }
 
-TEST(Readme, ShowsWhatTheProgramsPrintAndCitesTheLinesThatHoldTheCode) {
-    const std::string text    = contents(std::string(TRIS_SOURCE_DIR) + "/README.md");
-    const readme::Refreshed r = readme::refresh(text, programs(contents(TRIS_SOURCE_PATH)));
-    for (const std::string& e : r.errors) {
-        ADD_FAILURE() << e;
+// The README and the files of docs/, which it links to, each the file's name in the
+// repository and its text.
+std::vector<std::pair<std::string, std::string>> documents() {
+    const std::filesystem::path root = TRIS_SOURCE_DIR;
+    std::vector<std::pair<std::string, std::string>> files{
+        {"README.md", contents(root / "README.md")}};
+    std::vector<std::string> docs;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "docs")) {
+        if (entry.path().extension() == ".md") {
+            docs.push_back("docs/" + entry.path().filename().string());
+        }
     }
-    for (const std::string& s : r.stale) {
-        ADD_FAILURE() << s
-                      << "\nto rewrite: cmake --build --preset release --target readme_samples";
+    std::ranges::sort(docs);
+    for (const std::string& doc : docs) {
+        files.emplace_back(doc, contents(root / doc));
+    }
+    return files;
+}
+
+TEST(Readme, ShowsWhatTheProgramsPrintAndCitesTheLinesThatHoldTheCode) {
+    std::vector<std::string> commands;
+    std::size_t citations = 0;
+    for (const auto& [name, text] : documents()) {
+        const readme::Refreshed r =
+            readme::refresh(text, programs(contents(TRIS_SOURCE_PATH)), name);
+        for (const std::string& e : r.errors) {
+            ADD_FAILURE() << e;
+        }
+        for (const std::string& s : r.stale) {
+            ADD_FAILURE() << s
+                          << "\nto rewrite: cmake --build --preset release --target readme_samples";
+        }
+        commands.insert(commands.end(), r.commands.begin(), r.commands.end());
+        citations += r.citations;
     }
     // The samples that pin lines of src/tris.cpp, or show a whole run, are among those run:
     // a block that loses its command or its marker is not checked in silence. Each is
@@ -46,10 +78,94 @@ TEST(Readme, ShowsWhatTheProgramsPrintAndCitesTheLinesThatHoldTheCode) {
     for (const char* command : {"build/release/tris_demo", "build/release/trace/tris_trace",
                                 "build/release/trace/tris_trace --ops rapide 3 1 4 2",
                                 "build/release/trace/tris_trace --counts rapide"}) {
-        EXPECT_TRUE(std::ranges::find(r.commands, command) != r.commands.end())
+        EXPECT_TRUE(std::ranges::find(commands, command) != commands.end())
             << "no sample runs `" << command << "`";
     }
-    EXPECT_GE(r.citations, 3U);
+    EXPECT_GE(citations, 3U);
+}
+
+// Every link of the README and of docs/ leads to a file and, in a Markdown file, to a
+// heading; every file of docs/ is linked from the README, so that a reader finds it.
+TEST(Readme, LinksLeadToFilesAndHeadingsAndTheReadmeToEachDocument) {
+    const std::vector<std::pair<std::string, std::string>> files = documents();
+    for (const auto& [name, text] : files) {
+        for (const std::string& broken : readme::brokenLinks(text, name, TRIS_SOURCE_DIR)) {
+            ADD_FAILURE() << broken;
+        }
+    }
+    const std::vector<readme::Link> links = readme::linksOf(files.front().second);
+    for (const auto& file : files) {
+        const std::string& name = file.first;
+        EXPECT_TRUE(name == "README.md" ||
+                    std::ranges::any_of(links,
+                                        [&](const readme::Link& l) {
+                                            return l.target == name ||
+                                                   l.target.starts_with(name + "#");
+                                        }))
+            << "README.md does not link to " << name;
+    }
+}
+
+// The links a reader follows: a file, a heading of this file or of another, an image, an
+// HTML source; none in code, and none with a scheme.
+class ReadmeLinks : public scratch::Folder {};
+
+TEST_F(ReadmeLinks, FindsEachLinkThatLeadsToNoFileOrNoHeading) {
+    std::filesystem::create_directories(root / "docs");
+    std::ofstream(root / "docs" / "guide.md") << "# Guide\n\n## Step by step: `--ops`\n\n## Notes\n"
+                                                 "\n## Notes\n\n[back](../README.md#en-français)\n"
+                                                 "[up](../README.md#nowhere)\n";
+    std::ofstream(root / "picture.png") << "";
+    const std::string text = "# Intro\n"
+                             "\n"
+                             "## En français\n"
+                             "[a](docs/guide.md) [b](docs/guide.md#step-by-step---ops) "
+                             "[c](docs/guide.md#notes-1)\n"
+                             "[d](#intro) [e](#en-français) ![f](picture.png \"a title\")\n"
+                             "[g](missing.md) [h](docs/guide.md#notes-2) [i](#outro)\n"
+                             "<img src=\"absent.png\" alt=\"\"> [j](picture.png?x=1#y)\n"
+                             "`[k](in-code.md)` [l](https://example.org/x.md) [m](mailto:a@b)\n"
+                             "```\n"
+                             "[n](in-a-block.md)\n"
+                             "```\n";
+    std::ofstream(root / "README.md") << text;
+    const std::vector<std::string> broken = readme::brokenLinks(text, "README.md", root);
+    EXPECT_EQ(each(broken), "README.md:6: `missing.md`: no file missing.md\n"
+                            "README.md:6: `docs/guide.md#notes-2`: no heading #notes-2 in "
+                            "docs/guide.md\n"
+                            "README.md:6: `#outro`: no heading #outro in README.md\n"
+                            "README.md:7: `absent.png`: no file absent.png\n");
+    // A file of docs/ follows its links from its own folder.
+    std::ifstream in(root / "docs" / "guide.md");
+    const std::string guide{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(each(readme::brokenLinks(guide, "docs/guide.md", root)),
+              "docs/guide.md:10: `../README.md#nowhere`: no heading #nowhere in ../README.md\n");
+    EXPECT_EQ(readme::anchorsOf(guide),
+              (std::vector<std::string>{"guide", "step-by-step---ops", "notes", "notes-1"}));
+}
+
+// The declarations the README and docs/ show are the header's, line for line, and the
+// README shows each sort's entry: a reader who copies one gets what compiles.
+TEST(Readme, ShowsEachSortAsTheHeaderDeclaresIt) {
+    const std::string header = contents(std::string(TRIS_SOURCE_DIR) + "/include/tris/tris.hpp");
+    const std::regex declaration(R"(^(?:void|std::size_t) (\w+)\(long\* [^)]*\);$)");
+    std::vector<std::string> shown;
+    for (const auto& [name, text] : documents()) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, declaration)) {
+                EXPECT_NE(header.find("\n" + line + "\n"), std::string::npos)
+                    << name << ": `" << line << "` is not declared so in include/tris/tris.hpp";
+                shown.push_back(m[1]);
+            }
+        }
+    }
+    for (const trace::SortInfo& sort : trace::sorts) {
+        const std::string entry(trace::routineName(sort.entry));
+        EXPECT_TRUE(std::ranges::find(shown, entry) != shown.end())
+            << "README.md does not show the declaration of " << entry;
+    }
 }
 
 // A stale sample of each form, and a cited line that moved, in a README of their own.
@@ -202,6 +318,42 @@ TEST_F(ReadmeTool, ChecksThenRewritesAReadme) {
     ASSERT_EQ(after.failure, "");
     EXPECT_EQ(process::exitStatus(after), 0);
     EXPECT_EQ(after.err, "");
+}
+
+// A file of docs/ given after the programs is checked and rewritten as the README is, and
+// its broken links fail the check, with or without --write.
+TEST_F(ReadmeTool, ChecksAndRewritesTheFilesOfDocsAndTheirLinks) {
+    std::filesystem::create_directories(root / "docs");
+    const std::filesystem::path codePath = root / "tris.cpp";
+    std::ofstream(codePath) << "probe.swap(a, b);\n";
+    std::ofstream(root / "README.md") << "[the guide](docs/guide.md)\n";
+    const std::filesystem::path guide = root / "docs" / "guide.md";
+    std::ofstream(guide) << "[home](../README.md)\n```\n$ echo 2\n1\n```\n";
+    const auto tool = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {(root / "README.md").string(), codePath.string(), TRIS_DEMO_PATH,
+                                 TRIS_TRACE_PATH, guide.string()});
+        return scratch::runProgram(TRIS_README_PATH, args);
+    };
+
+    const process::Finished check = tool({});
+    ASSERT_EQ(check.failure, "");
+    EXPECT_EQ(process::exitStatus(check), 1);
+    EXPECT_EQ(check.err, "docs/guide.md:3: the sample `echo 2` is not what it prints now:\n"
+                         "- 1\n"
+                         "+ 2\n"
+                         "to rewrite them: cmake --build --preset release --target "
+                         "readme_samples\n");
+    const process::Finished write = tool({"--write"});
+    ASSERT_EQ(write.failure, "");
+    EXPECT_EQ(process::exitStatus(write), 0);
+    EXPECT_EQ(contents(guide), "[home](../README.md)\n```\n$ echo 2\n2\n```\n");
+
+    std::ofstream(guide) << "[home](../README.md#nowhere)\n";
+    const process::Finished broken = tool({"--write"});
+    ASSERT_EQ(broken.failure, "");
+    EXPECT_EQ(process::exitStatus(broken), 1);
+    EXPECT_EQ(broken.err, "docs/guide.md:1: `../README.md#nowhere`: no heading #nowhere in "
+                          "../README.md\n");
 }
 
 } // namespace

@@ -1,0 +1,107 @@
+// policy.test.mjs - what the page asks of the browser: no request from file:// and one
+// over HTTP, its Content-Security-Policy, and a page that cannot start saying why.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, test } from 'node:test';
+import { launch, openPage, pagePath, patience, readStep } from './helpers.mjs';
+import { sampleRow } from './sample.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+test('opened from file:// it makes no request and logs no error', async () => {
+  const page = await openPage(browser, '?sort=fusion&shape=random&count=64&seed=3');
+  await page.keyboard.press('End');
+  await page.waitForURL(/step=64$/); // the page has had time to do all it does
+  assert.deepEqual(page.requests, [page.requests[0]]);
+  assert.ok(page.requests[0].startsWith('file://'));
+  assert.deepEqual(page.errors, []);
+});
+
+test('served over HTTP it works the same, with the one request for the page', async () => {
+  const html = readFileSync(pagePath);
+  const server = createServer((request, response) => {
+    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/tris.html`;
+    const page = await openPage(browser, '?sort=rapide&step=1', { url });
+    assert.deepEqual(await readStep(page), sampleRow('rapide', 1));
+    assert.equal(page.requests.length, 1);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    server.close();
+  }
+});
+
+// The policy that holds the page to its own script and style.
+const policyOf = (html) => /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)?.[1];
+const hashOf = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+
+test('the page runs under its policy: its own script and style by their hashes, nothing else', async () => {
+  const html = readFileSync(pagePath, 'utf8');
+  const script = /<script>([^]*?)<\/script>/.exec(html)[1];
+  const style = /<style>([^]*?)<\/style>/.exec(html)[1];
+  const directives = Object.fromEntries(
+    policyOf(html)
+      .split(';')
+      .map((d) => d.trim().split(/\s+/))
+      .map(([name, ...values]) => [name, values]),
+  );
+  assert.deepEqual(directives, {
+    'default-src': ["'none'"],
+    'script-src': [hashOf(script), "'wasm-unsafe-eval'"],
+    'style-src': [hashOf(style)],
+    'base-uri': ["'none'"],
+    'form-action': ["'none'"],
+  });
+  const page = await openPage(browser, '?sort=rapide&step=2');
+  assert.deepEqual(await readStep(page), sampleRow('rapide', 2));
+  await page.getByRole('button', { name: 'Last step' }).click();
+  await page.getByRole('button', { name: 'random' }).click();
+  assert.deepEqual(await page.evaluate(() => window.policyBreaches), []);
+  assert.deepEqual(page.errors, []);
+  // And the policy is in force: a script the page did not bring is refused, and reported.
+  await page.evaluate(() => {
+    const s = document.createElement('script');
+    s.textContent = 'window.ran = true';
+    document.body.append(s);
+  });
+  assert.equal(await page.evaluate(() => window.ran), undefined);
+  assert.deepEqual(await page.evaluate(() => window.policyBreaches), ['script-src-elem: inline']);
+});
+
+test('a sort the page has no view for stops it at start, with a message', async () => {
+  // The page as built, with the merge sort's view renamed and the policy taken out (the
+  // script no longer has its hash).
+  const html = readFileSync(pagePath, 'utf8');
+  const broken = html.replace(policyOf(html), '').replace(/^ {2}fusion: \{$/m, '  fusionRenamed: {');
+  assert.notEqual(broken, html);
+  const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
+  writeFileSync(path, broken);
+  const page = await browser.newPage();
+  page.setDefaultTimeout(patience);
+  await page.goto(pathToFileURL(path).href);
+  await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
+  assert.equal(
+    await page.getByRole('alert').textContent(),
+    "The page could not start: the page has no view for the sort 'fusion' (merge sort)",
+  );
+  // The tests' own opening reads that message and fails with it, rather than wait for an
+  // array that will never come.
+  await assert.rejects(
+    openPage(browser, '?sort=fusion', { url: pathToFileURL(path).href }),
+    /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion\)$/,
+  );
+  await page.close();
+});

@@ -1,0 +1,116 @@
+// tree-access.test.mjs - the tree of calls within a 360 px screen in both languages, and
+// axe-core and the contrast of its nodes' words in both schemes and languages.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { axeSource, launch, openPage, said } from './helpers.mjs';
+import { en, fr, readTreeNow } from './tree.mjs';
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+// At 360 px the tree stays within the screen's width, its lit node in view, and the page
+// does not scroll sideways; in both languages.
+test('the tree at 360 px, in English and in French', async () => {
+  for (const lang of ['en', 'fr']) {
+    for (const query of [
+      `?lang=${lang}&sort=fusion&shape=random&count=256&seed=3&step=120&op=2`,
+      `?lang=${lang}&sort=rapide&shape=random&count=256&seed=3&step=60`,
+    ]) {
+      const page = await openPage(browser, query, { width: 360, height: 740 });
+      const seen = await page.evaluate(() => {
+        const box = document.getElementById('treeBox').getBoundingClientRect();
+        const lit = document.querySelector('#tree [aria-current=step]').getBoundingClientRect();
+        return {
+          scroll: document.documentElement.scrollWidth,
+          right: box.right,
+          left: box.left,
+          lit: [lit.top, lit.bottom],
+          box: [box.top, box.bottom],
+        };
+      });
+      assert.ok(seen.scroll <= 360, `${query}: the page is ${seen.scroll} px wide`);
+      assert.ok(seen.left >= 0 && seen.right <= 360, `${query}: the tree's box from ${seen.left} to ${seen.right}`);
+      assert.ok(seen.lit[0] >= seen.box[0] && seen.lit[1] <= seen.box[1] + 1, `${query}: the lit node in view`);
+      const shown = await readTreeNow(page);
+      const cat = lang === 'en' ? en : fr;
+      assert.equal(
+        shown.about,
+        said(cat, query.includes('fusion') ? 'pageTreeAboutFusion' : 'pageTreeAboutRapide'),
+        `${query}: the tree's words`,
+      );
+      assert.ok(shown.depth.endsWith(`log2 256 = 8.`), `${query}: ${shown.depth}`);
+      await page.close();
+    }
+  }
+});
+
+// axe-core finds no violation with the tree shown, in each scheme and language, at 1280
+// and 360 px; nor what it leaves for review of the kinds a scrolling box can raise.
+test('axe-core finds no violation with the tree shown', async () => {
+  for (const scheme of ['light', 'dark']) {
+    for (const width of [1280, 360]) {
+      for (const query of [
+        '?sort=rapide&shape=random&count=40&seed=9&step=12&op=5',
+        '?lang=fr&sort=rapide&shape=random&count=40&seed=9&step=12',
+        '?sort=fusion&shape=random&count=40&seed=9&step=20',
+        '?lang=fr&sort=fusion&shape=random&count=40&seed=9&step=20&op=7',
+        '?lang=fr&sort=insertion&step=3',
+      ]) {
+        const page = await openPage(browser, query, { width, scheme });
+        await page.evaluate(axeSource);
+        const { violations, incomplete } = await page.evaluate(() =>
+          window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }),
+        );
+        const listed = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        const what = `${query}, ${scheme}, ${width} px`;
+        assert.deepEqual(listed(violations), [], `${what}: violations`);
+        // The tree's words in each state of a node keep 4.5:1 against what is behind them.
+        for (const [state, ratio] of await page.evaluate(nodeContrasts)) {
+          assert.ok(ratio >= 4.5, `${what}: a ${state} node's words at ${ratio.toFixed(2)}:1`);
+        }
+        assert.deepEqual(
+          listed(incomplete).filter((r) =>
+            /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/.test(r),
+          ),
+          [],
+          `${what}: for review`,
+        );
+        await page.close();
+      }
+    }
+  }
+});
+
+// The contrast of each node state's words against the background behind them (the lit
+// node's own, else the tree's box), computed from the colours as the browser resolved them.
+function nodeContrasts() {
+  const rgb = (text) =>
+    text
+      .match(/[\d.]+/g)
+      .slice(0, 3)
+      .map(Number);
+  const luminance = (colour) => {
+    const [r, g, b] = rgb(colour).map((v) => {
+      const c = v / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const box = getComputedStyle(document.getElementById('treeBox')).backgroundColor;
+  const seen = new Map();
+  for (const button of document.querySelectorAll('#tree button.node')) {
+    const state = button.className.replace('node ', '');
+    const own = getComputedStyle(button).backgroundColor;
+    const behind = /rgba\(.*, 0\)$/.test(own) || own === 'transparent' ? box : own;
+    for (const part of button.children) {
+      if (!part.textContent) continue;
+      const [a, b] = [luminance(getComputedStyle(part).color), luminance(behind)];
+      const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      seen.set(`${state} ${part.className}`, Math.min(seen.get(`${state} ${part.className}`) ?? Infinity, ratio));
+    }
+  }
+  return [...seen];
+}
