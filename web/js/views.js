@@ -166,7 +166,21 @@ const views = {
         },
         range: ({ row }) => [0, row.numbers.i],
         question: ({ row, memory }) => words.text('pageAskKey', memory.A[row.numbers.i]),
-        reason: (at, { at: k }) => words.text('pageWhyKey', at.op(k).a.value, at.op(k).b.index),
+        reason: (at, { at: k }) => {
+          const lands = at.op(k);
+          const before = Array.from({ length: k }, (_, x) => at.op(x));
+          const compared = before.findLast((o) => o.kind === 'compare');
+          const moved = before
+            .filter((o) => moves(o) && o.a.in === 'A' && o.b.in === 'A')
+            .reduce((n, o) => n + (o.kind === 'run' ? o.length : 1), 0);
+          const comparison = at.say.comparison(compared);
+          // Less than A[0]: every element before it moved up in one run.
+          if (compared.outcome) return words.plural('pageWhyKeyFirst', moved, lands.a.value, comparison, moved);
+          const after = at.say.place(compared.b);
+          return moved === 0
+            ? words.text('pageWhyKeyStays', lands.a.value, lands.b.index, comparison, after)
+            : words.plural('pageWhyKeyMoved', moved, lands.a.value, lands.b.index, comparison, after, moved);
+        },
       },
       compare: comparisonQuestion((op, say) =>
         words.text(op.outcome ? 'pageWhyBefore' : 'pageWhyAfter', say.comparison(op), say.slot(op.b)),
@@ -256,7 +270,9 @@ const views = {
         : words.text('pagePartitioning', i, j, spans, memory.A[size - 1], size - 1);
       scene.legend = words.text('pageOperationLegendRapide', words.text('pagePivotLetter'));
     },
-    // The pivot's place: the exchange that moves it from A[size-1], the partition's last.
+    // The pivot's place: the exchange that moves it from A[size-1], the partition's last;
+    // and the comparisons. No exchange is asked about: each follows from the comparison
+    // just answered, between A[i] and A[j], both drawn, and the last is the pivot's place.
     questions: {
       pivot: {
         score: 'pageScorePivot',
@@ -272,24 +288,14 @@ const views = {
         question: ({ row, memory }) => words.text('pageAskPivot', memory.A[row.numbers.size - 1]),
         reason: (at, { at: k }) => {
           const op = at.op(k);
-          const below = op.a.index - at.row.numbers.first;
-          return words.plural('pageWhyPivot', below, op.b.value, op.a.index, below);
+          const { first } = at.row.numbers;
+          const below = op.a.index - first;
+          return words.plural('pageWhyPivot', below, op.b.value, op.a.index, first, below);
         },
       },
       compare: comparisonQuestion((op, say) =>
         words.text(op.outcome ? 'pageWhyLow' : 'pageWhyHigh', say.comparison(op), say.slot(op.a)),
       ),
-      // Which element goes where: the one at A[j] (or the pivot) goes to A[i].
-      exchange: {
-        score: 'pageScoreExchange',
-        decisive: false,
-        choose: 'bar',
-        asks: ({ next }) => next !== null && next.kind === 'exchange',
-        answer: ({ m, next }) => ({ at: m, place: `A ${next.a.index}` }),
-        range: ({ row }) => [row.numbers.first, row.numbers.size - 1],
-        question: ({ next, say }) => words.text('pageAskExchange', say.place(next.b)),
-        reason: (at, { at: k }) => words.text('pageWhyExchange', at.say.place(at.op(k).b), at.op(k).a.index),
-      },
     },
   },
   fusion: {

@@ -188,7 +188,7 @@ test('a wrong answer is shown beside the right one, is not counted right, and ma
   const slot = pivotSlotOf(steps[0]);
   const pivot = values[slot];
   const below = index - 0;
-  const reason = said(en, 'pageWhyPivot', [pivot, index, below], below === 1 ? 0 : 1);
+  const reason = said(en, 'pageWhyPivot', [pivot, index, 0, below], below === 1 ? 0 : 1);
   assert.equal(
     await page.locator('#verdict').textContent(),
     said(en, 'pageRevealed', [`A[${wrong}]`, `A[${index}]`, reason]),
@@ -204,28 +204,44 @@ test('a wrong answer is shown beside the right one, is not counted right, and ma
     said(en, 'pageScore', [said(en, 'pageScoreOf', [said(en, 'pageScorePivot'), 0, 1])]),
   );
 
-  // A comparison answered wrongly, then tried again rightly: still not counted right.
+  // Comparisons asked from here: the first one's outcome was on show at operation 1, so
+  // it is not asked but revealed.
   await page.locator('#askKinds input[data-kind=compare]').check();
+  assert.equal(await asked(page), '');
+  const first = known.compare.answer(steps[0], 0);
+  const compares = (m) => /^compare (.*): (?:yes|no)$/.exec(steps[0].operations[m].words)[1].replace(/\]=/g, '] = ');
+  assert.equal(
+    await page.locator('#verdict').textContent(),
+    said(en, 'pageShownBefore', [
+      said(en, first === 'yes' ? 'pageYes' : 'pageNo'),
+      said(en, first === 'yes' ? 'pageWhyLow' : 'pageWhyHigh', [compares(0), 'A[0]']),
+    ]),
+  );
+  // The next comparison, answered wrongly, then tried again rightly: still not counted right.
+  await page.locator('#forward').click();
+  await page.locator('#forward').click();
+  assert.deepEqual(await position(page), { step: 1, op: 2 });
   assert.equal(await asked(page), 'compare');
-  const outcome = known.compare.answer(steps[0], 0);
+  const outcome = known.compare.answer(steps[0], 2);
   await answerByMouse(page, outcome === 'yes' ? 'no' : 'yes');
   assert.equal(await page.locator('#verdict').getAttribute('data-right'), 'false');
   await page.locator('#tryAgain').click();
   assert.equal(await page.locator('#verdict').textContent(), '');
   await answerByMouse(page, outcome);
-  assert.deepEqual(await position(page), { step: 1, op: 1 });
-  // "compare A[0]=3 <= pivot 5: no" in the page's words: "A[0] = 3 <= pivot 5".
-  const compared = /^compare (.*): (?:yes|no)$/.exec(steps[0].operations[0].words)[1].replace(/\]=/g, '] = ');
+  assert.deepEqual(await position(page), { step: 1, op: 3 });
+  // "compare A[1]=2 <= pivot 5: yes" in the page's words: "A[1] = 2 <= pivot 5".
   assert.equal(
     await page.locator('#verdict').textContent(),
-    said(en, 'pageRight', [said(en, outcome === 'yes' ? 'pageWhyLow' : 'pageWhyHigh', [compared, 'A[0]'])]),
+    said(en, 'pageRight', [said(en, outcome === 'yes' ? 'pageWhyLow' : 'pageWhyHigh', [compares(2), 'A[1]'])]),
   );
   assert.equal(
     await page.locator('#score').textContent(),
     said(en, 'pageScore', [
       [
         said(en, 'pageScoreOf', [said(en, 'pageScorePivot'), 0, 1]),
-        said(en, 'pageScoreOf', [said(en, 'pageScoreCompare'), 0, 1]),
+        [said(en, 'pageScoreOf', [said(en, 'pageScoreCompare'), 0, 2]), said(en, 'pageScoreRevealed', [1], 0)].join(
+          said(en, 'pageScoreDetailSeparator'),
+        ),
       ].join(said(en, 'pageScoreSeparator')),
     ]),
   );
@@ -389,7 +405,7 @@ test("Predict in French: the question, the verdict and the score in the catalogu
   await answerByMouse(page, right);
   assert.equal(
     await page.locator('#verdict').textContent(),
-    said(fr, 'pageRight', [said(fr, 'pageWhyPivot', [5, index, index], index > 1 ? 1 : 0)]),
+    said(fr, 'pageRight', [said(fr, 'pageWhyPivot', [5, index, 0, index], index > 1 ? 1 : 0)]),
   );
   assert.equal(
     await page.locator('#score').textContent(),
