@@ -228,6 +228,19 @@ test('predict=1 is restored from the address and kept in the link; without it no
 
   const refused = await openPage(browser, '?sort=rapide&step=1&predict=yes', { clock: true });
   assert.equal(await refused.locator('#message').textContent(), `'yes': ${said(en, 'pageNotAChoice')}`);
+  // Read as every number of the address: leading zeros and a '+' allowed, 2 refused.
+  for (const [value, on] of [
+    ['01', true],
+    ['+1', true],
+    ['00', false],
+    ['2', false],
+  ]) {
+    const read = await openPage(browser, `?sort=rapide&step=1&predict=${value}`, { clock: true });
+    assert.equal(await read.locator('#predict').isChecked(), on, value);
+    const message = value === '2' ? `'2': ${said(en, 'pageNotAChoice')}` : '';
+    assert.equal(await read.locator('#message').textContent(), message, value);
+    await read.close();
+  }
   for (const p of [page, plain, refused]) {
     assert.deepEqual(p.errors, []);
     await p.close();
