@@ -114,7 +114,8 @@ function noteShown(state) {
   if (p.on) {
     state.rows.forEach((row, step) => {
       if (row.endOp <= p.shown || row.firstOp >= shown) return;
-      for (let m = 0; m < operationsOf(row); m++)
+      // A question is asked before the operation that answers it: none past `shown`.
+      for (let m = 0; m < operationsOf(row) && row.firstOp + m < shown; m++)
         for (const question of questionsAt(state, step, m))
           if (!p.settled.has(question.key) && question.answerOp >= p.shown && question.answerOp < shown)
             mark(question, p.seen.has(question.key) ? 'revealed' : 'skipped');
