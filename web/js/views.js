@@ -420,7 +420,8 @@ const views = {
       scene.legend = words.text('pageOperationLegendFusion');
     },
     // The element written next at out: asked once the blocks are filled and after each
-    // element written, where one more is written from a block.
+    // element written, where one more is written from a block while both hold some. Once
+    // one is used up the rest is the other's, in order: the picture shows it, unasked.
     questions: {
       next: {
         score: 'pageScoreNext',
@@ -428,6 +429,8 @@ const views = {
         choose: 'cell',
         asks: (at) => {
           if (at.next === null || copiesIntoBlock(at.next)) return false;
+          const { first, middle, size } = at.row.numbers;
+          if (at.state.taken.ag >= middle - first || at.state.taken.ad >= size - middle) return false;
           if (at.m > 0 && !copiesIntoBlock(at.op(at.m - 1)) && !writesFromBlock(at.op(at.m - 1))) return false;
           return nextWhere(at, writesFromBlock) !== null;
         },
@@ -438,9 +441,8 @@ const views = {
         question: ({ row, state }) => words.text('pageAskNext', row.numbers.first + state.written),
         reason: (at, { at: k }) => {
           const op = at.op(k);
-          const compared = k > 0 && at.op(k - 1).kind === 'compare' ? at.op(k - 1) : null;
-          const why = compared ? holdsOrNot(compared, at.say) : words.text('pageWhyRest');
-          return words.text('pageWhyNext', at.say.place(op.a), op.b.index, why);
+          // Asked while both blocks hold elements, the write follows the heads' comparison.
+          return words.text('pageWhyNext', at.say.place(op.a), op.b.index, holdsOrNot(at.op(k - 1), at.say));
         },
       },
       compare: comparisonQuestion(holdsOrNot),

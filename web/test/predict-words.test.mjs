@@ -112,7 +112,7 @@ async function nextQuestion(page) {
 }
 
 // A merge of A[2 .. 2] and A[3 .. 4] (8 with 1 4), then of equal heads: each question
-// names A[first + written]; only the head of the block the library takes is right, not
+// names A[first + written], while both blocks hold elements; only the head of the block the library takes is right, not
 // another of its cells nor the other head; and each reason names the comparison.
 test("merge: the next element's question, verdicts and reasons, a wrong cell of the right block too", async () => {
   const values = [3, 2, 8, 4, 1];
@@ -126,7 +126,6 @@ test("merge: the next element's question, verdicts and reasons, a wrong cell of 
     // at, wrong answers, right, reason
     [2, ['ad 1', 'ag 0'], 'ad 0', said(en, 'pageWhyNext', ['ad[0] = 1', 2, said(en, 'pageWhyFails', [heads(0, 0)])])],
     [3, [], 'ad 1', said(en, 'pageWhyNext', ['ad[1] = 4', 3, said(en, 'pageWhyFails', [heads(0, 1)])])],
-    [4, [], 'ag 0', said(en, 'pageWhyNext', ['ag[0] = 8', 4, said(en, 'pageWhyRest')])],
   ];
   for (const [at, wrongs, right, reason] of writes) {
     assert.equal(await nextQuestion(page), said(en, 'pageAskNext', [at]), `A[${at}]`);
@@ -139,15 +138,22 @@ test("merge: the next element's question, verdicts and reasons, a wrong cell of 
     await answerByMouse(page, right);
     assert.equal(await verdict(page), said(en, 'pageRight', [reason]), `A[${at}]`);
   }
-  // The four writes of the steps before, passed over by the address, are skipped.
+  // Then ad is used up: the rest, ag[0] at A[4], is not asked. The two writes of the
+  // steps before, passed over by the address, are skipped.
+  assert.equal(await asked(page), '');
   assert.equal(
     await page.locator('#score').textContent(),
     said(en, 'pageScore', [
-      [said(en, 'pageScoreOf', [said(en, 'pageScoreNext'), 2, 7]), said(en, 'pageScoreSkipped', [4], 1)].join(
+      [said(en, 'pageScoreOf', [said(en, 'pageScoreNext'), 1, 4]), said(en, 'pageScoreSkipped', [2], 1)].join(
         said(en, 'pageScoreDetailSeparator'),
       ),
     ]),
   );
+  // Step forward makes the last write from ad, then the rest, unasked, to the end.
+  for (let k = 0; k < 2; k++) {
+    await page.locator('#forward').click();
+    assert.equal(await asked(page), '');
+  }
   assert.deepEqual(await position(page), { step: 3, op: steps[2].operations.length });
 
   // Equal heads: the right run's is written first.

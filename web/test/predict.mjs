@@ -34,7 +34,8 @@ export const known = {
     },
     count: (steps) => steps.length,
   },
-  // The next element written into A from a block: "move ag[1]=3 -> A[2]", or a run.
+  // The next element written into A from a block while both hold some: "move ag[1]=3 ->
+  // A[2]"; not the rest of one, written as a run once the other is used up.
   next: {
     score: 'pageScoreNext',
     answer: (step, m) => {
@@ -42,7 +43,8 @@ export const known = {
       const [, block, index] = /^move (a[gd])\[(\d+)/.exec(written.words);
       return `${block} ${index}`;
     },
-    count: (steps) => steps.flatMap((s) => s.operations).filter((o) => writes.test(o.words)).length,
+    count: (steps) =>
+      steps.flatMap((s) => s.operations).filter((o) => writes.test(o.words) && !/ elements?\)$/.test(o.words)).length,
   },
 };
 
