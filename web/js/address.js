@@ -5,9 +5,12 @@
 /* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
 /* exported addressOf, askedBy, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
-// The address's parameters, each taken as its field would take it: '+' is a plus sign
-// (not a blank, as in a form's encoding) and %20 a blank. The first of a name counts.
-function parameters(search) {
+// The names an address may hold, in the order addressOf writes them.
+const parameterNames = ['lang', 'sort', 'values', 'shape', 'count', 'seed', 'step', 'op', 'predict', 'large'];
+
+// The address's parameters in their order, each [name, value] taken as its field would
+// take it: '+' is a plus sign (not a blank, as in a form's encoding) and %20 a blank.
+function parameterList(search) {
   const decoded = (text) => {
     try {
       return decodeURIComponent(text);
@@ -15,14 +18,33 @@ function parameters(search) {
       return text; // a stray '%' stays as it is, and the value is refused for it
     }
   };
+  return search
+    .replace(/^\?/, '')
+    .split('&')
+    .filter((pair) => pair !== '')
+    .map((pair) => {
+      const at = pair.indexOf('=');
+      return at < 0 ? [decoded(pair), ''] : [decoded(pair.slice(0, at)), decoded(pair.slice(at + 1))];
+    });
+}
+
+// The parameters by name; the first of a name counts.
+function parameters(search) {
   const found = new Map();
-  for (const pair of search.replace(/^\?/, '').split('&')) {
-    if (pair === '') continue;
-    const at = pair.indexOf('=');
-    const name = decoded(at < 0 ? pair : pair.slice(0, at));
-    if (!found.has(name)) found.set(name, at < 0 ? '' : decoded(pair.slice(at + 1)));
-  }
+  for (const [name, value] of parameterList(search)) if (!found.has(name)) found.set(name, value);
   return found;
+}
+
+// Why the address's names are refused: each unknown name (a typo: "Sort", "stpe"), and
+// each name given more than once (of which the first counts).
+function strayNames(search, tris) {
+  const names = parameterList(search).map(([name]) => name);
+  const unknown = new Set(names.filter((name) => !parameterNames.includes(name)));
+  const repeated = parameterNames.filter((name) => names.indexOf(name) !== names.lastIndexOf(name));
+  return [
+    ...[...unknown].map((name) => tris.refused(name, words.text('pageUnknownParameter', parameterNames.join(', ')))),
+    ...repeated.map((name) => tris.refused(name, words.text('pageRepeatedParameter'))),
+  ];
 }
 
 // The address of a step: the values as the module read them, or the shape that made
@@ -54,7 +76,7 @@ function addressOf({ sort, source, rows, step, byOps, op, language, predict, lar
 // why each refused part was refused. The step is checked once the trace is made.
 function askedBy(search, tris) {
   const p = parameters(search);
-  const refused = [];
+  const refused = strayNames(search, tris);
   let sort = tris.sorts[0];
   if (p.has('sort')) {
     sort = tris.sorts.find((s) => s.name === p.get('sort'));
@@ -83,21 +105,22 @@ function askedBy(search, tris) {
       refused.push(tris.refused(shape, words.text('pageUnknownShape', Object.keys(shapes).join(', '))));
     }
   }
-  // Predict: 1 or 0.
-  let predict = false;
-  if (p.has('predict')) {
-    if (p.get('predict') === '1' || p.get('predict') === '0') predict = p.get('predict') === '1';
-    else refused.push(tris.refused(p.get('predict'), words.text('pageNotAChoice')));
-  }
-  const large = p.has('large') ? p.get('large') : '0';
-  if (large !== '0' && large !== '1') refused.push(tris.refused(large, words.text('pageNotLarge')));
+  // Predict and Large: 1 or 0, read as every number of the address is.
+  const choice = (name, why) => {
+    if (!p.has(name)) return false;
+    const n = wholeNumber(p.get(name), 0, 1);
+    if (n === null) refused.push(tris.refused(p.get(name), why));
+    return n === 1;
+  };
+  const predict = choice('predict', words.text('pageNotAChoice'));
+  const large = choice('large', words.text('pageNotLarge'));
   return {
     sort,
     source,
     step: p.has('step') ? p.get('step') : null,
     op: p.has('op') ? p.get('op') : null,
     predict,
-    large: large === '1',
+    large,
     refused,
   };
 }
@@ -133,8 +156,10 @@ function seedOrWhy(text, tris) {
   return wholeNumber(text, 0, maxSeed) ?? tris.refused(text, words.text('pageNotASeed', maxSeed));
 }
 
-// A run of decimal digits (a '+' allowed before it) as a number, however long: past
-// 2^53 it is only near the number asked for, but still past the end of any trace. Or null.
+// Every number of the address is read one way, as a value is: decimal digits, leading
+// zeros and a '+' before them allowed (step=+1 and step=001 are step 1, predict=01 is 1).
+// A run of them as a number, however long: past 2^53 it is only near the number asked
+// for, but still past the end of any trace. Or null.
 function digitsAsked(text) {
   const digits = /^\+?(\d+)$/.exec(text.trim());
   return digits ? Number(digits[1]) : null;

@@ -46,7 +46,7 @@ function startPage(tris, file) {
     op = opAsked.op;
   }
   state.large = asked.large;
-  show(trace, step, op, true);
+  show(trace, step, op);
   state.message = refused.length ? { text: refused.join('\n'), field: null } : null;
   render();
 }

@@ -1,14 +1,16 @@
 // keys.js - the keys that step the trace: Space, Left, Right, Page Up, Page Down, Home
 // and End, but not where the focus has a use of its own for the key: a field edits with
-// them, the speed and the sorts move with the arrows, the source listing scrolls, and a
-// button or a link is pressed by Space; Predict's chooser moves with the arrows. Left and Right move one step, or one operation
-// in operation steps; Page Up and Page Down one call.
+// them, the speed and the sorts move with the arrows, the source listing scrolls, a
+// button, a link or a checkbox is pressed by Space; Predict's chooser moves with the
+// arrows. Left and Right move one step, or one operation in operation steps; Page Up and
+// Page Down one call.
 /* exported makeKeys */
 
 function ownsKey(target, key) {
   if (!(target instanceof Element)) return false;
-  if (target.closest('input, select, textarea, pre, [role=spinbutton]')) return true;
-  return key === ' ' && target.closest('button, a[href]') !== null;
+  // A checkbox takes Space alone: the arrows go on stepping from it.
+  if (target.closest('input:not([type=checkbox]), select, textarea, pre, [role=spinbutton]')) return true;
+  return key === ' ' && target.closest('button, a[href], input[type=checkbox]') !== null;
 }
 
 function makeKeys({ togglePlay, back, forward, previousCall, nextCall, byHand, lastStep, guarded }) {

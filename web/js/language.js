@@ -39,7 +39,7 @@ function makeLanguage(tris, state, { render, show }, { setPlaying, guarded }) {
     state.language = { code, kept: true };
     const { trace } = traced(tris, state.sort, state.source);
     const { step, op, byOps } = state;
-    show(trace, step, op, true);
+    show(trace, step, op);
     state.byOps = byOps;
     state.message = null;
     wordPage(tris);

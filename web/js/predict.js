@@ -5,18 +5,25 @@
 // first answers (the score) and the verdict on show are part of the page's one state
 // (state.predict); the render draws them with the rest.
 /* global $, operationAt, operationsOf, placeWords, replay, views, words */
-/* exported drawPredict, focusQuestion, makePredict, newPredict, questionAt */
+/* exported drawPredict, focusQuestion, makePredict, newPredict, noteShown, questionAt */
 
-// Predict's part of the state, anew for each trace: on or off and the kinds the learner
-// chose (kind -> asked or not, over each question's own default) go on from `before`.
+// Predict's part of the state. It belongs to the trace: the same trace anew (the same
+// sort on the same values) keeps it, another starts it anew; on or off and the kinds the
+// learner chose (kind -> asked or not, over each question's own default) go on from
+// `before`. Each question met is marked, by its key (its operation and kind): 'right' or
+// 'wrong' by its first answer, 'revealed' where its answer was on show before any answer
+// was given, 'skipped' where a jump went past it unseen. What is settled is kept as data
+// and put into words at render, in the page's language then.
 function newPredict(before = null) {
   return {
     on: before?.on ?? false,
     chosen: before?.chosen ?? new Map(),
-    settled: new Set(), // the questions answered right or revealed, never asked again
-    first: new Map(), // each question's first answer: { kind, right }
+    marks: new Map(), // key -> { kind, mark }
+    settled: new Set(), // the questions never asked again: answered right, revealed or passed
+    seen: new Set(), // the questions that waited on show
+    shown: 0, // the operations whose effect has been on show, the furthest reached
     tried: null, // a wrong answer on show: { key, given }
-    verdict: null, // { step, op, right, given, expected, reason }
+    verdict: null, // { kind, asked: { step, op }, given, right, step, op }
     choice: null, // the index under the chooser of a bar question
     typed: '', // the digits typed for it
   };
@@ -47,21 +54,74 @@ const chosenKinds = (state) =>
     asked: state.predict.chosen.get(kind) ?? q.decisive,
   }));
 
-// The question waiting at the position on show, or null: the first of the sort's kinds
-// chosen that asks here and is not settled. { kind, q, at, key, answer }.
-function questionAt(state) {
-  const { predict, byOps, step, rows } = state;
-  if (!predict.on || !byOps || step === 0 || step === rows.length - 1) return null;
-  if (operationsOf(rows[step]) === 0) return null;
+// Whether Predict asks at the position on show: stepping by operation, inside a step
+// that makes operations.
+const asksHere = ({ predict, byOps, step, rows }) =>
+  predict.on && byOps && step > 0 && step < rows.length - 1 && operationsOf(rows[step]) > 0;
+
+// The questions of the kinds chosen that ask at operation m of a step, settled or not,
+// in the view's order: { kind, q, at, key, answer, answerOp }, answerOp the index in
+// the trace of the operation that answers it.
+function questionsAt(state, step, m) {
+  const found = [];
   let at = null;
   for (const { kind, q, asked } of chosenKinds(state)) {
     if (!asked) continue;
-    const key = `${rows[step].firstOp + state.op} ${kind}`;
-    if (predict.settled.has(key)) continue;
-    at ??= positionOf(state);
-    if (q.asks(at)) return { kind, q, at, key, answer: q.answer(at) };
+    at ??= positionOf({ ...state, step, op: m });
+    if (!q.asks(at)) continue;
+    const answer = q.answer(at);
+    const key = `${state.rows[step].firstOp + m} ${kind}`;
+    found.push({ kind, q, at, key, answer, answerOp: state.rows[step].firstOp + answer.at });
   }
-  return null;
+  return found;
+}
+
+// The question waiting at the position on show, or null: the first of the sort's kinds
+// chosen that asks here and is not settled. { kind, q, at, key, answer, answerOp }.
+function questionAt(state) {
+  if (!asksHere(state)) return null;
+  return questionsAt(state, state.step, state.op).find(({ key }) => !state.predict.settled.has(key)) ?? null;
+}
+
+// The operations on show at a position: by operation, those made so far; by call, its
+// step's, whole.
+function shownAt({ rows, operations, step, op, byOps }) {
+  if (step === rows.length - 1) return operations.count;
+  return byOps ? rows[step].firstOp + op : step === 0 ? 0 : rows[step].endOp;
+}
+
+// What the position about to be drawn puts on show, noted before it is drawn: a
+// question here whose answer was on show already, however it got there (a step back
+// from past it, a step by call, Predict ticked again), is revealed, not asked; a question
+// whose answer comes on show unanswered is revealed if it waited on show, skipped if a
+// jump passed it unseen. A question skipped and met again is revealed.
+function noteShown(state) {
+  const p = state.predict;
+  const mark = (question, as) => {
+    if (!p.marks.has(question.key)) p.marks.set(question.key, { kind: question.kind, mark: as });
+    p.settled.add(question.key);
+  };
+  if (asksHere(state)) {
+    for (const question of questionsAt(state, state.step, state.op)) {
+      if (p.marks.get(question.key)?.mark === 'skipped') p.marks.get(question.key).mark = 'revealed';
+      else if (!p.settled.has(question.key) && question.answerOp < p.shown) mark(question, 'revealed');
+    }
+    const waiting = questionAt(state);
+    if (waiting) p.seen.add(waiting.key);
+  }
+  const shown = shownAt(state);
+  if (shown <= p.shown) return;
+  if (p.on) {
+    state.rows.forEach((row, step) => {
+      if (row.endOp <= p.shown || row.firstOp >= shown) return;
+      // A question is asked before the operation that answers it: none past `shown`.
+      for (let m = 0; m < operationsOf(row) && row.firstOp + m < shown; m++)
+        for (const question of questionsAt(state, step, m))
+          if (!p.settled.has(question.key) && question.answerOp >= p.shown && question.answerOp < shown)
+            mark(question, p.seen.has(question.key) ? 'revealed' : 'skipped');
+    });
+  }
+  p.shown = shown;
 }
 
 // An answer in words: yes, no, A[3], ag[1].
@@ -71,18 +131,29 @@ function answerWords(place) {
   return `${name}[${index}]`;
 }
 
-// The score of the trace so far, kind by kind in the view's order:
-// "the pivot's place: 4 of 5; comparisons: 11 of 12".
+// The score of the trace so far, kind by kind in the view's order: "the pivot's place:
+// 1 of 4, 1 revealed, 2 skipped; comparisons: 11 of 12".
 function predictScore(state, atEnd) {
   const counts = new Map();
-  for (const { kind, right } of state.predict.first.values()) {
-    const c = counts.get(kind) ?? { right: 0, all: 0 };
-    counts.set(kind, { right: c.right + (right ? 1 : 0), all: c.all + 1 });
+  for (const { kind, mark } of state.predict.marks.values()) {
+    const c = counts.get(kind) ?? { right: 0, all: 0, revealed: 0, skipped: 0 };
+    c.all += 1;
+    if (mark !== 'wrong') c[mark] += 1;
+    counts.set(kind, c);
   }
   if (counts.size === 0) return words.text('pageScoreNone');
   const parts = chosenKinds(state)
     .filter(({ kind }) => counts.has(kind))
-    .map(({ kind, q }) => words.text('pageScoreOf', words.text(q.score), counts.get(kind).right, counts.get(kind).all));
+    .map(({ kind, q }) => {
+      const { right, all, revealed, skipped } = counts.get(kind);
+      return [
+        words.text('pageScoreOf', words.text(q.score), right, all),
+        revealed > 0 ? words.plural('pageScoreRevealed', revealed, revealed) : null,
+        skipped > 0 ? words.plural('pageScoreSkipped', skipped, skipped) : null,
+      ]
+        .filter(Boolean)
+        .join(words.text('pageScoreDetailSeparator'));
+    });
   return words.text(atEnd ? 'pageScoreEnd' : 'pageScore', parts.join(words.text('pageScoreSeparator')));
 }
 
@@ -90,16 +161,31 @@ const changeText = (e, text) => {
   if (e.textContent !== text) e.textContent = text;
 };
 
-// The control that answers a question of this kind, for the focus.
-const answerControl = (asking) =>
-  asking.q.choose === 'yesNo'
-    ? $('answerYes')
-    : asking.q.choose === 'bar'
-      ? $('chooser')
-      : [$('answerG'), $('answerD')].find((b) => !b.hidden);
+// The control that answers a question of this kind, for the focus; after a wrong answer,
+// Try again.
+const answerControl = (state, asking) =>
+  state.predict.tried?.key === asking.key
+    ? $('tryAgain')
+    : asking.q.choose === 'yesNo'
+      ? $('answerYes')
+      : asking.q.choose === 'bar'
+        ? $('chooser')
+        : [$('answerG'), $('answerD')].find((b) => !b.hidden);
 function focusQuestion(state) {
   const asking = questionAt(state);
-  if (asking) answerControl(asking)?.focus();
+  if (asking) answerControl(state, asking)?.focus();
+}
+
+// A verdict in words, from what was settled: the question is read again at the position
+// it was asked, its reason said in the page's language of now.
+function verdictWords(state, { kind, asked, given, right }) {
+  const q = views[state.sort.name].questions[kind];
+  const at = positionOf({ ...state, ...asked });
+  const answer = q.answer(at);
+  const reason = q.reason(at, answer);
+  if (given === null) return words.text('pageShownBefore', answerWords(answer.place), reason);
+  if (right) return words.text('pageRight', reason);
+  return words.text('pageRevealed', answerWords(given), answerWords(answer.place), reason);
 }
 
 // The kinds of question the sort on show asks, each a choice, made once for each sort.
@@ -134,20 +220,18 @@ function drawPredict(state, scene) {
   drawKinds(state);
   const asking = questionAt(state);
   const tried = asking !== null && p.tried !== null && p.tried.key === asking.key ? p.tried : null;
-  const verdict = p.verdict !== null && p.verdict.step === state.step && p.verdict.op === state.op ? p.verdict : null;
+  // The verdict of the answer just given; else, where a question here was revealed before
+  // it was answered, that it was.
+  const given = p.verdict !== null && p.verdict.step === state.step && p.verdict.op === state.op ? p.verdict : null;
+  const revealed =
+    given || tried || !asksHere(state)
+      ? null
+      : questionsAt(state, state.step, state.op).find(({ key }) => p.marks.get(key)?.mark === 'revealed');
+  const verdict =
+    given ??
+    (revealed ? { kind: revealed.kind, asked: { step: state.step, op: state.op }, given: null, right: false } : null);
   changeText($('question'), asking ? asking.q.question(asking.at) : '');
   $('question').dataset.kind = asking ? asking.kind : '';
-  changeText(
-    $('verdict'),
-    tried
-      ? words.text('pageWrong', answerWords(tried.given))
-      : verdict
-        ? verdict.right
-          ? words.text('pageRight', verdict.reason)
-          : words.text('pageRevealed', answerWords(verdict.given), answerWords(verdict.expected), verdict.reason)
-        : '',
-  );
-  $('verdict').dataset.right = verdict ? String(verdict.right) : tried ? 'false' : '';
   const choose = asking && !tried ? asking.q.choose : null;
   $('yesNo').hidden = choose !== 'yesNo';
   $('barAnswer').hidden = choose !== 'bar';
@@ -180,13 +264,23 @@ function drawPredict(state, scene) {
       );
     });
   }
+  // Last, as it reads the trace at another position.
+  changeText(
+    $('verdict'),
+    tried ? words.text('pageWrong', answerWords(tried.given)) : verdict ? verdictWords(state, verdict) : '',
+  );
+  $('verdict').dataset.right = verdict ? String(verdict.right) : tried ? 'false' : '';
   changeText($('score'), predictScore(state, state.step === state.rows.length - 1));
 
   // The focus stays where the answer is given; where that control is gone, it goes to
-  // the next question's, or to Step forward.
+  // the next question's, or to Step forward. Step forward, which waits, hands it to a
+  // question that comes up.
   const focused = document.activeElement;
-  const lost = focused === document.body || ($('answers').contains(focused) && focused.closest('[hidden]'));
-  if (lost && (asking || lastAsked !== null)) (asking ? answerControl(asking) : $('forward'))?.focus();
+  const lost =
+    focused === document.body ||
+    ($('answers').contains(focused) && focused.closest('[hidden]')) ||
+    (focused === $('forward') && asking !== null && asking.key !== lastAsked);
+  if (lost && (asking || lastAsked !== null)) (asking ? answerControl(state, asking) : $('forward'))?.focus();
   lastAsked = asking ? asking.key : null;
   return asking;
 }
@@ -202,11 +296,10 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
     p().settled.add(asking.key);
     p().tried = null;
     p().typed = '';
-    const reason = asking.q.reason(asking.at, asking.answer);
-    const verdict = { right, given, expected: asking.answer.place, reason };
+    const asked = { step: state.step, op: state.op };
     if (questionAt(state) === null) state.op += 1;
     p().choice = null;
-    p().verdict = { ...verdict, step: state.step, op: state.op };
+    p().verdict = { kind: asking.kind, asked, given, right, step: state.step, op: state.op };
   }
 
   // An answer to the question waiting: its first answer counts in the score.
@@ -215,7 +308,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
     const asking = questionAt(state);
     if (asking === null) return;
     const right = given === asking.answer.place;
-    if (!p().first.has(asking.key)) p().first.set(asking.key, { kind: asking.kind, right });
+    if (!p().marks.has(asking.key)) p().marks.set(asking.key, { kind: asking.kind, mark: right ? 'right' : 'wrong' });
     if (right) settle(asking, given, true);
     else p().tried = { key: asking.key, given };
     render();

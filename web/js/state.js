@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global $, addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, openCallsAt, operationSceneOf, operationsOf, opKinds, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* global $, addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationSceneOf, operationsOf, opKinds, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
@@ -71,11 +71,14 @@ function makeRender(tris, file, state) {
   const tree = { model: null, items: null, language: null, lit: null };
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
 
-  // Puts a trace on show at a step, and the fields in step with it. A new trace starts a
-  // new score, unless it is the same one anew (in another language: `sameTrace`).
-  function show(trace, step, op = 0, sameTrace = false) {
+  // Puts a trace on show at a step, and the fields in step with it. Another trace starts
+  // a new score; the same one anew (the same sort on the same values, in another language
+  // or entered again) keeps its own.
+  function show(trace, step, op = 0) {
+    const same =
+      trace.sort.name === state.sort?.name && trace.rows[0].values.join(' ') === state.rows[0]?.values.join(' ');
+    if (!same) state.predict = newPredict(state.predict);
     Object.assign(state, trace, { step, op });
-    if (!sameTrace) state.predict = newPredict(state.predict);
     picture = null;
     Object.assign(tree, { model: treeOf(trace.sort, trace.rows, trace.operations), items: null });
     $('values').value = trace.entries.join(' ');
@@ -115,6 +118,7 @@ function makeRender(tris, file, state) {
   }
 
   function render() {
+    noteShown(state);
     const { rows, step, sort, op, byOps, operations } = state;
     const last = rows.length - 1;
     const row = rows[step];

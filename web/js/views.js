@@ -166,7 +166,21 @@ const views = {
         },
         range: ({ row }) => [0, row.numbers.i],
         question: ({ row, memory }) => words.text('pageAskKey', memory.A[row.numbers.i]),
-        reason: (at, { at: k }) => words.text('pageWhyKey', at.op(k).a.value, at.op(k).b.index),
+        reason: (at, { at: k }) => {
+          const lands = at.op(k);
+          const before = Array.from({ length: k }, (_, x) => at.op(x));
+          const compared = before.findLast((o) => o.kind === 'compare');
+          const moved = before
+            .filter((o) => moves(o) && o.a.in === 'A' && o.b.in === 'A')
+            .reduce((n, o) => n + (o.kind === 'run' ? o.length : 1), 0);
+          const comparison = at.say.comparison(compared);
+          // Less than A[0]: every element before it moved up in one run.
+          if (compared.outcome) return words.plural('pageWhyKeyFirst', moved, lands.a.value, comparison, moved);
+          const after = at.say.place(compared.b);
+          return moved === 0
+            ? words.text('pageWhyKeyStays', lands.a.value, lands.b.index, comparison, after)
+            : words.plural('pageWhyKeyMoved', moved, lands.a.value, lands.b.index, comparison, after, moved);
+        },
       },
       compare: comparisonQuestion((op, say) =>
         words.text(op.outcome ? 'pageWhyBefore' : 'pageWhyAfter', say.comparison(op), say.slot(op.b)),
@@ -256,7 +270,9 @@ const views = {
         : words.text('pagePartitioning', i, j, spans, memory.A[size - 1], size - 1);
       scene.legend = words.text('pageOperationLegendRapide', words.text('pagePivotLetter'));
     },
-    // The pivot's place: the exchange that moves it from A[size-1], the partition's last.
+    // The pivot's place: the exchange that moves it from A[size-1], the partition's last;
+    // and the comparisons. No exchange is asked about: each follows from the comparison
+    // just answered, between A[i] and A[j], both drawn, and the last is the pivot's place.
     questions: {
       pivot: {
         score: 'pageScorePivot',
@@ -272,24 +288,14 @@ const views = {
         question: ({ row, memory }) => words.text('pageAskPivot', memory.A[row.numbers.size - 1]),
         reason: (at, { at: k }) => {
           const op = at.op(k);
-          const below = op.a.index - at.row.numbers.first;
-          return words.plural('pageWhyPivot', below, op.b.value, op.a.index, below);
+          const { first } = at.row.numbers;
+          const below = op.a.index - first;
+          return words.plural('pageWhyPivot', below, op.b.value, op.a.index, first, below);
         },
       },
       compare: comparisonQuestion((op, say) =>
         words.text(op.outcome ? 'pageWhyLow' : 'pageWhyHigh', say.comparison(op), say.slot(op.a)),
       ),
-      // Which element goes where: the one at A[j] (or the pivot) goes to A[i].
-      exchange: {
-        score: 'pageScoreExchange',
-        decisive: false,
-        choose: 'bar',
-        asks: ({ next }) => next !== null && next.kind === 'exchange',
-        answer: ({ m, next }) => ({ at: m, place: `A ${next.a.index}` }),
-        range: ({ row }) => [row.numbers.first, row.numbers.size - 1],
-        question: ({ next, say }) => words.text('pageAskExchange', say.place(next.b)),
-        reason: (at, { at: k }) => words.text('pageWhyExchange', at.say.place(at.op(k).b), at.op(k).a.index),
-      },
     },
   },
   fusion: {
@@ -414,7 +420,8 @@ const views = {
       scene.legend = words.text('pageOperationLegendFusion');
     },
     // The element written next at out: asked once the blocks are filled and after each
-    // element written, where one more is written from a block.
+    // element written, where one more is written from a block while both hold some. Once
+    // one is used up the rest is the other's, in order: the picture shows it, unasked.
     questions: {
       next: {
         score: 'pageScoreNext',
@@ -422,6 +429,8 @@ const views = {
         choose: 'cell',
         asks: (at) => {
           if (at.next === null || copiesIntoBlock(at.next)) return false;
+          const { first, middle, size } = at.row.numbers;
+          if (at.state.taken.ag >= middle - first || at.state.taken.ad >= size - middle) return false;
           if (at.m > 0 && !copiesIntoBlock(at.op(at.m - 1)) && !writesFromBlock(at.op(at.m - 1))) return false;
           return nextWhere(at, writesFromBlock) !== null;
         },
@@ -432,9 +441,8 @@ const views = {
         question: ({ row, state }) => words.text('pageAskNext', row.numbers.first + state.written),
         reason: (at, { at: k }) => {
           const op = at.op(k);
-          const compared = k > 0 && at.op(k - 1).kind === 'compare' ? at.op(k - 1) : null;
-          const why = compared ? holdsOrNot(compared, at.say) : words.text('pageWhyRest');
-          return words.text('pageWhyNext', at.say.place(op.a), op.b.index, why);
+          // Asked while both blocks hold elements, the write follows the heads' comparison.
+          return words.text('pageWhyNext', at.say.place(op.a), op.b.index, holdsOrNot(at.op(k - 1), at.say));
         },
       },
       compare: comparisonQuestion(holdsOrNot),

@@ -49,6 +49,7 @@ test('random draws a fresh seed, shows it, and the link keeps it', async () => {
 
 test('a bad address keeps its good parts, shows the nearest step, and says what it refused', async () => {
   const unknownSort = unknownSortWords('bulle');
+  const names = 'lang, sort, values, shape, count, seed, step, op, predict, large';
   const cases = [
     // query, message, then the sort, values and step on show
     [
@@ -109,6 +110,24 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
       0,
     ],
     ['?shape=random&seed=-4', "'-4': not a seed from 0 to 4294967295", 'insertion', null, 0],
+    // A name the address does not know, or gives twice, is named: a typo in a link handed
+    // out does not go unnoticed.
+    ['?Sort=rapide&step=2', `'Sort': unknown parameter (${names})`, 'insertion', sample, 2],
+    ['?sort=rapide&stpe=3', `'stpe': unknown parameter (${names})`, 'rapide', sample, 0],
+    [
+      '?sort=rapide&values=5,3,9&values=1,2&step=1',
+      "'values': given more than once; the first counts",
+      'rapide',
+      [5, 3, 9],
+      1,
+    ],
+    [
+      '?x=1&sort=fusion&step=1&x=2&step=2',
+      `'x': unknown parameter (${names})\n'step': given more than once; the first counts`,
+      'fusion',
+      sample,
+      1,
+    ],
     ['?values=5%2', "The first value, '5%2': " + notAnInteger, 'insertion', sample, 0],
   ];
   for (const [query, message, sort, values, step] of cases) {
@@ -127,6 +146,9 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
 test('the address takes values and the step as the field does: + a sign, %20 a blank', async () => {
   const cases = [
     ['?values=+5,-3&step=+1', [5, -3], 1],
+    // Every number of the address is read as a value is: a '+' and leading zeros allowed.
+    ['?values=5,-3,7&step=002', [5, -3, 7], 2],
+    ['?shape=ascending&count=+03&step=01&large=+0', [1, 2, 3], 1],
     ['?values=3%202%201&step=2', [3, 2, 1], 2],
     ['?values=%204,,%205', `The second value, '': ${empty}`],
     ['?values=3+2', `The first value, '3+2': ${notAnInteger}`], // as the field takes 3+2
