@@ -84,9 +84,20 @@ const Yardstick yardsticks[] = {
 
 constexpr trace::Reach yardstickReach = {20, {}};
 
-// Reports the median of the ratios, with the target and whether it is met where there is one.
-void reportRatio(benchmark::State& state, std::vector<double>& ratios,
-                 std::optional<double> target) {
+// Times `first` and `second` in `pairs` interleaved pairs per iteration, so that both see
+// the same machine load, and reports the median of the per-pair time ratios, with the
+// target and whether it is met where there is one. Each times one run and returns seconds.
+template <typename First, typename Second>
+void reportPairedRatio(benchmark::State& state, int pairs, const First& first, const Second& second,
+                       std::optional<double> target) {
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int p = 0; p < pairs; ++p) {
+            const double a = first();
+            const double b = second();
+            ratios.push_back(a / b);
+        }
+    }
     const auto middle = ratios.begin() + static_cast<long>(ratios.size() / 2);
     std::nth_element(ratios.begin(), middle, ratios.end());
     state.counters["ratio"] = *middle;
@@ -96,8 +107,7 @@ void reportRatio(benchmark::State& state, std::vector<double>& ratios,
     }
 }
 
-// Times `ours` and `theirs` in interleaved pairs on the same input, so that both
-// see the same machine load, and reports the median of the per-pair time ratios.
+// Times `ours` and `theirs` in interleaved pairs on the same input.
 void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t n, int pairs,
                     std::optional<double> target) {
     const Array input = benchInput(Shape::Random, n);
@@ -109,15 +119,8 @@ void ratioBenchmark(benchmark::State& state, Sort ours, Sort theirs, std::size_t
         benchmark::ClobberMemory();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        for (int p = 0; p < pairs; ++p) {
-            const double a = timeOne(ours);
-            const double b = timeOne(theirs);
-            ratios.push_back(a / b);
-        }
-    }
-    reportRatio(state, ratios, target);
+    reportPairedRatio(
+        state, pairs, [&] { return timeOne(ours); }, [&] { return timeOne(theirs); }, target);
 }
 
 // The values of `input` as text, a line each, as tris_trace reads them.
@@ -162,16 +165,9 @@ void readingBenchmark(benchmark::State& state, std::size_t n, int pairs,
             p = next + 1;
         }
     };
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        for (int p = 0; p < pairs; ++p) {
-            const double a = timeOne(reader);
-            const double b = timeOne(fromChars);
-            ratios.push_back(a / b);
-        }
-    }
+    reportPairedRatio(
+        state, pairs, [&] { return timeOne(reader); }, [&] { return timeOne(fromChars); }, target);
     std::fclose(file);
-    reportRatio(state, ratios, target);
 }
 
 void registerFamilies(const std::string& routine, Sort sort, const trace::Reach& reach) {

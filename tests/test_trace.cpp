@@ -784,24 +784,17 @@ TEST(TrisTrace, SaysItsHelpCouldNotBeWrittenWhenTheDiskIsFull) {
     EXPECT_EQ(exitStatus(f), 1);
 }
 
-// At each address-space limit in turn, from too small to start up to large enough for
-// the whole trace, the program either writes the trace or says it is out of memory,
-// with status 1: never a crash. AddressSanitizer cannot live under such a limit.
-TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
-#else
-    std::vector<std::string> args = {"--data", "rapide"};
-    for (int v = 0; v < 256; ++v) {
-        args.push_back(std::to_string(v));
-    }
-    const std::string full =
-        trace::data(trace::traceOf(Sort::Rapide, makeShape(Shape::Ascending, 256, 0)));
+#if !defined(__SANITIZE_ADDRESS__)
+// At each address-space limit in turn, from `from` KiB by `step` up to `to`, the program
+// either writes `full` or says in one line, in English, that it is out of memory, with
+// status 1: never a crash, nor an abort where no memory is left to throw std::bad_alloc.
+void expectTraceOrOutOfMemory(const std::vector<std::string>& args, const std::string& full,
+                              int from, int step, int to) {
     bool sawOutOfMemory = false;
     bool sawTrace       = false;
     for (const auto& [kib, f] : process::underRisingMemoryLimits(
-             {TRIS_TRACE_PATH, args, process::Input::Empty, process::Output::Pipe, {}}, 2000, 500,
-             40000)) {
+             {TRIS_TRACE_PATH, args, process::Input::Empty, process::Output::Pipe, {}}, from, step,
+             to)) {
         ASSERT_EQ(f.failure, "");
         if (exitStatus(f) == 0) {
             EXPECT_EQ(f.out, full);
@@ -810,46 +803,6 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
 #if defined(TRIS_COVERAGE_BUILD)
             // gcov's runtime writes its counts once the program has ended, and may itself
             // fail for want of memory, after tris_trace has said its one line.
-            EXPECT_TRUE(exitStatus(f) == 1 || !WIFEXITED(f.status)) << kib << " KiB";
-#else
-            EXPECT_EQ(f.err, "tris_trace: out of memory\n");
-            EXPECT_EQ(exitStatus(f), 1) << kib << " KiB";
-#endif
-            sawOutOfMemory = true;
-        } else {
-            // Too little to load the program at all: the loader says so, not tris_trace.
-            EXPECT_FALSE(sawOutOfMemory) << kib << " KiB: " << f.err;
-            EXPECT_FALSE(f.err.starts_with("tris_trace")) << kib << " KiB: " << f.err;
-        }
-    }
-    EXPECT_TRUE(sawOutOfMemory);
-    EXPECT_TRUE(sawTrace);
-#endif
-}
-
-// The same in fine steps from too small to start, on a short trace: where the memory
-// runs out before the program knows its language, and there is none to throw
-// std::bad_alloc with, it says so in English, status 1, and is never ended by a signal.
-TEST(TrisTrace, ReportsRunningOutOfMemoryAtEveryLimitAsItStarts) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
-#else
-    const std::string full = trace::text(trace::traceOf(Sort::Insertion, {1, 2}));
-    bool sawOutOfMemory    = false;
-    bool sawTrace          = false;
-    for (const auto& [kib, f] : process::underRisingMemoryLimits({TRIS_TRACE_PATH,
-                                                                  {"insertion", "1", "2"},
-                                                                  process::Input::Empty,
-                                                                  process::Output::Pipe,
-                                                                  {}},
-                                                                 2000, 25, 40000)) {
-        ASSERT_EQ(f.failure, "");
-        if (exitStatus(f) == 0) {
-            EXPECT_EQ(f.out, full);
-            sawTrace = true;
-        } else if (f.err.starts_with("tris_trace: out of memory\n")) {
-#if defined(TRIS_COVERAGE_BUILD)
-            // gcov's runtime may fail for want of memory after the program's one line.
             EXPECT_TRUE(exitStatus(f) == 1 || !WIFEXITED(f.status)) << kib << " KiB";
 #else
             EXPECT_EQ(f.err, "tris_trace: out of memory\n") << kib << " KiB";
@@ -865,6 +818,32 @@ TEST(TrisTrace, ReportsRunningOutOfMemoryAtEveryLimitAsItStarts) {
     }
     EXPECT_TRUE(sawOutOfMemory);
     EXPECT_TRUE(sawTrace);
+}
+#endif
+
+// From too small to start up to large enough for the whole trace: the data form of 256
+// values in coarse steps, and a short trace in fine steps, where the memory runs out
+// before the program knows its language. AddressSanitizer cannot live under such a limit.
+TEST(TrisTrace, ReportsRunningOutOfMemoryWithExitStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    std::vector<std::string> args = {"--data", "rapide"};
+    for (int v = 0; v < 256; ++v) {
+        args.push_back(std::to_string(v));
+    }
+    expectTraceOrOutOfMemory(
+        args, trace::data(trace::traceOf(Sort::Rapide, makeShape(Shape::Ascending, 256, 0))), 2000,
+        500, 40000);
+#endif
+}
+
+TEST(TrisTrace, ReportsRunningOutOfMemoryAtEveryLimitAsItStarts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    expectTraceOrOutOfMemory({"insertion", "1", "2"},
+                             trace::text(trace::traceOf(Sort::Insertion, {1, 2})), 2000, 25, 40000);
 #endif
 }
 
