@@ -86,7 +86,8 @@ function makePicture(
     'block-name',
   ].map(row);
 
-  // The rows from the top, for a plot `plot` px high.
+  // The rows from the top, for a plot `plot` px high. The lifted key is drawn on the
+  // bars' own scale, in a strip as high as the plot.
   const marks = !(key || blocks || showsRuns);
   // Where a place is narrower than a pointer's letter, two pointers side by side (i and j,
   // the heads g and d) would overlap: the second then goes on a row of its own, below.
@@ -94,7 +95,7 @@ function makePicture(
   const below = crowded ? pointerRow : 0;
   const rowsAt = (plot) => {
     const r = {
-      strip: showsRuns || key ? { top: key ? markRow + 2 : 4, height: key ? Math.round(plot * 0.35) : 36 } : null,
+      strip: showsRuns || key ? { top: key ? markRow + 2 : 4, height: key ? plot : 36 } : null,
     };
     r.zonesY = (r.strip ? r.strip.top + r.strip.height + 6 : 0) + (zones ? zoneRow : 0);
     r.plotTop = r.zonesY + markRow + 2; // room for a mark above
@@ -113,9 +114,11 @@ function makePicture(
   };
   // The plot's height: where the style has the picture fill the box it lays out
   // (pictureRoom: a projector's one screen), as high as the box lets it; else from the
-  // width, 110 to 160 px.
+  // width, 110 to 160 px, shared with the key's strip where there is one (the plot and
+  // the strip together a third higher than the plot alone), so that the picture is on a
+  // phone's first screen.
   const room = pictureRoom(svg);
-  let plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)));
+  let plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)) * (key ? 0.675 : 1));
   if (room > 0) {
     const perPixel = (rowsAt(1000).height - rowsAt(0).height) / 1000;
     plotHeight = Math.max(40, Math.floor((room - rowsAt(0).height) / perPixel));
