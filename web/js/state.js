@@ -150,6 +150,8 @@ function makeRender(tris, file, state) {
         ? words.text('pagePositionNoOperation', step, last)
         : words.text('pagePositionOperation', step, last, op, ops);
     $('detail').textContent = scene.detail;
+    // At the input, the sort on show and what to press first.
+    $('begin').textContent = step === 0 && (!byOps || op === 0) ? words.text('pageBegin', sort.method) : '';
     $('legend').textContent = scene.legend;
     showIdentityKey(rows[0].values);
     $('counts').textContent = byOps
