@@ -4,8 +4,11 @@
 // are on the screen, the lit lines of the listing and of the pseudo-code and the lit node
 // of the tree are whole inside their visible boxes, the tree's nodes are shown, no text
 // on show is under 18 px, and no two texts of the picture overlap, each value written under its
-// own bar; large=1 is restored from the address and kept in the link; axe-core finds no
-// violation in Large, in the light and the dark scheme.
+// own bar; the picture at least half the screen's height, the pseudo-code whole and what
+// the step did whole above the tree, at 1024 x 768, 1280 x 800 and 1920 x 1080, with
+// Predict's question too; A[0]'s value written at every count of values; large=1 is
+// restored from the address and kept in the link; axe-core finds no violation in Large,
+// in the light and the dark scheme.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { axeSource, catalogue, launch, openPage, oracle, said } from './helpers.mjs';
