@@ -20,6 +20,7 @@ const browser = [
   'atob',
   'getComputedStyle',
   'performance',
+  'ResizeObserver',
 ];
 const node = ['process', 'console', 'URL'];
 const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));

@@ -4,7 +4,7 @@
 // bars, with the marked bar's letter at its end; the values under the bars, each where
 // it fits its bar, and their indexes; a merge's brackets where its runs were.
 /* global words */
-/* exported drawScene, identityColour, makePicture */
+/* exported drawScene, identityColour, makePicture, pictureRoom */
 
 const svgNS = 'http://www.w3.org/2000/svg';
 function svgElement(name, attributes, parent) {
@@ -12,6 +12,15 @@ function svgElement(name, attributes, parent) {
   for (const [key, value] of Object.entries(attributes)) e.setAttribute(key, String(value));
   parent.append(e);
   return e;
+}
+
+// The height of the box the style lays the picture out in, where it has the picture fill
+// it (--fills-box, Large on a wide screen); else 0, the picture as high as its rows.
+function pictureRoom(svg) {
+  // Whole pixels, down: a drawing higher than its box by a fraction would be scaled down.
+  return getComputedStyle(svg).getPropertyValue('--fills-box').trim() === '1'
+    ? Math.floor(svg.getBoundingClientRect().height)
+    : 0;
 }
 
 // Which indexes a row of n places `slot` px wide can name, each under its place: all,
@@ -77,30 +86,47 @@ function makePicture(
     'block-name',
   ].map(row);
 
-  // The plot's height, from the width: 110 to 160 px, or less where the style asks
-  // (--plot-height, which a projector's one screen sets).
-  const tallest = parseFloat(getComputedStyle(svg).getPropertyValue('--plot-height')) || 160;
-  const plotHeight = Math.round(Math.min(tallest, Math.max(110, width / 3)));
-  const strip =
-    showsRuns || key ? { top: key ? markRow + 2 : 4, height: key ? Math.round(plotHeight * 0.35) : 36 } : null;
-  const zonesY = (strip ? strip.top + strip.height + 6 : 0) + (zones ? zoneRow : 0);
-  const plotTop = zonesY + markRow + 2; // room for a mark above
-  // Room for a mark below a bar that falls (an insertion's K, a partition's P), then the
-  // values.
+  // The rows from the top, for a plot `plot` px high. The lifted key is drawn on the
+  // bars' own scale, in a strip as high as the plot.
   const marks = !(key || blocks || showsRuns);
-  const labelsY = plotTop + plotHeight + (low < 0 && marks ? markRow + 2 : 0) + valueRow;
-  const indexesY = labelsY + underValue;
   // Where a place is narrower than a pointer's letter, two pointers side by side (i and j,
   // the heads g and d) would overlap: the second then goes on a row of its own, below.
   const crowded = thin && slot < Math.max(...['i', 'j', 'g', 'd'].map((l) => widthOf('pointer', l))) + 2;
   const below = crowded ? pointerRow : 0;
-  const pointersY = indexesY + (pointers ? pointerRow : 0);
-  const bracketsY = pointersY + (pointers ? below : 0) + 8;
-  const runsRoom = showsRuns ? runRow + 11 : 0;
-  const blocksTop = bracketsY + runsRoom + nameRow + 2;
-  const blocksHeight = Math.round(plotHeight * 0.3);
-  const blockLabelsY = blocksTop + blocksHeight + valueRow;
-  const height = blocks ? blockLabelsY + underValue + pointerRow + below + 4 : bracketsY + runsRoom + 2;
+  const rowsAt = (plot) => {
+    const r = {
+      strip: showsRuns || key ? { top: key ? markRow + 2 : 4, height: key ? plot : 36 } : null,
+    };
+    r.zonesY = (r.strip ? r.strip.top + r.strip.height + 6 : 0) + (zones ? zoneRow : 0);
+    r.plotTop = r.zonesY + markRow + 2; // room for a mark above
+    // Room for a mark below a bar that falls (an insertion's K, a partition's P), then
+    // the values.
+    r.labelsY = r.plotTop + plot + (low < 0 && marks ? markRow + 2 : 0) + valueRow;
+    r.indexesY = r.labelsY + underValue;
+    r.pointersY = r.indexesY + (pointers ? pointerRow : 0);
+    r.bracketsY = r.pointersY + (pointers ? below : 0) + 8;
+    const runsRoom = showsRuns ? runRow + 11 : 0;
+    r.blocksTop = r.bracketsY + runsRoom + nameRow + 2;
+    r.blocksHeight = Math.round(plot * 0.3);
+    r.blockLabelsY = r.blocksTop + r.blocksHeight + valueRow;
+    r.height = blocks ? r.blockLabelsY + underValue + pointerRow + below + 4 : r.bracketsY + runsRoom + 2;
+    return r;
+  };
+  // The plot's height: where the style has the picture fill the box it lays out
+  // (pictureRoom: a projector's one screen), as high as the box lets it; else from the
+  // width, 110 to 160 px, shared with the key's strip where there is one (the plot and
+  // the strip together a third higher than the plot alone), so that the picture is on a
+  // phone's first screen.
+  const room = pictureRoom(svg);
+  let plotHeight = Math.round(Math.min(160, Math.max(110, width / 3)) * (key ? 0.675 : 1));
+  if (room > 0) {
+    const perPixel = (rowsAt(1000).height - rowsAt(0).height) / 1000;
+    plotHeight = Math.max(40, Math.floor((room - rowsAt(0).height) / perPixel));
+    while (plotHeight > 40 && rowsAt(plotHeight).height > room) plotHeight--;
+  }
+  const { strip, zonesY, plotTop, labelsY, indexesY, pointersY, bracketsY, blocksTop, blocksHeight, blockLabelsY } =
+    rowsAt(plotHeight);
+  const height = Math.max(rowsAt(plotHeight).height, room);
 
   svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
   svg.setAttribute('height', String(height));
@@ -122,16 +148,35 @@ function makePicture(
   const x = (k) => k * slot + gap / 2;
   const middleOf = (k) => x(k) + (slot - gap) / 2;
   const stride = indexStride(n, slot, digit, thin ? digit / 2 : 2);
-  // Whether a value is written under place k: where it fits its place; or, thinned (on a
-  // projector, whose text is too large to shrink), at every valueStride-th place, each as
-  // wide as the widest value, and none that would reach past the picture's ends.
+  // Where each value of a row (a text, or '' where none) is written: under the middle of
+  // its place where it fits the place; or, thinned (on a projector, whose text is too
+  // large to shrink), at every valueStride-th place, each as wide as the widest value.
+  // None reaches past the picture's ends: a value at either end place that would is
+  // pushed in to lie against the edge, over its own place still, and the next value
+  // written is left out if the two would then meet. Null where a value is not written.
   // Thinned, two values are at least half a digit apart, so that they read as two.
   const widest = Math.max(...values.map((v) => String(v).length)) * digit;
   const valueStride = thin ? ([1, 2, 5, 10, 20, 50, 100, 200].find((k) => k * slot - digit / 2 >= widest) ?? 500) : 1;
-  const labelled = (k, text) =>
-    thin
-      ? k % valueStride === 0 && Math.abs(middleOf(k) - width / 2) + (text.length * digit) / 2 <= width / 2
-      : text.length * digit <= slot - 1;
+  const placesOf = (texts) => {
+    const half = (k) => (texts[k].length * digit) / 2;
+    const xs = texts.map((text, k) => {
+      if (text === '') return null;
+      if (!thin) return text.length * digit <= slot - 1 ? middleOf(k) : null;
+      if (k % valueStride !== 0) return null;
+      const at = Math.min(Math.max(middleOf(k), half(k)), width - half(k));
+      return at === middleOf(k) || k === 0 || k === n - 1 ? at : null;
+    });
+    for (const [end, way] of [
+      [0, 1],
+      [n - 1, -1],
+    ]) {
+      if (xs[end] === null || xs[end] === middleOf(end)) continue;
+      let k = end + way;
+      while (k >= 0 && k < n && xs[k] === null) k += way;
+      if (k >= 0 && k < n && Math.abs(xs[k] - xs[end]) < half(k) + half(end) + digit / 2) xs[k] = null;
+    }
+    return xs;
+  };
   // Whether index k of a row of `count` places is named: every stride-th, but none so
   // near the row's end that it would reach past it, into the next block's indexes.
   const named = (k, count) =>
@@ -156,7 +201,7 @@ function makePicture(
     // A place with no element in it: a frame the height of the plot.
     empty: { top: plotTop, height: plotHeight },
     digit,
-    labelled,
+    placesOf,
     widthOf,
     markRow,
     below,
@@ -180,6 +225,7 @@ function makePicture(
     // Runs of places with no element, each framed as one gap; made as they are needed.
     gaps: [],
     svg,
+    room,
     mark: svgElement('text', { class: 'mark' }, svg),
     strip: null,
     bracketsY,
@@ -266,11 +312,13 @@ function drawScene(picture, scene, ids = null) {
   const finals = new Set(scene.finals ?? []);
   // A comparison with the pivot marks the pivot's slot, A[size-1], where it waits.
   if ((scene.marked ?? []).some((p) => p.in === 'pivot')) marked.add(scene.roles.lastIndexOf('pivotSlot'));
+  // A hole, or a place whose element was copied into a block: the array still holds a
+  // value there, which is no element's; it is drawn empty, with no value.
+  const emptyAt = (k) => scene.roles[k] === 'hole' || scene.roles[k] === 'stale';
+  const places = picture.placesOf(scene.values.map((v, k) => (emptyAt(k) ? '' : String(v))));
   scene.values.forEach((v, k) => {
     const bar = picture.bars[k];
-    // A hole, or a place whose element was copied into a block: the array still holds
-    // a value there, which is no element's; it is drawn empty, with no value.
-    const empty = scene.roles[k] === 'hole' || scene.roles[k] === 'stale';
+    const empty = emptyAt(k);
     if (empty) {
       put(bar, 'y', String(picture.empty.top));
       put(bar, 'height', String(picture.empty.height));
@@ -281,7 +329,9 @@ function drawScene(picture, scene, ids = null) {
     put(bar, 'data-role', scene.roles[k]);
     setFill(bar, ids && !empty ? ids[k] : null, n);
     const text = String(v);
-    put(picture.labels[k], 'text', !empty && picture.labelled(k, text) ? text : '');
+    const at = places[k];
+    put(picture.labels[k], 'text', at === null ? '' : text);
+    if (at !== null) put(picture.labels[k], 'x', String(at));
     put(picture.finals[k], 'class', finals.has(k) ? 'final' : 'final hidden');
   });
   drawGaps(picture, scene.roles);
@@ -413,11 +463,12 @@ function drawHeld(picture, scene, ids) {
       setFill(cell, ids && state !== 'taken' ? block.ids[k] : null, n);
     });
     // Under each block: its cells' values where they fit, and their indexes in the block.
+    const texts = owner.map((at) => (at !== null && at[1] < at[0].copied ? String(at[0].values[at[1]]) : ''));
+    const places = picture.placesOf(texts);
     labels.forEach((label, x) => {
       const at = owner[x];
-      const shown = at !== null && at[1] < at[0].copied;
-      const text = shown ? String(at[0].values[at[1]]) : '';
-      put(label, 'text', text !== '' && picture.labelled(x, text) ? text : '');
+      put(label, 'text', places[x] === null ? '' : texts[x]);
+      if (places[x] !== null) put(label, 'x', String(places[x]));
       put(indexes[x], 'text', at !== null && named(at[1], at[0].size) ? String(at[1]) : '');
     });
     [0, 1].forEach((b) => {

@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global $, addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationSceneOf, operationsOf, opKinds, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* global $, addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
@@ -126,13 +126,12 @@ function makeRender(tris, file, state) {
     // Large first: the picture is made at the width and with the text sizes it lays out.
     document.documentElement.classList.toggle('large', state.large);
     $('large').checked = state.large;
-    // The words under the picture, the pseudo-code's lines and note, and the tree scroll
-    // in their own boxes there: Tab reaches each.
-    for (const id of ['words', 'taughtLines', 'taughtNotes', 'recursion']) {
+    // The words under the picture, the calls open, the pseudo-code's lines and note, and
+    // the tree scroll in their own boxes there: Tab reaches each.
+    for (const id of ['words', 'stack', 'taughtLines', 'taughtNotes', 'recursion']) {
       if (state.large) $(id).setAttribute('tabindex', '0');
       else $(id).removeAttribute('tabindex');
     }
-    picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     // The tree at this position, and the places its returned calls left final.
     const { finals, finalWords } = drawTree(tree, treeParts, {
       current: innermostCall(operations, rows, step, byOps ? op : 0),
@@ -146,7 +145,6 @@ function makeRender(tris, file, state) {
     if (finals.length) scene.legend = `${scene.legend} ${finalWords}`;
     scene.chosen = null;
     const asking = drawPredict(state, scene);
-    drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
     $('step').textContent = byOps ? stepCallAt(row, op) : row.call;
     $('operation').textContent = byOps ? scene.words : '';
     $('array').textContent = scene.values.join(' ');
@@ -157,6 +155,8 @@ function makeRender(tris, file, state) {
         ? words.text('pagePositionNoOperation', step, last)
         : words.text('pagePositionOperation', step, last, op, ops);
     $('detail').textContent = scene.detail;
+    // At the input, the sort on show and what to press first.
+    $('begin').textContent = step === 0 && (!byOps || op === 0) ? words.text('pageBegin', sort.method) : '';
     $('legend').textContent = scene.legend;
     showIdentityKey(rows[0].values);
     $('counts').textContent = byOps
@@ -180,6 +180,8 @@ function makeRender(tris, file, state) {
         return li;
       }),
     );
+    // Where they scroll in their own box (Large), the innermost in view.
+    if (state.large) $('stack').scrollTop = $('stack').scrollHeight;
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
     const line = (byOps ? scene.line : null) ?? callLine;
     listing.show(line);
@@ -227,6 +229,13 @@ function makeRender(tris, file, state) {
       if (hints) $(id).setAttribute('aria-describedby', hints);
       else $(id).removeAttribute('aria-describedby');
     }
+
+    // The picture last, once the words around it are set: where it fills its box (Large),
+    // it is made anew when the box has changed its height (the question of Predict shown,
+    // a line of words wrapped).
+    if (picture && picture.room !== pictureRoom($('bars'))) picture = null;
+    picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
+    drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
 
     worksheet.show();
     if (state.large) revealTree(tree, treeParts.box);

@@ -189,7 +189,7 @@ const views = {
   },
   rapide: {
     columns: ['first', 'size', 'p'],
-    legend: () => words.text('pageLegendRapide', words.text('pageDark'), words.text('pagePivotLetter')),
+    legend: () => words.text('pageLegendRapide', words.text('pageDarkEnd'), words.text('pagePivotLetter')),
     roles: ({ values, numbers: { p }, ...row }) =>
       values.map((_, k) => (!inRange(row, k) ? 'out' : k < p ? 'low' : k === p ? 'pivot' : 'high')),
     mark: (row) => ({ index: row.numbers.p, letter: words.text('pagePivotLetter') }),
@@ -300,7 +300,7 @@ const views = {
   },
   fusion: {
     columns: ['first', 'middle', 'size'],
-    legend: () => words.text('pageLegendFusion', words.text('pageDark')),
+    legend: () => words.text('pageLegendFusion', words.text('pageDarkEnd')),
     roles: (row) => row.values.map((_, k) => (inRange(row, k) ? 'in' : 'out')),
     mark: () => null,
     showsRuns: true,

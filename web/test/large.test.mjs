@@ -4,8 +4,11 @@
 // are on the screen, the lit lines of the listing and of the pseudo-code and the lit node
 // of the tree are whole inside their visible boxes, the tree's nodes are shown, no text
 // on show is under 18 px, and no two texts of the picture overlap, each value written under its
-// own bar; large=1 is restored from the address and kept in the link; axe-core finds no
-// violation in Large, in the light and the dark scheme.
+// own bar; the picture at least half the screen's height, the pseudo-code whole and what
+// the step did whole above the tree, at 1024 x 768, 1280 x 800 and 1920 x 1080, with
+// Predict's question too; A[0]'s value written at every count of values; large=1 is
+// restored from the address and kept in the link; axe-core finds no violation in Large,
+// in the light and the dark scheme.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { axeSource, catalogue, launch, openPage, oracle, said } from './helpers.mjs';
@@ -92,10 +95,46 @@ function faultsOfScreen() {
     if (!first || first.top < top - 0.5 || first.bottom > top + notes.clientHeight + 0.5)
       faults.push(`the note that acts is not read in its box: ${first?.top}..${first?.bottom} from ${top}`);
   }
+  // The picture: at least half the screen's height (less the question's room, where
+  // Predict asks one under it), and near half its width, the pseudo-code beside it.
+  const picture = document.getElementById('bars').getBoundingClientRect();
+  const panel = document.getElementById('predictPanel');
+  const asking = panel.hidden ? 0 : panel.getBoundingClientRect().height;
+  if (picture.height + asking < window.innerHeight / 2 - 0.5 || picture.width < window.innerWidth * 0.45)
+    faults.push(`the picture is ${picture.width} x ${picture.height} in ${window.innerWidth} x ${window.innerHeight}`);
+  // The pseudo-code whole: its box scrolls no line out, and each line is on the screen
+  // above the box after it.
+  const taught = document.getElementById('taughtLines');
+  if (taught.scrollHeight > taught.clientHeight + 1)
+    faults.push(`the pseudo-code scrolls: ${taught.scrollHeight} px in ${taught.clientHeight}`);
+  const next = document.getElementById('code').getBoundingClientRect();
+  for (const li of taught.children) {
+    const r = onScreen(li, `the pseudo-code's line '${li.textContent}'`);
+    if (r.bottom > next.top + 0.5) faults.push(`the pseudo-code's line '${li.textContent}' runs into the listing`);
+  }
+  // What the step did, whole at the top of its box, clear of the tree's box under it;
+  // both on show but where Predict's question takes their room.
+  const predicting = document.getElementById('predict').checked;
+  const words = document.getElementById('words');
+  const recursion = document.getElementById('recursion');
+  const hidden = [words, recursion].filter((e) => getComputedStyle(e).display === 'none');
+  if (hidden.length !== (predicting ? 2 : 0))
+    faults.push(`${hidden.length} of the words and the tree hidden, Predict ${predicting ? 'on' : 'off'}`);
+  const detail = document.getElementById('detail').getBoundingClientRect();
+  const wordsBox = words.getBoundingClientRect();
+  const treeTop = recursion.getBoundingClientRect().top;
+  const cut =
+    words.scrollTop !== 0 || detail.bottom > wordsBox.top + words.clientHeight + 0.5 || detail.bottom > treeTop + 0.5;
+  if (!predicting && cut)
+    faults.push(
+      `the detail is cut: ${detail.top}..${detail.bottom} in ${wordsBox.top}..${wordsBox.bottom}, the tree from ${treeTop}`,
+    );
   // The tree of calls, where the sort has one: its nodes on show (but the calls not begun
   // yet, which stepping by operation hides), none under 18 px, and the lit one whole
   // inside the box that scrolls them.
-  const nodes = [...document.querySelectorAll('#tree .node')].filter((node) => !node.closest('li').hidden);
+  const nodes = predicting
+    ? []
+    : [...document.querySelectorAll('#tree .node')].filter((node) => !node.closest('li').hidden);
   if (nodes.length) {
     const treeBox = document.getElementById('treeBox');
     const scroller = getComputedStyle(treeBox).overflowY === 'visible' ? treeBox.parentElement : treeBox;
@@ -148,7 +187,13 @@ function faultsOfScreen() {
     const r = label.getBoundingClientRect();
     if (label.textContent !== values[k])
       faults.push(`the label under bar ${k} reads ${label.textContent}, not ${values[k]}`);
-    if (Math.abs((r.left + r.right) / 2 - (bar.left + bar.right) / 2) > 1)
+    // Centred under its bar; or, at either end of the row, against the picture's edge,
+    // over its bar.
+    const edge = document.getElementById('bars').getBoundingClientRect();
+    const centred = Math.abs((r.left + r.right) / 2 - (bar.left + bar.right) / 2) <= 1;
+    const atEdge =
+      (k === 0 && Math.abs(r.left - edge.left) <= 1) || (k === bars.length - 1 && Math.abs(r.right - edge.right) <= 1);
+    if (!centred && !(atEdge && r.left <= bar.right && r.right >= bar.left))
       faults.push(`label ${k} is not under its bar`);
   });
   // At the input, where every place holds an element, values that do not fit under
@@ -231,6 +276,66 @@ for (const sort of sortNames) {
     }
   });
 }
+
+// A projector's other screens, and Predict's question under the picture: the first
+// partition, merge or pass of each sort and its operations, in both languages.
+test('Large at 1024 x 768, 1280 x 800 and 1920 x 1080, with and without Predict: the picture half the screen, the pseudo-code whole, no text under 18 px', async () => {
+  for (const size of [screen, { width: 1280, height: 800 }, { width: 1920, height: 1080 }])
+    for (const sort of sortNames)
+      for (const code of ['en', 'fr'])
+        for (const predict of ['', '&predict=1']) {
+          const query = `?lang=${code}&${traceOf(sort)}&step=1&op=0&large=1${predict}`;
+          const page = await openPage(browser, query, size);
+          if (predict) assert.ok(await page.locator('#askKinds label').first().isVisible(), `${query}: asked`);
+          const { faults } = await walked(page, 12);
+          assert.deepEqual(faults, [], `${size.width} x ${size.height}, ${query}`);
+          await page.close();
+        }
+});
+
+// Thinned, the values are written at every k-th place from A[0]: at every count of
+// values a projector is given, A[0]'s is written, its first digit at the picture's left
+// edge at the latest, and, where the last place is one of them, A[n - 1]'s.
+test('Large, 1 to 256 values at three screens: A[0] is written under its bar, and so is A[n - 1] where its place is labelled', async () => {
+  for (const size of [screen, { width: 1280, height: 800 }, { width: 1920, height: 1080 }]) {
+    const page = await openPage(browser, '?large=1', size);
+    const faults = await page.evaluate(() => {
+      const found = [];
+      for (let n = 1; n <= 256; n++) {
+        // Two and three digits, the widest at both ends.
+        const values = Array.from({ length: n }, (_, k) => (k === 0 ? 590 : k === n - 1 ? 701 : (k * 37) % 1000));
+        document.getElementById('values').value = values.join(' ');
+        document.getElementById('input').requestSubmit();
+        const svg = document.getElementById('bars').getBoundingClientRect();
+        const bars = [...document.querySelectorAll('#bars rect.bar')].map((b) => b.getBoundingClientRect());
+        const labels = [...document.querySelectorAll('#bars text.value')];
+        if (bars.length !== n) found.push(`${n} values: ${bars.length} bars`);
+        const written = (k) => {
+          const r = labels[k].getBoundingClientRect();
+          return (
+            labels[k].textContent === String(values[k]) &&
+            r.left >= svg.left - 0.5 &&
+            r.right <= svg.right + 0.5 &&
+            r.left <= bars[k].right &&
+            r.right >= bars[k].left
+          );
+        };
+        if (!written(0)) found.push(`${n} values: A[0] reads '${labels[0].textContent}'`);
+        // The stride of the values written: the distance from A[0] to the next one.
+        const next = labels.findIndex((t, k) => k > 0 && t.textContent !== '');
+        if (n > 1 && next > 0 && (n - 1) % next === 0 && !written(n - 1))
+          found.push(`${n} values: A[${n - 1}] reads '${labels[n - 1].textContent}'`);
+        // Pushed in from the edge, an end's value stays clear of the next one written.
+        const shown = labels.filter((t) => t.textContent !== '').map((t) => t.getBoundingClientRect());
+        for (const [a, b] of [shown.slice(0, 2), shown.slice(-2)])
+          if (b && a !== b && a.right > b.left) found.push(`${n} values: an end's value meets the next`);
+      }
+      return found;
+    });
+    assert.deepEqual(faults.slice(0, 10), [], `${size.width} x ${size.height}`);
+    await page.close();
+  }
+});
 
 test('large=1 is restored from the address and kept in the link; the choice sets it, in both languages', async () => {
   const query = '?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=3';

@@ -210,3 +210,50 @@ test("indexes under the array and under the blocks ag and ad, and each cell's va
     await page.close();
   }
 });
+
+// The lifted key is drawn on the bars' scale, so that it can be compared with the bars
+// it passes: at every operation of an insertion sort that holds it, at a desk, on a
+// phone and in Large, on values of both signs, the key's height is that of a bar of its
+// value.
+test("the lifted key on the bars' own scale, at 1280 and 360 px and in Large", async () => {
+  for (const [width, height, large] of [
+    [1280, 900, ''],
+    [360, 740, ''],
+    [1024, 768, '&large=1'],
+  ]) {
+    const query = `?sort=insertion&values=3,-2,8,4,1,6,-7,5,9&step=1&op=0${large}`;
+    const page = await openPage(browser, query, { width, height });
+    const { held, faults } = await page.evaluate(() => {
+      const found = [];
+      let seen = 0;
+      const forward = document.getElementById('forward');
+      for (;;) {
+        const key = document.querySelector('#bars rect.lifted');
+        if (key && !key.classList.contains('hidden')) {
+          seen++;
+          const value = Number(key.nextElementSibling.textContent.match(/-?\d+/)[0]); // its words, 'key 45'
+          // The scale of the bars: px per unit, from the tallest bar on show.
+          const values = document.getElementById('array').textContent.split(' ').map(Number);
+          const bars = [...document.querySelectorAll('#bars rect.bar')];
+          let scale = 0;
+          bars.forEach((bar, k) => {
+            if (bar.dataset.role !== 'hole' && values[k] !== 0)
+              scale = Math.max(scale, Number(bar.getAttribute('height')) / Math.abs(values[k]));
+          });
+          const expected = Math.max(Math.abs(value) * scale, 1.5);
+          const drawnHeight = Number(key.getAttribute('height'));
+          if (Math.abs(drawnHeight - expected) > 0.5)
+            found.push(
+              `${document.getElementById('position').textContent}: key ${value} ${drawnHeight} px, not ${expected}`,
+            );
+        }
+        if (forward.disabled) break;
+        forward.click();
+      }
+      return { held: seen, faults: found };
+    });
+    assert.ok(held > 10, `${width} px: the key held at ${held} positions`);
+    assert.deepEqual(faults, [], `${width} px${large}`);
+    await page.close();
+  }
+});

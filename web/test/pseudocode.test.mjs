@@ -317,3 +317,23 @@ test('a sort without its pseudo-code, or with a line of code the file lacks or h
     "The page could not start: the pseudo-code of 'fusion' names a line that src/tris.cpp holds more than once: takeOne();",
   );
 });
+
+// size is where a range ends, past its last element: partition(A, 4, 7) holds 3. Where
+// a learner first meets it, in the pseudo-code and in the words of the picture's range,
+// it is said so, in both languages.
+test('size read as an end: the first pseudo-code line that names it and the legend give A[first .. size − 1], size − first elements', async () => {
+  for (const lang of ['en', 'fr'])
+    for (const sort of sortNames) {
+      const page = await openPage(browser, `?lang=${lang}&sort=${sort}&step=1`);
+      const lines = await page.locator('#taughtLines li').allTextContents();
+      const legend = await page.locator('#legend').textContent();
+      const first = lines.find((l) => /\bsize\b/.test(l));
+      if (first === undefined) {
+        assert.doesNotMatch(legend, /\bsize\b/, `${lang} ${sort}`);
+      } else {
+        assert.match(first, /A\[first \.\. size − 1\]/, `${lang} ${sort}: ${first}`);
+        assert.match(legend, /A\[first \.\. size − 1\], .*size − first /, `${lang} ${sort}: ${legend}`);
+      }
+      await page.close();
+    }
+});
