@@ -3,8 +3,8 @@
 // scroll, the picture, the step, its operation, the calls open and the stepping buttons
 // are on the screen, the lit lines of the listing and of the pseudo-code and the lit node
 // of the tree are whole inside their visible boxes, the tree's nodes are shown, no text
-// on show is under 18 px, and no two texts of the picture overlap, each value written under its
-// own bar; the picture at least half the screen's height, the pseudo-code whole and what
+// on show is under 18 px, no two controls overlap, and no two texts of the picture overlap,
+// each value written under its own bar; the picture at least half the screen's height, the pseudo-code whole and what
 // the step did whole above the tree, at 1024 x 768, 1280 x 800 and 1920 x 1080, with
 // Predict's question too; A[0]'s value written at every count of values; large=1 is
 // restored from the address and kept in the link; axe-core finds no violation in Large,
@@ -165,6 +165,36 @@ function faultsOfScreen() {
     if (size < 18 - 1e-6) faults.push(`'${node.textContent.trim().slice(0, 40)}' is ${size.toFixed(1)} px`);
   }
   if (texts < 50) faults.push(`only ${texts} texts on show`);
+
+  // No two controls on show overlap, each seen where its scrolling boxes let it be seen:
+  // every one can be read and reached.
+  const seen = (e) => {
+    let r = e.getBoundingClientRect();
+    for (let box = e.parentElement; box && r; box = box.parentElement) {
+      if (getComputedStyle(box).overflow === 'visible') continue;
+      const b = box.getBoundingClientRect();
+      const [left, top] = [Math.max(r.left, b.left), Math.max(r.top, b.top)];
+      const [right, bottom] = [Math.min(r.right, b.right), Math.min(r.bottom, b.bottom)];
+      r = right - left > 1 && bottom - top > 1 ? { left, top, right, bottom } : null;
+    }
+    return r;
+  };
+  const controls = [...document.querySelectorAll('a, button, label, select, input')]
+    .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility === 'visible')
+    .map((e) => ({ e, r: seen(e) }))
+    .filter(({ r }) => r);
+  const named = (e) => e.textContent.trim().slice(0, 30) || e.id || e.tagName;
+  for (let a = 0; a < controls.length; a++)
+    for (let b = a + 1; b < controls.length; b++) {
+      const [x, y] = [controls[a], controls[b]];
+      if (x.e.contains(y.e) || y.e.contains(x.e)) continue;
+      const apart =
+        x.r.right <= y.r.left + 0.5 ||
+        y.r.right <= x.r.left + 0.5 ||
+        x.r.bottom <= y.r.top + 0.5 ||
+        y.r.bottom <= x.r.top + 0.5;
+      if (!apart) faults.push(`the controls '${named(x.e)}' and '${named(y.e)}' overlap`);
+    }
 
   // The picture's texts: none overlaps another, and each value under its own bar.
   const boxes = [...document.querySelectorAll('#bars text')]
