@@ -636,8 +636,8 @@ TEST(WorksheetForm, RefusesWhatTheOtherFormsRefuseWithStatusTwo) {
          "tris_trace: '--sheet': the sheet or the key alone, not both (--sheet or --key)\n"},
         {{"--worksheet", "--key", "--sheet"},
          "LANGUAGE=fr",
-         "tris_trace : '--sheet'\u00a0: la fiche ou le corrigé seul, pas les deux (--sheet ou "
-         "--key)\n"},
+         "tris_trace : '--sheet'\u00a0: la fiche seule ou le corrigé seul, pas les deux "
+         "(--sheet ou --key)\n"},
         {{"--worksheet", "rapide", "-"},
          "LANGUAGE=en",
          "tris_trace: '-': standard input is read only by --counts (--counts SORT -)\n"},
