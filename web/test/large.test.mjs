@@ -170,9 +170,9 @@ function faultsOfScreen() {
   // every one can be read and reached.
   const seen = (e) => {
     let r = e.getBoundingClientRect();
-    for (let box = e.parentElement; box && r; box = box.parentElement) {
-      if (getComputedStyle(box).overflow === 'visible') continue;
-      const b = box.getBoundingClientRect();
+    for (let clip = e.parentElement; clip && r; clip = clip.parentElement) {
+      if (getComputedStyle(clip).overflow === 'visible') continue;
+      const b = clip.getBoundingClientRect();
       const [left, top] = [Math.max(r.left, b.left), Math.max(r.top, b.top)];
       const [right, bottom] = [Math.min(r.right, b.right), Math.min(r.bottom, b.bottom)];
       r = right - left > 1 && bottom - top > 1 ? { left, top, right, bottom } : null;
