@@ -1,8 +1,9 @@
 // helpers.mjs - what the page's tests share: the browser, the page, and the oracle,
 // the native tris_trace built from the same sources.
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -36,6 +37,29 @@ export function launch() {
 // How long Playwright waits for a page to load, an element or an address: on a machine
 // that other work keeps busy, well beyond its 30 s default.
 export const patience = 120_000;
+
+// The page as built, without its policy (a changed script no longer has its hash) and
+// changed by `change`, in a file of its own: its address, and the message it stops at
+// start with.
+export async function brokenStart(browser, change) {
+  const html = readFileSync(pagePath, 'utf8');
+  const unpoliced = html.replace(
+    /(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)/,
+    (_, before, after) => before + after,
+  );
+  const broken = change(unpoliced);
+  if (broken === unpoliced) throw new Error('the change changed nothing');
+  const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
+  writeFileSync(path, broken);
+  const url = pathToFileURL(path).href;
+  const page = await browser.newPage();
+  page.setDefaultTimeout(patience);
+  await page.goto(url);
+  await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
+  const message = await page.getByRole('alert').textContent();
+  await page.close();
+  return { url, message };
+}
 
 // A page that records every request, every error it logs and every breach of its
 // policy. With `clock`, its timers run on Playwright's clock, paused from the start: only

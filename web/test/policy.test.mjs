@@ -3,12 +3,9 @@
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { launch, openPage, pagePath, patience, readStep } from './helpers.mjs';
+import { brokenStart, launch, openPage, pagePath, readStep } from './helpers.mjs';
 import { sampleRow } from './sample.mjs';
 
 let browser;
@@ -84,24 +81,14 @@ test('the page runs under its policy: its own script and style by their hashes, 
 test('a sort the page has no view for stops it at start, with a message', async () => {
   // The page as built, with the merge sort's view renamed and the policy taken out (the
   // script no longer has its hash).
-  const html = readFileSync(pagePath, 'utf8');
-  const broken = html.replace(policyOf(html), '').replace(/^ {2}fusion: \{$/m, '  fusionRenamed: {');
-  assert.notEqual(broken, html);
-  const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
-  writeFileSync(path, broken);
-  const page = await browser.newPage();
-  page.setDefaultTimeout(patience);
-  await page.goto(pathToFileURL(path).href);
-  await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
-  assert.equal(
-    await page.getByRole('alert').textContent(),
-    "The page could not start: the page has no view for the sort 'fusion' (merge sort)",
+  const { url, message } = await brokenStart(browser, (html) =>
+    html.replace(/^ {2}fusion: \{$/m, '  fusionRenamed: {'),
   );
+  assert.equal(message, "The page could not start: the page has no view for the sort 'fusion' (merge sort)");
   // The tests' own opening reads that message and fails with it, rather than wait for an
   // array that will never come.
   await assert.rejects(
-    openPage(browser, '?sort=fusion', { url: pathToFileURL(path).href }),
+    openPage(browser, '?sort=fusion', { url }),
     /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion\)$/,
   );
-  await page.close();
 });

@@ -1,12 +1,8 @@
 // predict-access.test.mjs - Predict, in Chromium: no step's result on show before the
 // operation that decides it, axe-core over its states, and a view without its questions.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
-import { axeSource, catalogue, expectedStep, launch, openPage, oracle, pagePath, said } from './helpers.mjs';
+import { axeSource, brokenStart, catalogue, expectedStep, launch, openPage, oracle, said } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 import { answerByMouse } from './predict.mjs';
 import { nativeSteps } from './stepping.mjs';
@@ -118,23 +114,19 @@ for (const scheme of ['light', 'dark']) {
 // A view without its questions, or a question without its words, stops the page at start.
 for (const sort of sortNames) {
   test(`${sort}: a view without its questions stops the page at start`, async () => {
-    const html = readFileSync(pagePath, 'utf8');
-    const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)[1];
-    const at = html.indexOf(`\n  ${sort}: {\n`);
-    const questions = html.indexOf('\n    questions: {\n', at);
-    assert.ok(at > 0 && questions > at, `the view of ${sort} and its questions, in the page`);
-    const cut = (text) => html.slice(0, questions) + text + html.slice(questions + '\n    questions: {\n'.length);
-    for (const [broken, why] of [
+    // The view's questions renamed, or given a kind the page does not know.
+    const cut = (text) => (html) => {
+      const at = html.indexOf(`\n  ${sort}: {\n`);
+      const questions = html.indexOf('\n    questions: {\n', at);
+      assert.ok(at > 0 && questions > at, `the view of ${sort} and its questions, in the page`);
+      return html.slice(0, questions) + text + html.slice(questions + '\n    questions: {\n'.length);
+    };
+    for (const [change, why] of [
       [cut('\n    questionsRenamed: {\n'), `the view of '${sort}' has no questions`],
       [cut("\n    questions: {\n      unknown: { choose: 'bar' },\n"), `the question 'unknown' of '${sort}' has no`],
     ]) {
-      const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
-      writeFileSync(path, broken.replace(policy, ''));
-      const page = await browser.newPage();
-      await page.goto(pathToFileURL(path).href);
-      await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
-      assert.ok((await page.getByRole('alert').textContent()).includes(why), why);
-      await page.close();
+      const { message } = await brokenStart(browser, change);
+      assert.ok(message.includes(why), why);
     }
   });
 }

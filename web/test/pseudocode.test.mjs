@@ -7,12 +7,9 @@
 // The panel passes axe-core in both schemes and languages, and at 360 px lies under the
 // listing within the page's width.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
-import { allSteps, axeSource, catalogue, drawn, launch, openPage, pagePath, patience, said } from './helpers.mjs';
+import { allSteps, axeSource, brokenStart, catalogue, drawn, launch, openPage, said } from './helpers.mjs';
 import { sortNamed, sortNames } from './module.mjs';
 import { native, stepsArePasses } from './stepping.mjs';
 
@@ -285,23 +282,8 @@ test('at 360 px the pseudo-code lies under the listing, within the page; beside 
   }
 });
 
-// The page as built, changed by `change` and without its policy (the script no longer
-// has its hash): the message it stops at start with.
-async function startMessage(change) {
-  const html = readFileSync(pagePath, 'utf8');
-  const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)[1];
-  const broken = change(html.replace(policy, ''));
-  assert.notEqual(broken, html.replace(policy, ''), 'the change changed nothing');
-  const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
-  writeFileSync(path, broken);
-  const page = await browser.newPage();
-  page.setDefaultTimeout(patience);
-  await page.goto(pathToFileURL(path).href);
-  await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
-  const text = await page.getByRole('alert').textContent();
-  await page.close();
-  return text;
-}
+// The message the page as built, changed by `change`, stops at start with.
+const startMessage = async (change) => (await brokenStart(browser, change)).message;
 
 test('a sort without its pseudo-code, or with a line of code the file lacks or holds twice, stops the page at start', async () => {
   assert.equal(
