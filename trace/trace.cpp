@@ -419,6 +419,14 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
            item(Msg::countsExtra, extra);
 }
 
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
 // std::from_chars takes no '+', so that sign is stripped here.
 // The reasons are the catalogue's texts, literals, and so end in a NUL.
 const char* parseValue(std::string_view text, long& value, Language lang) {
@@ -426,8 +434,7 @@ const char* parseValue(std::string_view text, long& value, Language lang) {
         return lang.text(Msg::empty).data();
     }
     const std::string_view digits = (text[0] == '+' || text[0] == '-') ? text.substr(1) : text;
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
         return lang.text(Msg::notDigits).data();
     }
     const std::string_view number = text[0] == '+' ? digits : text;
@@ -608,7 +615,7 @@ class Word {
         if (start_.size() < kept) {
             start_ += c;
         }
-        const bool digit = c >= '0' && c <= '9';
+        const bool digit = isDigit(c);
         if (why_ != nullptr) {
             // As parseValue says of the whole word: no integer at all before out of range.
             why_ = digit ? why_ : lang.text(Msg::notDigits).data();
@@ -695,10 +702,6 @@ class Separation {
 // Whether the byte at s[0] belongs to a value: neither a comma nor the start of a blank.
 bool inValue(std::string_view s) {
     return s[0] != ',' && blankAt(s) == 0;
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // Reads into buffer[0, size) what `in` has to give: through its file descriptor where it
