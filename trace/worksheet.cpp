@@ -80,16 +80,6 @@ std::vector<std::size_t> gapsOf(const std::vector<Line>& lines, std::size_t cell
     return gaps;
 }
 
-// Where each of `parts` runs of n indexes begins, as even as can be, the first ones an
-// index longer where they cannot all be alike; and n at the end.
-std::vector<std::size_t> runsOf(std::size_t n, std::size_t parts) {
-    std::vector<std::size_t> starts = {0};
-    for (std::size_t p = 0; p < parts; ++p) {
-        starts.push_back(starts.back() + n / parts + (p < n % parts ? 1 : 0));
-    }
-    return starts;
-}
-
 // The lines under one another, the labels left-aligned, then for each index its gap and
 // its cell right-aligned `cell` wide: a marked value takes the places beside it for its
 // brackets, so that brackets widen no column. Where the lines would be wider than the
@@ -166,6 +156,14 @@ std::string simulated(Sort sort, Language lang) {
     const SortInfo& info = infoOf(sort);
     return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
            std::string(lang.text(info.rules.msg));
+}
+
+std::vector<std::size_t> runsOf(std::size_t n, std::size_t parts) {
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t p = 0; p < parts; ++p) {
+        starts.push_back(starts.back() + n / parts + (p < n % parts ? 1 : 0));
+    }
+    return starts;
 }
 
 std::size_t markedIn(Sort sort, const Row& row) {

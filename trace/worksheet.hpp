@@ -37,6 +37,11 @@ std::string answersHeading(Sort sort, Language lang = {});
 // what the sort's step does to the values. The page's printed worksheet says it too.
 std::string simulated(Sort sort, Language lang = {});
 
+// Where each of `parts` runs of n indexes begins, as even as can be, the first ones an
+// index longer where they cannot all be alike; and n at the end. A table too wide for its
+// sheet is cut so, in the terminal and on paper alike.
+std::vector<std::size_t> runsOf(std::size_t n, std::size_t parts);
+
 // The index whose value the answer key marks in a row: where a step's held value (the
 // key, the pivot) landed; none for the input and sorted rows, or a sort that holds
 // nothing apart.

@@ -231,6 +231,15 @@ TRIS_EXPORT(tris_sort_simulated) const char* tris_sort_simulated(int s) {
 TRIS_EXPORT(tris_worksheet_max_values) int tris_worksheet_max_values() {
     return static_cast<int>(trace::maxWorksheetValues);
 }
+// Where the p-th of `parts` runs of n indexes begins (p = parts gives n), as a worksheet
+// too wide for its sheet is cut; -1 for no such run.
+TRIS_EXPORT(tris_worksheet_run_start) int tris_worksheet_run_start(int n, int parts, int p) {
+    if (n < 1 || parts < 1 || parts > n || p < 0 || p > parts) {
+        return -1;
+    }
+    const auto starts = trace::runsOf(static_cast<std::size_t>(n), static_cast<std::size_t>(parts));
+    return static_cast<int>(starts[static_cast<std::size_t>(p)]);
+}
 
 // What the page takes: at most tris_max_values values, each a long of this platform;
 // and the sample that tris_trace and the demonstration sort.

@@ -178,6 +178,9 @@ async function openModule(base64) {
     sample,
     maxValues: m.tris_max_values(),
     maxWorksheetValues: m.tris_worksheet_max_values(),
+    // Where each of `parts` runs of n indexes begins, and n at the end: a worksheet too
+    // wide for its sheet is cut so, as tris_trace cuts its own.
+    worksheetRuns: (n, parts) => Array.from({ length: parts + 1 }, (_, p) => m.tris_worksheet_run_start(n, parts, p)),
     longMin: m.tris_long_min(),
     longMax: m.tris_long_max(),
     unknownSort: string(m.tris_unknown_sort()),

@@ -36,7 +36,7 @@ function makeWorksheet(tris, root, state, render) {
   // the sheet and pale in the key. Where the sheet asks the ranges too, a step's numbers
   // and all its indexes are blank. One table, or where its type would be smaller than
   // the least, the fewest tables that fit, each a run of indexes under the same labels,
-  // as even as can be (the first ones an index longer), as tris_trace cuts its own.
+  // as even as can be, by the module's rule (worksheetRuns), as tris_trace cuts its own.
   function tables(sort, rows, answered, asksRanges) {
     const n = rows[0].values.length;
     // Each index's column as wide, in characters, as what the key writes there, brackets
@@ -59,15 +59,9 @@ function makeWorksheet(tris, root, state, render) {
     const fits = (from, to) =>
       sum(from, to) * 0.62 * measure('--least-type') * 0.3528 + (sort.heads.length + to - from) * 1.4 <=
       measure('--sheet-width');
-    // Where each of `parts` runs begins, and n at the end.
-    const runs = (parts) => {
-      const begins = [0];
-      for (let p = 0; p < parts; p++) begins.push(begins[p] + Math.floor(n / parts) + (p < n % parts ? 1 : 0));
-      return begins;
-    };
-    let starts = runs(1);
+    let starts = tris.worksheetRuns(n, 1);
     for (let parts = 2; parts <= n && starts.slice(1).some((to, p) => !fits(starts[p], to)); parts++) {
-      starts = runs(parts);
+      starts = tris.worksheetRuns(n, parts);
     }
     return starts
       .slice(1)

@@ -121,3 +121,31 @@ for (const { index, name, columns, meanings } of sorts) {
     }
   });
 }
+
+// A worksheet too wide for its sheet is cut into runs of indexes by the module's rule, the
+// page's print and tris_trace alike: every index in one run, the runs' lengths apart by one
+// at most and the longer first (16 in 3 are 6, 5, 5); no run asked beyond them.
+test("a worksheet's runs of indexes are as even as can be, the longer first", async () => {
+  const m = await open();
+  const runs = (n, parts) => Array.from({ length: parts + 1 }, (_, p) => m.tris_worksheet_run_start(n, parts, p));
+  assert.deepEqual(runs(16, 3), [0, 6, 11, 16]);
+  for (let n = 1; n <= 40; n++)
+    for (let parts = 1; parts <= n; parts++) {
+      const starts = runs(n, parts);
+      const lengths = starts.slice(1).map((to, p) => to - starts[p]);
+      assert.equal(starts[0], 0, `${n} in ${parts}`);
+      assert.equal(starts[parts], n, `${n} in ${parts}`);
+      assert.ok(
+        lengths.every((l, p) => l >= 1 && l <= lengths[0] && lengths[0] - l <= 1 && (p === 0 || l <= lengths[p - 1])),
+        `${n} in ${parts}: ${lengths}`,
+      );
+    }
+  for (const [n, parts, p] of [
+    [0, 1, 0],
+    [4, 0, 0],
+    [4, 5, 0],
+    [4, 2, 3],
+    [4, 2, -1],
+  ])
+    assert.equal(m.tris_worksheet_run_start(n, parts, p), -1, `${n}, ${parts}, ${p}`);
+});
