@@ -98,6 +98,15 @@ class Replay {
                        [](const Element& e) { return e.id; });
         return v;
     }
+    const std::vector<Element>& array() const {
+        return array_;
+    }
+    const std::vector<Element>& block(Place::In in) const {
+        return in == Place::In::Left ? left_ : right_;
+    }
+    const Element& key() const {
+        return key_;
+    }
 
   private:
     Element& at(const trace::Trace& t, const Operation& op, const Place& p) {
@@ -635,6 +644,275 @@ TEST(Operations, EachIsReportedOnTheLineOfSourceThatMakesIt) {
         if (std::regex_search(lines[n], reports)) {
             EXPECT_TRUE(heard.contains(n)) << "line " << n << " never heard: " << lines[n];
         }
+    }
+}
+
+// ---------------------------------------------------------------- the routines' states
+
+// A state as the tests write it out by hand: the cursors by name, the holes, the key,
+// the blocks' filled cells, the zones: "i 2 j 3 | low [0,2) high [2,3) ...".
+std::string stateWords(const trace::Trace& t, const trace::State& s) {
+    if (s.holder == trace::noIndex) {
+        return "-";
+    }
+    std::string w;
+    const auto add   = [&w](const std::string& part) { w += (w.empty() ? "" : " ") + part; };
+    const auto names = trace::cursorNames(t.calls[s.holder].routine);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (s.cursors[k] != trace::noIndex) {
+            add(std::string(names[k]) + " " + std::to_string(s.cursors[k]));
+        }
+    }
+    if (s.holeFirst < s.holeEnd) {
+        add("holes [" + std::to_string(s.holeFirst) + "," + std::to_string(s.holeEnd) + ")");
+    }
+    if (s.keyId != trace::noIndex) {
+        add("key " + std::to_string(s.keyValue));
+    }
+    if (s.filled[0] + s.filled[1] != 0) {
+        add("filled " + std::to_string(s.filled[0]) + " " + std::to_string(s.filled[1]));
+    }
+    for (std::size_t k = 0; k < s.zoneCount; ++k) {
+        const trace::State::Zone z = s.zone(k);
+        add((k == 0 ? "| " : "") + std::string(trace::zoneName(z.kind)) + " [" +
+            std::to_string(z.from) + "," + std::to_string(z.to) + ")");
+    }
+    return w;
+}
+
+// The states of one step of the sample: as it begins, then once each operation is made.
+std::vector<std::string> statesOfStep(Sort sort, std::size_t step) {
+    const auto t   = trace::traceOf(sort, {std::begin(trace::sample), std::end(trace::sample)});
+    const Row& row = t.rows.at(step);
+    std::vector<std::string> states{stateWords(t, row.begin)};
+    for (std::size_t o = row.firstOp; o < row.endOp; ++o) {
+        states.push_back(stateWords(t, t.operations[o].state));
+    }
+    return states;
+}
+
+using States = std::vector<std::string>;
+
+// 2 3 8 [4] 1 6 7 5: the key 4 is lifted, 8 moves up over its hole, the key lands at 2,
+// and cle still holds it.
+TEST(States, OfTheSamplesThirdInsertionPassAreWorkedOutByHand) {
+    EXPECT_EQ(statesOfStep(Sort::Insertion, 3), (States{
+                                                    "i 3",
+                                                    "i 3 j 3 holes [3,4) key 4", // lifted
+                                                    "i 3 j 3 holes [3,4) key 4", // 4 < 2: no
+                                                    "i 3 j 3 holes [3,4) key 4", // 4 < 8: yes
+                                                    "i 3 j 2 holes [2,3) key 4", // 8 moves up
+                                                    "i 3 j 2 holes [2,3) key 4", // 4 < 3: no
+                                                    "i 3 j 2 key 4",             // landed
+                                                }));
+    // [1] is less than A[0]: the prefix moves up in one run, the hole goes to 0.
+    EXPECT_EQ(statesOfStep(Sort::Insertion, 4),
+              (States{"i 4", "i 4 j 4 holes [4,5) key 1", "i 4 j 4 holes [4,5) key 1",
+                      "i 4 j 0 holes [0,1) key 1", "i 4 j 0 key 1"}));
+}
+
+// partition(A, 0, 8) of 3 2 8 4 1 6 7 5 around the pivot 5.
+TEST(States, OfTheSamplesFirstPartitionAreWorkedOutByHand) {
+    EXPECT_EQ(statesOfStep(Sort::Rapide, 1),
+              (States{
+                  "i 0 j 0 | low [0,0) high [0,0) low [0,0) todo [0,7) pivot [7,8)",
+                  "i 0 j 0 | low [0,0) high [0,0) low [0,1) todo [1,7) pivot [7,8)", // 3 <= 5
+                  "i 1 j 1 | low [0,1) high [1,1) low [1,1) todo [1,7) pivot [7,8)", // A[0] A[0]
+                  "i 1 j 1 | low [0,1) high [1,1) low [1,2) todo [2,7) pivot [7,8)", // 2 <= 5
+                  "i 2 j 2 | low [0,2) high [2,2) low [2,2) todo [2,7) pivot [7,8)", // A[1] A[1]
+                  "i 2 j 3 | low [0,2) high [2,3) low [3,3) todo [3,7) pivot [7,8)", // 8 > 5
+                  "i 2 j 3 | low [0,2) high [2,3) low [3,4) todo [4,7) pivot [7,8)", // 4 <= 5
+                  "i 3 j 4 | low [0,3) high [3,4) low [4,4) todo [4,7) pivot [7,8)", // A[2] A[3]
+                  "i 3 j 4 | low [0,3) high [3,4) low [4,5) todo [5,7) pivot [7,8)", // 1 <= 5
+                  "i 4 j 5 | low [0,4) high [4,5) low [5,5) todo [5,7) pivot [7,8)", // A[3] A[4]
+                  "i 4 j 6 | low [0,4) high [4,6) low [6,6) todo [6,7) pivot [7,8)", // 6 > 5
+                  "i 4 j 7 | low [0,4) high [4,7) low [7,7) todo [7,7) pivot [7,8)", // 7 > 5
+                  "i 4 | low [0,4) pivot [4,5) high [5,8)", // the pivot to A[4]
+              }));
+}
+
+TEST(States, OfTheSamplesMergesAreWorkedOutByHand) {
+    // fusion(A, 0, 1, 2) of 3 2: the right run is used up first, the left's rest copied.
+    EXPECT_EQ(statesOfStep(Sort::Fusion, 1),
+              (States{
+                  "g 0 d 0 out 0 | merged [0,0) copied [0,0) todo [0,2)",
+                  "g 0 d 0 out 0 holes [0,1) filled 1 0 | merged [0,0) copied [0,1) todo [1,2)",
+                  "g 0 d 0 out 0 holes [0,2) filled 1 1 | merged [0,0) copied [0,2) todo [2,2)",
+                  "g 0 d 0 out 0 holes [0,2) filled 1 1 | merged [0,0) copied [0,2) todo [2,2)",
+                  "g 0 d 0 out 0 holes [0,2) filled 1 1 | merged [0,0) copied [0,2) todo [2,2)",
+                  "g 0 d 1 out 1 holes [1,2) filled 1 1 | merged [0,1) copied [1,2) todo [2,2)",
+                  "g 1 d 1 out 2 filled 1 1 | merged [0,2) copied [2,2) todo [2,2)",
+              }));
+    // fusion(A, 4, 5, 6) of 1 6: the left run is used up first, and 6 is in place.
+    EXPECT_EQ(statesOfStep(Sort::Fusion, 4),
+              (States{
+                  "g 0 d 0 out 4 | merged [4,4) copied [4,4) todo [4,6)",
+                  "g 0 d 0 out 4 holes [4,5) filled 1 0 | merged [4,4) copied [4,5) todo [5,6)",
+                  "g 0 d 0 out 4 holes [4,6) filled 1 1 | merged [4,4) copied [4,6) todo [6,6)",
+                  "g 0 d 0 out 4 holes [4,6) filled 1 1 | merged [4,4) copied [4,6) todo [6,6)",
+                  "g 0 d 0 out 4 holes [4,6) filled 1 1 | merged [4,4) copied [4,6) todo [6,6)",
+                  "g 1 d 0 out 5 filled 1 1 | merged [4,6) copied [6,6) todo [6,6)",
+              }));
+}
+
+// Each state agrees with the memory the operations leave (replayed from their meaning,
+// not by the recorder), and names the places the routine's next operation uses.
+std::string disagreement(const trace::Trace& t, const trace::State& s, const Replay& memory,
+                         const Operation* next) {
+    if (s.holder == trace::noIndex) {
+        return "";
+    }
+    const trace::Call& c           = t.calls[s.holder];
+    const trace::RoutineInfo& info = trace::infoOf(c.routine);
+    const auto& A                  = memory.array();
+    const auto nextIs = [&](Operation::Kind kind) { return next != nullptr && next->kind == kind; };
+    // Every zone lies inside the call's range, one after the other.
+    std::size_t at = info.first == trace::none ? 0 : c.numbers[info.first];
+    for (std::size_t k = 0; k < s.zoneCount; ++k) {
+        const trace::State::Zone z = s.zone(k);
+        if (z.from != at || z.to < z.from) {
+            return "zone " + std::to_string(k) + " does not follow the one before";
+        }
+        at = z.to;
+    }
+    if (s.zoneCount != 0 && at != c.numbers[info.end]) {
+        return "the zones do not cover the call's range";
+    }
+    if (info.apart == trace::RoutineInfo::Apart::Key) {
+        const std::size_t j = s.cursors[1];
+        if (s.keyId != trace::noIndex &&
+            (memory.key().id != s.keyId || memory.key().value != s.keyValue)) {
+            return "the key is not the element lifted";
+        }
+        if (s.holeFirst < s.holeEnd && (s.holeEnd != s.holeFirst + 1 || s.holeFirst != j)) {
+            return "the hole is not j alone";
+        }
+        if (s.keyId != trace::noIndex && s.holeFirst == s.holeEnd && A[j].id != s.keyId) {
+            return "the key did not land at j";
+        }
+        if (nextIs(Operation::Kind::Compare) && s.holeFirst < s.holeEnd && next->b.index != 0 &&
+            next->b.index + 1 != j) {
+            return "the next comparison is not with A[0] nor A[j-1]";
+        }
+    } else if (info.apart == trace::RoutineInfo::Apart::Pivot) {
+        const std::size_t last = c.numbers[info.end] - 1;
+        // The pivot's identity: the element the call's comparisons name as the pivot.
+        const long pivot = s.cursors[1] == trace::noIndex ? A[s.cursors[0]].value : A[last].value;
+        for (std::size_t k = 0; k < s.zoneCount; ++k) {
+            const trace::State::Zone z = s.zone(k);
+            for (std::size_t x = z.from; x < z.to; ++x) {
+                const bool low = A[x].value <= pivot;
+                if ((z.kind == trace::ZoneKind::Low && !low) ||
+                    (z.kind == trace::ZoneKind::High && low) ||
+                    (z.kind == trace::ZoneKind::Pivot && A[x].value != pivot)) {
+                    return "A[" + std::to_string(x) + "] is not in its zone";
+                }
+            }
+        }
+        if (nextIs(Operation::Kind::Compare) && next->a.index != s.cursors[1]) {
+            return "the next comparison is not of A[j]";
+        }
+        if (nextIs(Operation::Kind::Exchange) &&
+            (next->a.index != s.cursors[0] ||
+             (next->b.index != last && next->b.index != s.cursors[1]))) {
+            return "the next exchange is not of A[i] and A[j], nor of A[i] and the pivot";
+        }
+    } else {
+        const std::size_t first = c.numbers[info.first], split = c.numbers[info.split];
+        const std::size_t end = c.numbers[info.end];
+        const auto& ag        = memory.block(Place::In::Left);
+        const auto& ad        = memory.block(Place::In::Right);
+        const std::size_t g = s.cursors[0], d = s.cursors[1], out = s.cursors[2];
+        const bool filled = s.filled[0] == split - first && s.filled[1] == end - split;
+        if (filled) {
+            // Merged so far, the heads' rests and the elements in place outside the holes:
+            // the blocks' elements, each once.
+            std::vector<std::size_t> ids, range;
+            for (const auto* block : {&ag, &ad}) {
+                for (const Element& e : *block) {
+                    range.push_back(e.id);
+                }
+            }
+            for (std::size_t x = first; x < end; ++x) {
+                if (!s.isHole(x)) {
+                    ids.push_back(A[x].id);
+                }
+            }
+            for (std::size_t x = g; x < ag.size(); ++x) {
+                ids.push_back(ag[x].id);
+            }
+            for (std::size_t x = d; x < ad.size() && s.holeFirst < s.holeEnd; ++x) {
+                ids.push_back(ad[x].id);
+            }
+            std::sort(ids.begin(), ids.end());
+            std::sort(range.begin(), range.end());
+            if (ids != range) {
+                return "the holes are not the elements still to write";
+            }
+            if (s.holeFirst < s.holeEnd && s.holeFirst != out) {
+                return "the holes do not begin at out";
+            }
+        } else if (s.holeFirst != first || s.holeEnd != first + s.filled[0] + s.filled[1]) {
+            return "the holes are not the places copied";
+        }
+        for (std::size_t x = 0; x < s.filled[0] + s.filled[1]; ++x) {
+            const auto& cell = x < s.filled[0] ? ag[x] : ad[x - s.filled[0]];
+            if (cell.id != A[first + x].id && s.isHole(first + x)) {
+                return "a hole's element is not its block's cell";
+            }
+        }
+        if (next != nullptr && next->kind != Operation::Kind::Compare &&
+            next->b.in == Place::In::Array &&
+            (next->b.index != out || next->a.index != (next->a.in == Place::In::Left ? g : d))) {
+            return "the next write is not of a head at out";
+        }
+    }
+    return "";
+}
+
+class StatesOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, StatesOf, eachSort(), sortName);
+
+TEST_P(StatesOf, AgreeWithTheMemoryTheOperationsLeaveOnRandomInputs) {
+    for (std::size_t n = 1; n <= 48; ++n) {
+        for (const Shape shape : {Shape::Random, Shape::FewDistinct, Shape::Descending}) {
+            const Array input = makeShape(shape, n, n);
+            const auto t      = trace::traceOf(GetParam().sort, input);
+            Replay replay(input);
+            for (std::size_t o = 0; o < t.operations.size(); ++o) {
+                ASSERT_EQ(replay.apply(t, t.operations[o]), "");
+                // The routine's next operation, if the same call makes it.
+                const Operation* next =
+                    o + 1 < t.operations.size() &&
+                            t.operations[o + 1].state.holder == t.operations[o].state.holder
+                        ? &t.operations[o + 1]
+                        : nullptr;
+                ASSERT_EQ(disagreement(t, t.operations[o].state, replay, next), "")
+                    << shapeName(shape) << " n=" << n << ", operation " << o << ": "
+                    << trace::operationWords(t.operations[o]) << "; "
+                    << stateWords(t, t.operations[o].state);
+            }
+        }
+    }
+}
+
+// The routines that hold a state name its cursors; the others, which no state names as
+// its holder, have none to name.
+TEST(States, NameCursorsForTheRoutinesThatHoldThemAlone) {
+    std::vector<bool> holds(trace::routineCount, false);
+    for (const trace::SortInfo& sort : trace::sorts) {
+        const auto t =
+            trace::traceOf(sort.sort, {std::begin(trace::sample), std::end(trace::sample)});
+        for (const Operation& op : t.operations) {
+            if (op.state.holder != trace::noIndex) {
+                holds[static_cast<std::size_t>(t.calls[op.state.holder].routine)] = true;
+            }
+        }
+    }
+    for (const trace::RoutineInfo& r : trace::routines) {
+        EXPECT_EQ(trace::cursorNames(r.routine).empty(),
+                  !holds[static_cast<std::size_t>(r.routine)])
+            << r.name;
     }
 }
 

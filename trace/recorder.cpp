@@ -26,7 +26,45 @@ std::size_t offset(const long* p, const long* base) {
     return static_cast<std::size_t>(p - base);
 }
 
+// What a routine's calls hold, from its description: a pass's key and its hole, a
+// partition's i and j around a pivot, a merge's heads and write position; or nothing.
+enum class Holds { Nothing, Key, Pivot, Merge };
+Holds holdsOf(const RoutineInfo& info) {
+    if (info.apart == RoutineInfo::Apart::Key) {
+        return Holds::Key;
+    }
+    if (info.apart == RoutineInfo::Apart::Pivot) {
+        return Holds::Pivot;
+    }
+    return info.blocks == RoutineInfo::Blocks::Merge ? Holds::Merge : Holds::Nothing;
+}
+
+Index index(std::size_t k) {
+    return static_cast<Index>(k);
+}
+
+constexpr std::string_view keyCursors[]   = {"i", "j"};
+constexpr std::string_view mergeCursors[] = {"g", "d", "out"};
+
 } // namespace
+
+std::span<const std::string_view> cursorNames(Routine routine) {
+    switch (holdsOf(infoOf(routine))) {
+    case Holds::Key:
+    case Holds::Pivot:
+        return keyCursors;
+    case Holds::Merge:
+        return mergeCursors;
+    case Holds::Nothing:
+        break;
+    }
+    return {};
+}
+
+std::string_view zoneName(ZoneKind kind) {
+    constexpr std::string_view names[] = {"low", "high", "todo", "pivot", "merged", "copied"};
+    return names[static_cast<std::size_t>(kind)];
+}
 
 Session::Session(Recorder& r) : before_(active) {
     active = &r;
@@ -48,7 +86,8 @@ Recorder::Recorder(Sort sort, long* A, std::size_t n, Keep keep)
         for (std::size_t k = 0; k < n; ++k) {
             array_[k] = {A[k], k};
         }
-        t_.rows.push_back(Row{Row::Kind::Input, {}, 0, n, {A, A + n}, idsOf(array_), none, 0, 0});
+        t_.rows.push_back(
+            Row{Row::Kind::Input, {}, 0, n, {A, A + n}, idsOf(array_), none, 0, 0, {}});
     }
 }
 
@@ -66,9 +105,6 @@ void Recorder::call(Routine routine, std::initializer_list<std::size_t> numbers,
         return;
     }
     Call call{routine, numbers, none, open_, depth_, line, {}};
-    if (sort_.stepIs == SortInfo::Step::Call && routine == sort_.step) {
-        stepBegin_ = t_.operations.size();
-    }
     switch (info.blocks) {
     case RoutineInfo::Blocks::Merge:
         left_.assign(v[info.split] - v[info.first], {});
@@ -83,6 +119,34 @@ void Recorder::call(Routine routine, std::initializer_list<std::size_t> numbers,
     }
     t_.calls.push_back(std::move(call));
     open_ = t_.calls.size() - 1;
+    beginState(info, t_.calls[open_].numbers);
+    if (sort_.stepIs == SortInfo::Step::Call && routine == sort_.step) {
+        stepBegin_ = t_.operations.size();
+        stepState_ = state_;
+    }
+}
+
+void Recorder::beginState(const RoutineInfo& info, const std::vector<std::size_t>& numbers) {
+    const Holds holds = holdsOf(info);
+    if (holds == Holds::Nothing) {
+        return;
+    }
+    state_        = State{};
+    state_.holder = index(open_);
+    if (info.first == none) {
+        return; // a pass sets its own from the pass's i
+    }
+    first_ = index(numbers[info.first]);
+    end_   = index(numbers[info.end]);
+    if (holds == Holds::Pivot) {
+        state_.cursors = {first_, first_, noIndex}; // i and j start at first
+        found_         = false;
+        partitionZones();
+    } else {
+        split_         = index(numbers[info.split]);
+        state_.cursors = {0, 0, first_}; // g, d at the blocks' starts, out at first
+        mergeHoles();
+    }
 }
 
 void Recorder::returns(std::size_t result) {
@@ -113,6 +177,9 @@ void Recorder::leave() {
     if (info.blocks == RoutineInfo::Blocks::Merge) {
         leftBase_ = rightBase_ = nullptr; // the blocks are gone
     }
+    if (state_.holder == index(open_)) {
+        state_ = State{}; // the call's variables are gone
+    }
     open_ = t_.calls[open_].parent;
 }
 
@@ -122,9 +189,13 @@ void Recorder::pass(std::size_t i, int /*line*/) {
         return;
     }
     endPass();
-    passOpen_  = true;
-    pass_      = i;
-    stepBegin_ = t_.operations.size();
+    passOpen_      = true;
+    pass_          = i;
+    stepBegin_     = t_.operations.size();
+    state_         = State{};
+    state_.holder  = index(open_);
+    state_.cursors = {index(i), noIndex, noIndex}; // j is set once the key is lifted
+    stepState_     = state_;
 }
 
 // The pass's row says where the key landed, which is where the pass's last move put it,
@@ -147,7 +218,8 @@ void Recorder::row(std::vector<std::size_t> numbers, std::size_t first, std::siz
                           idsOf(array_),
                           open_,
                           stepBegin_,
-                          t_.operations.size()});
+                          t_.operations.size(),
+                          stepState_});
 }
 
 Place Recorder::placeOf(const long* p) const {
@@ -211,8 +283,9 @@ void Recorder::lift(const long& from, int line) {
     ++t_.counts.moves;
     if (keep_) {
         const Place a = placeOf(&from);
-        add(Operation::Kind::Move, a, {Place::In::Key, 0}, line);
-        key_ = at(a);
+        Operation& op = add(Operation::Kind::Move, a, {Place::In::Key, 0}, line);
+        key_          = at(a);
+        track(op);
     }
 }
 
@@ -222,6 +295,7 @@ void Recorder::compare(const long& a, const long& b, bool orEqual, bool outcome,
         Operation& op = add(Operation::Kind::Compare, placeOf(&a), placeOf(&b), line);
         op.orEqual    = orEqual;
         op.outcome    = outcome;
+        track(op);
     }
 }
 
@@ -245,12 +319,14 @@ void Recorder::move(const long& to, const long& from, int line) {
         }
         block[k] = at(a);
         ++t_.operations.back().count;
+        track(t_.operations.back());
         return;
     }
     const Place a = placeOf(&from);
     const Place b = placeOf(&to);
-    add(Operation::Kind::Move, a, b, line);
-    at(b) = at(a);
+    Operation& op = add(Operation::Kind::Move, a, b, line);
+    at(b)         = at(a);
+    track(op);
 }
 
 void Recorder::exchange(const long& a, const long& b, int line) {
@@ -258,8 +334,9 @@ void Recorder::exchange(const long& a, const long& b, int line) {
     if (keep_) {
         const Place pa = placeOf(&a);
         const Place pb = placeOf(&b);
-        add(Operation::Kind::Exchange, pa, pb, line);
+        Operation& op  = add(Operation::Kind::Exchange, pa, pb, line);
         std::swap(at(pa), at(pb));
+        track(op);
     }
 }
 
@@ -269,9 +346,10 @@ void Recorder::run(const long* first, const long* last, const long* to, int line
     if (!keep_ || count == 0) {
         return;
     }
-    const Place a                               = placeOf(first);
-    const Place b                               = placeOf(to);
-    add(Operation::Kind::Run, a, b, line).count = count;
+    const Place a = placeOf(first);
+    const Place b = placeOf(to);
+    Operation& op = add(Operation::Kind::Run, a, b, line);
+    op.count      = count;
     std::vector<Element> moved;
     for (std::size_t k = 0; k < count; ++k) {
         moved.push_back(at({a.in, a.index + k}));
@@ -279,12 +357,109 @@ void Recorder::run(const long* first, const long* last, const long* to, int line
     for (std::size_t k = 0; k < count; ++k) {
         at({b.in, b.index + k}) = moved[k];
     }
+    track(op);
+}
+
+// Each operation moves the state on by the places it names: the routine's own variables
+// point at them (*i, *j, *g, *d, *out++, the key's place).
+void Recorder::track(Operation& op) {
+    if (state_.holder == noIndex) {
+        op.state = state_;
+        return;
+    }
+    State& s                = state_;
+    const Index a           = index(op.a.index);
+    const Index b           = index(op.b.index);
+    const auto n            = index(op.count);
+    const bool intoArray    = op.b.in == Place::In::Array;
+    const RoutineInfo& info = infoOf(t_.calls[s.holder].routine);
+    switch (holdsOf(info)) {
+    case Holds::Key:
+        if (op.kind == Operation::Kind::Compare) {
+            break; // the key against A[j-1]: nothing moves
+        }
+        if (op.b.in == Place::In::Key) { // lifted: its place is the hole, j
+            s.keyId      = index(op.idA);
+            s.keyValue   = op.valueA;
+            s.holeFirst  = a;
+            s.holeEnd    = a + 1;
+            s.cursors[1] = a;
+        } else if (op.a.in == Place::In::Key) { // landed at j: no hole left
+            s.holeFirst = s.holeEnd = 0;
+            s.cursors[1]            = b;
+        } else { // shifted up: the hole moves down
+            s.holeFirst  = a;
+            s.holeEnd    = a + 1;
+            s.cursors[1] = a;
+        }
+        break;
+    case Holds::Pivot:
+        if (op.kind == Operation::Kind::Compare) { // A[j] against the pivot
+            found_       = op.outcome;
+            s.cursors[1] = op.outcome ? a : a + 1; // found: j waits for the exchange
+        } else if (b == end_ - 1) { // the pivot's exchange from the range's last slot
+            s.cursors = {a, noIndex, noIndex};
+        } else { // A[i] and A[j] exchanged: both move on
+            s.cursors = {a + 1, b + 1, noIndex};
+            found_    = false;
+        }
+        partitionZones();
+        break;
+    case Holds::Merge:
+        if (intoArray && op.a.in != Place::In::Array) { // written at out from a head
+            s.cursors[op.a.in == Place::In::Left ? 0 : 1] = a + n;
+            s.cursors[2]                                  = b + n;
+        } else if (op.a.in == Place::In::Array && !intoArray) { // copied into a block
+            s.filled[op.b.in == Place::In::Left ? 0 : 1] = b + n;
+        }
+        mergeHoles();
+        break;
+    case Holds::Nothing: // GCOVR_EXCL_LINE: a holder holds something
+        break;           // GCOVR_EXCL_LINE
+    }
+    op.state = s;
+}
+
+// Lomuto's invariant: A[first .. i-1] <= pivot, A[i .. j-1] > pivot, A[j] <= pivot while
+// it waits for its exchange, the rest not yet examined, the pivot in the last slot; once
+// the pivot is exchanged into A[i], the elements <= pivot, the pivot, those > pivot.
+void Recorder::partitionZones() {
+    State& s      = state_;
+    const Index i = s.cursors[0];
+    const Index j = s.cursors[1];
+    s.zonesFrom   = first_;
+    if (j == noIndex) {
+        s.zoneEnds  = {i, i + 1, end_, 0, 0};
+        s.zoneKinds = {ZoneKind::Low, ZoneKind::Pivot, ZoneKind::High, {}, {}};
+        s.zoneCount = 3;
+        return;
+    }
+    const Index found = found_ ? j + 1 : j;
+    s.zoneEnds        = {i, j, found, end_ - 1, end_};
+    s.zoneKinds = {ZoneKind::Low, ZoneKind::High, ZoneKind::Low, ZoneKind::Todo, ZoneKind::Pivot};
+    s.zoneCount = 5;
+}
+
+// A merge's holes: while the blocks fill, the places copied so far, from first on; then
+// those from out on, not yet written back; none once the left run is used up, since the
+// rest of the right run is in place. Its zones: merged, holes, not yet copied.
+void Recorder::mergeHoles() {
+    State& s           = state_;
+    const bool filled  = s.filled[0] == split_ - first_ && s.filled[1] == end_ - split_;
+    const bool usedUp  = s.cursors[0] == split_ - first_;
+    const Index copied = s.filled[1] != 0 ? split_ + s.filled[1] : first_ + s.filled[0];
+    s.holeFirst        = !filled ? first_ : usedUp ? end_ : s.cursors[2];
+    s.holeEnd          = !filled ? copied : end_;
+    s.zonesFrom        = first_;
+    s.zoneEnds         = {s.holeFirst, s.holeEnd, end_, 0, 0};
+    s.zoneKinds        = {ZoneKind::Merged, ZoneKind::Copied, ZoneKind::Todo, {}, {}};
+    s.zoneCount        = 3;
 }
 
 Trace Recorder::finish() {
     const std::size_t end = t_.operations.size();
     t_.rows.push_back(
-        Row{Row::Kind::Sorted, {}, 0, n_, {A_, A_ + n_}, idsOf(array_), none, end, end});
+        Row{Row::Kind::Sorted, {}, 0, n_, {A_, A_ + n_}, idsOf(array_), none, end, end, {}});
     return std::move(t_);
 }
 

@@ -51,6 +51,12 @@ class Recorder {
     Operation& add(Operation::Kind kind, const Place& a, const Place& b, int line);
     void endPass();
     void row(std::vector<std::size_t> numbers, std::size_t first, std::size_t size);
+    // The routine's state: set up as a call that holds one begins, moved on by each of
+    // its operations (recorded with the operation) from the places it names.
+    void beginState(const RoutineInfo& info, const std::vector<std::size_t>& numbers);
+    void track(Operation& op);
+    void partitionZones();
+    void mergeHoles();
 
     long* const A_;
     const std::size_t n_;
@@ -68,6 +74,12 @@ class Recorder {
     const long* leftBase_     = nullptr;
     const long* rightBase_    = nullptr;
     std::size_t blocksCopied_ = 0; // blocks filled in the open merge
+    State state_;                  // what the call holding a state holds now
+    State stepState_;              // as the open step began
+    // Of that call: its range [first_, end_), a merge's split, and whether the partition's
+    // element at j was found <= pivot and waits for its exchange.
+    Index first_ = 0, split_ = 0, end_ = 0;
+    bool found_ = false;
 };
 
 // While a Session lives, the recorded routines on this thread tell its recorder.

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -356,6 +357,67 @@ struct Place {
     friend bool operator==(const Place&, const Place&) = default;
 };
 
+// An index of the array or of a block in the state of a routine, kept small so that the
+// record of a long run stays compact; noIndex where a variable holds none.
+using Index                    = std::uint32_t;
+inline constexpr Index noIndex = std::numeric_limits<Index>::max();
+
+// A part of the array that a routine's invariant names: Lomuto's elements <= pivot (Low),
+// > pivot (High), not yet examined (Todo) and the pivot's slot (Pivot); a merge's places
+// already merged (Merged), copied into a block and not yet written back (Copied), and
+// not yet copied (Todo).
+enum class ZoneKind : std::uint8_t { Low, High, Todo, Pivot, Merged, Copied };
+
+// What a routine holds once an operation is made, as its code has it, in the call
+// `holder` (of Trace::calls) whose variables these are:
+//   - its cursors, named by cursorNames: a pass's i and j (the key's hole, then where
+//     it landed); the partition's i and j, as the loop holds them before its next
+//     operation (j noIndex once the pivot is placed); the merge's g and d, indexes of
+//     ag and ad, and out, an index of A;
+//   - the holes, A[holeFirst .. holeEnd-1]: places whose element is held elsewhere, in
+//     the key or in a block, and is not yet written back (none when they are equal);
+//   - the cells of ag and ad that the merge's copies have filled;
+//   - the key, while the pass holds one (keyId noIndex otherwise), even once it landed;
+//   - the zones its invariant names, consecutive from zonesFrom, zone k ending before
+//     zoneEnds[k]; none for a routine whose invariant names no zone.
+struct State {
+    static constexpr std::size_t maxCursors = 3;
+    static constexpr std::size_t maxZones   = 5;
+    struct Zone {
+        Index from;
+        Index to;
+        ZoneKind kind;
+        friend bool operator==(const Zone&, const Zone&) = default;
+    };
+    Index holder = noIndex;
+    std::array<Index, maxCursors> cursors{noIndex, noIndex, noIndex};
+    Index holeFirst = 0;
+    Index holeEnd   = 0;
+    std::array<Index, 2> filled{}; // of ag, of ad
+    Index keyId     = noIndex;
+    long keyValue   = 0;
+    Index zonesFrom = 0;
+    std::array<Index, maxZones> zoneEnds{};
+    std::array<ZoneKind, maxZones> zoneKinds{};
+    std::uint8_t zoneCount = 0;
+
+    bool isHole(std::size_t index) const {
+        return index >= holeFirst && index < holeEnd;
+    }
+    Zone zone(std::size_t k) const {
+        return {k == 0 ? zonesFrom : zoneEnds[k - 1], zoneEnds[k], zoneKinds[k]};
+    }
+    friend bool operator==(const State&, const State&) = default;
+};
+
+// The names of a routine's cursors in State, in order, from what its description says it
+// holds: a key ("i", "j"), a pivot ("i", "j"), a merge's blocks ("g", "d", "out"); none
+// for a routine that holds none of them.
+std::span<const std::string_view> cursorNames(Routine routine);
+
+// The name of a zone's kind: "low", "high", "todo", "pivot", "merged", "copied".
+std::string_view zoneName(ZoneKind kind);
+
 // One comparison or move, as the routine made it.
 //   Compare   a < b (a <= b when orEqual), and its outcome;
 //   Move      the element at a moved to b;
@@ -375,6 +437,7 @@ struct Operation {
     bool outcome      = false;
     long valueA = 0, valueB = 0;
     std::size_t idA = none, idB = none;
+    State state; // what the routine holds once it is made
 };
 
 // What the whole run did. An exchange is two element moves and a run one per element.
@@ -398,6 +461,7 @@ struct Row {
     std::size_t call    = none;     // the step's call (an insertion pass: triInsertion's)
     std::size_t firstOp = 0;        // the step's operations are operations[firstOp .. endOp-1]
     std::size_t endOp   = 0;
+    State begin{}; // what the routine holds as the step begins
 };
 
 struct Trace {
