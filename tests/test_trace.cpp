@@ -2,6 +2,7 @@
 #include "alloc_counter.hpp"
 #include "each_sort.hpp"
 #include "process.hpp"
+#include "record.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -339,6 +341,35 @@ TEST(TrisTrace, WritesTheDataFormOfEachSortPartedByTwoBlankLines) {
     }
     EXPECT_EQ(all.out, each);
     EXPECT_EQ(exitStatus(all), 0);
+}
+
+// One record per line, for each sort traced; as many values as the data form takes.
+TEST(TrisTrace, WritesTheRecordOfEachSortOnALineOfItsOwn) {
+    const process::Finished one = runTrace({"--json", "fusion", "3", "1", "2"});
+    ASSERT_EQ(one.failure, "");
+    EXPECT_EQ(one.out, trace::json(trace::traceOf(Sort::Fusion, {3, 1, 2})));
+    EXPECT_EQ(exitStatus(one), 0);
+
+    const process::Finished all = runTrace({"--json"});
+    ASSERT_EQ(all.failure, "");
+    std::string each;
+    for (const trace::SortInfo& s : trace::sorts) {
+        each += trace::json(trace::traceOf(s.sort, sample));
+    }
+    EXPECT_EQ(all.out, each);
+    EXPECT_EQ(exitStatus(all), 0);
+
+    std::vector<std::string> args = {"--json", "rapide"};
+    args.resize(2 + trace::maxDataValues, "-9223372036854775808");
+    const process::Finished most = runTrace(args);
+    ASSERT_EQ(most.failure, "");
+    EXPECT_EQ(most.out,
+              trace::json(trace::traceOf(Sort::Rapide, Array(trace::maxDataValues, LONG_MIN))));
+    args.emplace_back("1");
+    const process::Finished over = runTrace(args);
+    EXPECT_EQ(over.out, "");
+    EXPECT_EQ(over.err, "tris_trace: '1': " + trace::tooManyValues(trace::maxDataValues) + "\n");
+    EXPECT_EQ(exitStatus(over), 2);
 }
 
 // Each form takes as many values as its limit, and the limits of long.

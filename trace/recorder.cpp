@@ -363,17 +363,12 @@ void Recorder::run(const long* first, const long* last, const long* to, int line
 // Each operation moves the state on by the places it names: the routine's own variables
 // point at them (*i, *j, *g, *d, *out++, the key's place).
 void Recorder::track(Operation& op) {
-    if (state_.holder == noIndex) {
-        op.state = state_;
-        return;
-    }
-    State& s                = state_;
-    const Index a           = index(op.a.index);
-    const Index b           = index(op.b.index);
-    const auto n            = index(op.count);
-    const bool intoArray    = op.b.in == Place::In::Array;
-    const RoutineInfo& info = infoOf(t_.calls[s.holder].routine);
-    switch (holdsOf(info)) {
+    State& s             = state_;
+    const Index a        = index(op.a.index);
+    const Index b        = index(op.b.index);
+    const auto n         = index(op.count);
+    const bool intoArray = op.b.in == Place::In::Array;
+    switch (s.holder == noIndex ? Holds::Nothing : holdsOf(infoOf(t_.calls[s.holder].routine))) {
     case Holds::Key:
         if (op.kind == Operation::Kind::Compare) {
             break; // the key against A[j-1]: nothing moves
@@ -414,8 +409,11 @@ void Recorder::track(Operation& op) {
         }
         mergeHoles();
         break;
-    case Holds::Nothing: // GCOVR_EXCL_LINE: a holder holds something
-        break;           // GCOVR_EXCL_LINE
+    // GCOVR_EXCL_START: every operation of the library's routines is made in a call that
+    // holds a state; one made elsewhere keeps the state as it is, held by no call.
+    case Holds::Nothing:
+        break;
+        // GCOVR_EXCL_STOP
     }
     op.state = s;
 }

@@ -1,5 +1,6 @@
 // trace.cpp - the rows of each sort's trace, their text and data forms, and the command line.
 #include "trace.hpp"
+#include "record.hpp"
 #include "unicode_ranges.hpp"
 #include "worksheet.hpp"
 
@@ -571,7 +572,7 @@ std::string tooManyValues(std::size_t limit, Language lang) {
 
 namespace {
 
-enum class Form { Rows, Data, Operations, Counts, Worksheet };
+enum class Form { Rows, Data, Json, Operations, Counts, Worksheet };
 
 // Blanks as the page takes them (JavaScript's \s): space, \t, \n, \v, \f and \r, and
 // beyond ASCII, in UTF-8, the no-break spaces, Unicode's spaces, the line and paragraph
@@ -885,6 +886,8 @@ std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language la
         return text(traceOf(sort, values), lang);
     case Form::Data:
         return data(traceOf(sort, values));
+    case Form::Json:
+        return json(traceOf(sort, values));
     case Form::Operations:
         return operations(traceOf(sort, values), lang);
     case Form::Worksheet:
@@ -908,6 +911,7 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
             return {usage(lang), "", 0, lang.text(Msg::theHelp)};
         }
         const std::pair<std::string_view, Form> options[] = {{"--data", Form::Data},
+                                                             {"--json", Form::Json},
                                                              {"--ops", Form::Operations},
                                                              {"--counts", Form::Counts},
                                                              {"--worksheet", Form::Worksheet}};
@@ -962,6 +966,7 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
         }
         const std::size_t limit = form == Form::Rows         ? maxTextValues
                                   : form == Form::Data       ? maxDataValues
+                                  : form == Form::Json       ? maxDataValues
                                   : form == Form::Operations ? maxOperationsValues
                                   : form == Form::Worksheet  ? maxWorksheetValues
                                                              : none;
@@ -987,9 +992,11 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
 
     Outcome o;
     o.what = lang.text(Msg::theTrace);
-    // Traces are parted by a blank line; in the data form by two, gnuplot's index, and
-    // worksheets by a form feed, each on its own sheet.
+    // Traces are parted by a blank line; in the data form by two, gnuplot's index,
+    // worksheets by a form feed, each on its own sheet, and records by nothing: each is
+    // a line of its own.
     const char* const parting = form == Form::Data        ? "\n\n"
+                                : form == Form::Json      ? ""
                                 : form == Form::Worksheet ? "\f\n"
                                                           : "\n";
     const auto add            = [&](Sort sort, Array&& of) {

@@ -18,6 +18,7 @@
 // JavaScript view of the old buffer, so the page makes its views anew after each call.
 // A trap (out of memory) may leave this state half updated: the page then starts a new
 // instance and never calls this one again.
+#include "record.hpp"
 #include "trace.hpp"
 #include "worksheet.hpp"
 
@@ -122,38 +123,6 @@ int indexOrMinusOne(std::size_t k) {
     return k == trace::none ? -1 : static_cast<int>(k);
 }
 
-// What a routine holds apart from the array, by the name its operations give its place.
-std::string_view apartName(trace::RoutineInfo::Apart apart) {
-    switch (apart) {
-    case trace::RoutineInfo::Apart::Key:
-        return "key";
-    case trace::RoutineInfo::Apart::Pivot:
-        return "pivot";
-    case trace::RoutineInfo::Apart::Nothing:
-        return "";
-    }
-    return "";
-}
-
-// What column k of a sort's rows is, as its description says: a pass's numbers are the
-// last index of the A[0 .. i] it covers and where its last move put what it holds
-// apart; a call's are its range's first and end and a merge's split, by the step
-// routine's positions, and what it gave back, the final place of what it holds apart.
-// Empty for a column that the description does not explain.
-std::string_view columnMeaning(const trace::SortInfo& s, std::size_t k) {
-    const trace::RoutineInfo& step = trace::infoOf(s.step);
-    if (s.stepIs == trace::SortInfo::Step::Pass) {
-        // i is the first index of what the pass covers (A[i .. n-1]) or its last (A[0 .. i]).
-        const std::string_view i =
-            s.passCovers->first.from == trace::Bound::From::I ? "first" : "last";
-        return k == 0 ? i : k == 1 ? apartName(step.apart) : "";
-    }
-    if (s.lastIsResult && k + 1 == s.columns.size()) {
-        return apartName(step.apart);
-    }
-    return k == step.first ? "first" : k == step.end ? "end" : k == step.split ? "split" : "";
-}
-
 } // namespace
 
 // The sorts of the trace module's table, by index: 0 .. tris_sort_count() - 1; a bad
@@ -188,7 +157,7 @@ TRIS_EXPORT(tris_sort_column_meaning) const char* tris_sort_column_meaning(int s
     if (k < 0 || k >= tris_sort_column_count(s)) {
         return nullptr;
     }
-    return handBack(std::string(columnMeaning(sortAt(s), static_cast<std::size_t>(k))));
+    return handBack(std::string(trace::columnMeaning(sortAt(s), static_cast<std::size_t>(k))));
 }
 // What a step's routine holds apart from the array, as its places are named: "key",
 // "pivot", "blocks" (a merge's ag and ad), blank-separated; "" for nothing.
@@ -197,7 +166,7 @@ TRIS_EXPORT(tris_sort_holds) const char* tris_sort_holds(int s) {
         return nullptr;
     }
     const trace::RoutineInfo& step = trace::infoOf(sortAt(s).step);
-    std::string holds(apartName(step.apart));
+    std::string holds(trace::apartName(step.apart));
     if (step.blocks == trace::RoutineInfo::Blocks::Merge) {
         holds += holds.empty() ? "blocks" : " blocks";
     }

@@ -1,0 +1,36 @@
+// record.hpp - a trace as structured data: the record that tris_trace --json writes and
+// that the page's module hands over, and what a sort's description says of its steps.
+#pragma once
+
+#include "trace.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace trace {
+
+// What column k of a sort's rows is, as its description says: a pass's numbers are the
+// last index of the A[0 .. i] it covers (or the first of an A[i .. n-1]) and where its
+// last move put what it holds apart; a call's are its range's first and end and a
+// merge's split, by the step routine's positions, and what it gave back, the final
+// place of what it holds apart: "first", "end", "split", "last", "key", "pivot"; empty
+// for a column that the description does not explain.
+std::string_view columnMeaning(const SortInfo& s, std::size_t k);
+
+// What a routine holds apart from the array, by the name its operations give its place:
+// "key", "pivot", or "" for nothing.
+std::string_view apartName(RoutineInfo::Apart apart);
+
+// The names that the record gives places, operations, rows and a routine's blocks.
+std::string_view placeName(Place::In in);        // "A", "ag", "ad", "key", "pivot"
+std::string_view kindName(Operation::Kind kind); // "compare", "move", "exchange", "run"
+
+// The trace as one line of JSON, the same in every language: its sort's description
+// ("sort": name, title, what a step is, its columns and what each is, its routines with
+// their ranges' positions and the names of their cursors), then "rows", "calls",
+// "operations" (each with the state its routine holds once it is made) and "counts".
+// An index that is none is null.
+std::string json(const Trace& t);
+
+} // namespace trace
