@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 namespace trace {
 
@@ -63,6 +64,7 @@ std::span<const std::string_view> cursorNames(Routine routine) {
 
 std::string_view zoneName(ZoneKind kind) {
     constexpr std::string_view names[] = {"low", "high", "todo", "pivot", "merged", "copied"};
+    static_assert(std::size(names) == static_cast<std::size_t>(ZoneKind::count));
     return names[static_cast<std::size_t>(kind)];
 }
 

@@ -366,7 +366,8 @@ inline constexpr Index noIndex = std::numeric_limits<Index>::max();
 // > pivot (High), not yet examined (Todo) and the pivot's slot (Pivot); a merge's places
 // already merged (Merged), copied into a block and not yet written back (Copied), and
 // not yet copied (Todo).
-enum class ZoneKind : std::uint8_t { Low, High, Todo, Pivot, Merged, Copied };
+// `count` comes last, so that it is their number.
+enum class ZoneKind : std::uint8_t { Low, High, Todo, Pivot, Merged, Copied, count };
 
 // What a routine holds once an operation is made, as its code has it, in the call
 // `holder` (of Trace::calls) whose variables these are:

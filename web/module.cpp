@@ -490,7 +490,67 @@ constexpr OpField opFields[] = {
 };
 constexpr int opFieldCount = static_cast<int>(std::size(opFields));
 
+// One field of a routine's state (trace::State), as the page reads it.
+struct StateField {
+    const char* name;
+    int (*of)(const trace::State&);
+};
+
+int indexOrMinusOne(trace::Index k) {
+    return k == trace::noIndex ? -1 : static_cast<int>(k);
+}
+template <std::size_t k> int cursor(const trace::State& s) {
+    return indexOrMinusOne(s.cursors[k]);
+}
+template <std::size_t k> int zoneEnd(const trace::State& s) {
+    return static_cast<int>(s.zoneEnds[k]);
+}
+template <std::size_t k> int zoneKind(const trace::State& s) {
+    return static_cast<int>(s.zoneKinds[k]);
+}
+
+// The state's layout, after an operation's fields in the operation table and alone in
+// the rows' table of the states their steps begin with: the call holding it (-1 for
+// none), its cursors, named by tris_routine_cursor of that call's routine (-1 for a
+// cursor that holds nothing), the holes A[holeFirst .. holeEnd-1], the cells of ag and
+// ad filled, the key's identity (-1 for none) and value, and zoneCount zones, one after
+// the other from zonesFrom, zone k ending before zoneEnd<k>, of the kind zoneKind<k>
+// (named by tris_zone_kind_name).
+static_assert(trace::State::maxCursors == 3 && trace::State::maxZones == 5,
+              "stateFields lists each cursor and each zone");
+constexpr StateField stateFields[] = {
+    {"holder", [](const trace::State& s) { return indexOrMinusOne(s.holder); }},
+    {"cursor0", cursor<0>},
+    {"cursor1", cursor<1>},
+    {"cursor2", cursor<2>},
+    {"holeFirst", [](const trace::State& s) { return static_cast<int>(s.holeFirst); }},
+    {"holeEnd", [](const trace::State& s) { return static_cast<int>(s.holeEnd); }},
+    {"filledLeft", [](const trace::State& s) { return static_cast<int>(s.filled[0]); }},
+    {"filledRight", [](const trace::State& s) { return static_cast<int>(s.filled[1]); }},
+    {"keyId", [](const trace::State& s) { return indexOrMinusOne(s.keyId); }},
+    {"keyValue", [](const trace::State& s) { return static_cast<int>(s.keyValue); }},
+    {"zoneCount", [](const trace::State& s) { return static_cast<int>(s.zoneCount); }},
+    {"zonesFrom", [](const trace::State& s) { return static_cast<int>(s.zonesFrom); }},
+    {"zoneEnd0", zoneEnd<0>},
+    {"zoneEnd1", zoneEnd<1>},
+    {"zoneEnd2", zoneEnd<2>},
+    {"zoneEnd3", zoneEnd<3>},
+    {"zoneEnd4", zoneEnd<4>},
+    {"zoneKind0", zoneKind<0>},
+    {"zoneKind1", zoneKind<1>},
+    {"zoneKind2", zoneKind<2>},
+    {"zoneKind3", zoneKind<3>},
+    {"zoneKind4", zoneKind<4>},
+};
+constexpr int stateFieldCount = static_cast<int>(std::size(stateFields));
+
+template <class Out> void putState(const trace::State& s, Out out) {
+    std::transform(std::begin(stateFields), std::end(stateFields), out,
+                   [&s](const StateField& field) { return field.of(s); });
+}
+
 std::vector<int> opTable;
+std::vector<int> rowStateTable;
 trace::Counts totals;
 
 } // namespace
@@ -499,25 +559,68 @@ trace::Counts totals;
 // for a page that reads them all at once, field k named by tris_op_field_name(k): kind
 // (0 compare, 1 move, 2 exchange, 3 run), line, call, the place of a (in, index), the
 // place of b (in, index), length, orEqual, outcome, value at a, value at b, id at a, id
-// at b. Valid until the next trace.
+// at b; then the state its routine holds once it is made (stateFields). Valid until the
+// next trace.
 TRIS_EXPORT(tris_op_fields) int tris_op_fields() {
-    return opFieldCount;
+    return opFieldCount + stateFieldCount;
 }
 TRIS_EXPORT(tris_op_field_name) const char* tris_op_field_name(int k) {
-    if (k < 0 || k >= opFieldCount) {
+    if (k < 0 || k >= tris_op_fields()) {
         return nullptr;
     }
-    const OpField& field = opFields[k];
-    return field.name;
+    return k < opFieldCount ? opFields[k].name : stateFields[k - opFieldCount].name;
 }
 TRIS_EXPORT(tris_op_table) const int* tris_op_table() {
     opTable.clear();
-    opTable.reserve(current.operations.size() * opFieldCount);
+    opTable.reserve(current.operations.size() * static_cast<std::size_t>(tris_op_fields()));
     for (const trace::Operation& o : current.operations) {
         std::transform(std::begin(opFields), std::end(opFields), std::back_inserter(opTable),
                        [&o](const OpField& field) { return field.of(o); });
+        putState(o.state, std::back_inserter(opTable));
     }
     return opTable.data();
+}
+
+// The state each row's step begins with, tris_state_fields() numbers a row, field k
+// named by tris_state_field_name(k) (stateFields); the input and sorted rows hold none.
+// Valid until the next trace.
+TRIS_EXPORT(tris_state_fields) int tris_state_fields() {
+    return stateFieldCount;
+}
+TRIS_EXPORT(tris_state_field_name) const char* tris_state_field_name(int k) {
+    return k >= 0 && k < stateFieldCount ? stateFields[k].name : nullptr;
+}
+TRIS_EXPORT(tris_row_state_table) const int* tris_row_state_table() {
+    rowStateTable.clear();
+    rowStateTable.reserve(current.rows.size() * stateFieldCount);
+    for (const trace::Row& r : current.rows) {
+        putState(r.begin, std::back_inserter(rowStateTable));
+    }
+    return rowStateTable.data();
+}
+
+// The names of routine k's cursors, 0 .. tris_routine_cursor_count(k) - 1, in the order
+// of a state's cursor0, cursor1, ...: "i", "j"; "g", "d", "out"; and the names of the
+// zones' kinds, 0 .. tris_zone_kind_count() - 1: "low", "high", "todo", ...
+TRIS_EXPORT(tris_routine_cursor_count) int tris_routine_cursor_count(int k) {
+    return k >= 0 && k < static_cast<int>(trace::routineCount)
+               ? static_cast<int>(trace::cursorNames(static_cast<Routine>(k)).size())
+               : 0;
+}
+TRIS_EXPORT(tris_routine_cursor) const char* tris_routine_cursor(int k, int c) {
+    if (c < 0 || c >= tris_routine_cursor_count(k)) {
+        return nullptr;
+    }
+    return handBack(
+        std::string(trace::cursorNames(static_cast<Routine>(k))[static_cast<std::size_t>(c)]));
+}
+TRIS_EXPORT(tris_zone_kind_count) int tris_zone_kind_count() {
+    return static_cast<int>(trace::ZoneKind::count);
+}
+TRIS_EXPORT(tris_zone_kind_name) const char* tris_zone_kind_name(int k) {
+    return k >= 0 && k < tris_zone_kind_count()
+               ? handBack(std::string(trace::zoneName(static_cast<trace::ZoneKind>(k))))
+               : nullptr;
 }
 
 // The counts of sort s on the last trace's input, read by the tris_total_* functions:

@@ -100,12 +100,51 @@ async function openModule(base64) {
   // The library's routines, as it spells them, in the module's order.
   const routines = Array.from({ length: m.tris_routine_count() }, (_, k) => string(m.tris_routine_name(k)));
 
+  // The names of each routine's cursors, by the routine's name, and of the zones' kinds.
+  const cursorNames = Object.fromEntries(
+    routines.map((name, k) => [
+      name,
+      Array.from({ length: m.tris_routine_cursor_count(k) }, (_, c) => string(m.tris_routine_cursor(k, c))),
+    ]),
+  );
+  const zoneKinds = Array.from({ length: m.tris_zone_kind_count() }, (_, k) => string(m.tris_zone_kind_name(k)));
+  const fieldsOf = (count, name) => Object.fromEntries(Array.from({ length: count }, (_, k) => [string(name(k)), k]));
+  const stateLayout = { width: m.tris_state_fields(), field: fieldsOf(m.tris_state_fields(), m.tris_state_field_name) };
+
+  // A routine's state as the module recorded it, its fields read by name through f, the
+  // routine of the call holding it read from `calls`: null where no call holds one.
+  // { cursors by name (null for one that holds nothing), holes { from, to }, the cells
+  // of ag and ad filled, key { value, id } or null, zones [{ from, to, kind }] }.
+  const stateOf = (f, calls) => {
+    const holder = f('holder');
+    if (holder < 0) return null;
+    const cursors = {};
+    cursorNames[calls[holder].routine].forEach((name, k) => {
+      const at = f(`cursor${k}`);
+      cursors[name] = at < 0 ? null : at;
+    });
+    const zones = [];
+    for (let k = 0, from = f('zonesFrom'); k < f('zoneCount'); from = f(`zoneEnd${k}`), k++)
+      zones.push({ from, to: f(`zoneEnd${k}`), kind: zoneKinds[f(`zoneKind${k}`)] });
+    return {
+      holder,
+      cursors,
+      holes: { from: f('holeFirst'), to: f('holeEnd') },
+      filled: { ag: f('filledLeft'), ad: f('filledRight') },
+      key: f('keyId') < 0 ? null : { value: f('keyValue'), id: f('keyId') },
+      zones,
+    };
+  };
+
   // The rows of the trace just made: values, range, numbers by column name, call (and
-  // apart, its name alone and the operation that decides what it gives back). The
-  // input row's range is the whole array, so its size is the number of values.
-  const rows = (sort) => {
+  // apart, its name alone and the operation that decides what it gives back), and the
+  // state its step begins with. The input row's range is the whole array, so its size
+  // is the number of values.
+  const rows = (sort, calls) => {
     const found = [];
     const n = m.tris_row_size(0);
+    const statesAt = m.tris_row_state_table(); // may grow the memory: the buffer is taken after it
+    const states = new Int32Array(m.memory.buffer, statesAt, m.tris_row_count() * stateLayout.width).slice();
     for (let r = 0; r < m.tris_row_count(); r++) {
       const numbers = {};
       for (let k = 0; k < m.tris_row_number_count(r); k++) numbers[sort.columns[k]] = m.tris_row_number(r, k);
@@ -127,6 +166,7 @@ async function openModule(base64) {
         callIndex: m.tris_row_call_index(r),
         firstOp: m.tris_row_first_op(r),
         endOp: m.tris_row_end_op(r),
+        begin: stateOf((name) => states[r * stateLayout.width + stateLayout.field[name]], calls),
       });
     }
     return found;
@@ -134,12 +174,7 @@ async function openModule(base64) {
 
   // The operation table's layout, as the module gives it: each field's place in an
   // operation's numbers, by name, and how many numbers an operation has.
-  const opLayout = {
-    width: m.tris_op_fields(),
-    field: Object.fromEntries(
-      Array.from({ length: m.tris_op_fields() }, (_, k) => [string(m.tris_op_field_name(k)), k]),
-    ),
-  };
+  const opLayout = { width: m.tris_op_fields(), field: fieldsOf(m.tris_op_fields(), m.tris_op_field_name) };
 
   // The trace's operations, as one table of opLayout.width numbers each, copied out of
   // the module's memory; its calls, each with the one it was made from; its
@@ -164,6 +199,7 @@ async function openModule(base64) {
     return {
       table,
       layout: opLayout,
+      stateOf: (f) => stateOf(f, calls),
       count,
       calls,
       counts: { comparisons: m.tris_count_comparisons(), moves: m.tris_count_moves() },
@@ -207,7 +243,9 @@ async function openModule(base64) {
       try {
         put(entries);
         const why = string(m.tris_run(sort.index));
-        return why === null ? { rows: rows(sort), operations: operations() } : { message: why };
+        if (why !== null) return { message: why };
+        const made = operations();
+        return { rows: rows(sort, made.calls), operations: made };
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();

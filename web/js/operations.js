@@ -2,7 +2,8 @@
 // those the module recorded from rows[k].firstOp to rows[k].endOp - 1; "operation m of
 // step k" is the state once the first m of them are made (m = 0: the call has begun,
 // nothing done yet), replayed from the row before. Replaying the library's recorded
-// moves is all the page does with them: it never compares a value itself.
+// moves is all the page does with them: it never compares a value itself, and what the
+// routine's own variables hold it reads from the state recorded with each operation.
 /* global opKinds, placeNames, sceneOf, views, words */
 /* exported checkOperationLayout, innermostCall, openCallsAt, operationAt, operationSceneOf, operationsOf, placeWords, replay, stepCallAt */
 
@@ -22,14 +23,24 @@ const fieldsRead = [
   'bValue',
   'aId',
   'bId',
+  'holder',
+  'holeFirst',
+  'holeEnd',
+  'filledLeft',
+  'filledRight',
+  'keyId',
+  'keyValue',
+  'zoneCount',
+  'zonesFrom',
 ];
 function checkOperationLayout(layout) {
   const missing = fieldsRead.filter((name) => !(name in layout.field));
   if (missing.length) throw new Error(`the module's operations have no field ${missing.join(', ')}`);
 }
 
-// Operation o of the module's table ({ table, layout }), by name.
-function operationAt({ table, layout }, o) {
+// Operation o of the module's table ({ table, layout, stateOf }), by name, with the state
+// its routine holds once it is made.
+function operationAt({ table, layout, stateOf }, o) {
   const at = o * layout.width;
   const f = (name) => table[at + layout.field[name]];
   return {
@@ -41,6 +52,7 @@ function operationAt({ table, layout }, o) {
     length: f('length'),
     orEqual: f('orEqual') === 1,
     outcome: f('outcome') === 1,
+    state: stateOf(f),
   };
 }
 
@@ -91,10 +103,10 @@ function touched(op) {
 // further on: playing or stepping forward then replays one operation, not the whole step.
 let replayed = null;
 
-// The memory of step k after its first m operations: the array, the blocks ag and ad,
-// the key and the pivot, each element with its identity; and what the routine's own
-// variables are then, as its operations show them. What it returns is valid until the
-// next replay.
+// The memory of step k after its first m operations: the array and the blocks ag and
+// ad, each element with its identity; the last operation made, and the state the
+// routine then holds, as recorded (the step's own at its beginning). What it returns
+// is valid until the next replay.
 function replay(rows, operations, k, m) {
   const row = rows[k];
   if (!(
@@ -110,22 +122,12 @@ function replay(rows, operations, k, m) {
       operations,
       k,
       m: 0,
-      memory: { A: start.values.slice(), ag: [], ad: [], key: [], pivot: [] },
-      ids: { A: start.ids.slice(), ag: [], ad: [], key: [], pivot: [] },
-      state: {
-        exchanges: 0,
-        exchanged: null,
-        compared: null,
-        pending: false,
-        taken: { ag: 0, ad: 0 },
-        copied: { ag: 0, ad: 0 },
-        written: 0,
-        hole: null,
-        last: null,
-      },
+      memory: { A: start.values.slice(), ag: [], ad: [] },
+      ids: { A: start.ids.slice(), ag: [], ad: [] },
+      last: null,
     };
   }
-  const { memory, ids, state } = replayed;
+  const { memory, ids } = replayed;
   const moved = (from, to, n) => {
     const values = memory[from.in].slice(from.index, from.index + n);
     const who = ids[from.in].slice(from.index, from.index + n);
@@ -136,41 +138,25 @@ function replay(rows, operations, k, m) {
   };
   for (let o = row.firstOp + replayed.m; o < row.firstOp + m; o++) {
     const op = operationAt(operations, o);
-    state.last = op;
-    state.pending = false;
-    if (op.kind === 'compare') {
-      for (const p of [op.a, op.b]) {
-        if (p.in === 'pivot') {
-          memory.pivot[0] = p.value;
-          ids.pivot[0] = p.id;
-        }
-      }
-      if (op.a.in === 'A') state.compared = op.a.index;
-      state.pending = op.outcome;
-    } else if (op.kind === 'exchange') {
+    replayed.last = op;
+    // The key's and the pivot's values are the operation's own and the state's.
+    if (op.kind === 'exchange') {
       const [a, b] = [op.a, op.b];
       const [va, ia] = [memory[a.in][a.index], ids[a.in][a.index]];
       memory[a.in][a.index] = memory[b.in][b.index];
       ids[a.in][a.index] = ids[b.in][b.index];
       memory[b.in][b.index] = va;
       ids[b.in][b.index] = ia;
-      state.exchanges++;
-      state.exchanged = { a, b };
-    } else {
-      const n = op.kind === 'run' ? op.length : 1;
-      moved(op.a, op.b, n);
-      if (op.b.in === 'ag' || op.b.in === 'ad') state.copied[op.b.in] += n;
-      if (op.a.in === 'ag' || op.a.in === 'ad') state.taken[op.a.in] += n;
-      if (op.b.in === 'A' && (op.a.in === 'ag' || op.a.in === 'ad')) state.written += n;
-      // A key taken out leaves a hole where it was, each shift moves the
-      // hole down, and the key fills it.
-      if (op.b.in === 'key') state.hole = op.a.index;
-      else if (op.a.in === 'key') state.hole = null;
-      else if (op.a.in === 'A' && op.b.in === 'A') state.hole = op.a.index;
+    } else if (op.kind !== 'compare' && op.a.in in memory && op.b.in in memory) {
+      moved(op.a, op.b, op.kind === 'run' ? op.length : 1);
+    } else if (op.kind === 'move' && op.a.in === 'key') {
+      memory.A[op.b.index] = op.a.value;
+      ids.A[op.b.index] = op.a.id;
     }
   }
   replayed.m = m;
-  return { memory, ids, state };
+  const last = m === 0 ? null : replayed.last;
+  return { memory, ids, last, state: last === null ? row.begin : last.state };
 }
 
 // What operation m of step k shows: the scene the picture draws and the words; the
@@ -189,9 +175,8 @@ function operationSceneOf(sort, rows, operations, k, m) {
       words: '',
       line: null,
     };
-  const { memory, ids, state } = replay(rows, operations, k, m);
+  const { memory, ids, state, last: op } = replay(rows, operations, k, m);
   const values = memory.A;
-  const op = state.last;
   const marked = op ? touched(op) : [];
   const scene = {
     values,

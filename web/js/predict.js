@@ -255,7 +255,7 @@ function drawPredict(state, scene) {
       ['answerG', 'ag', 'g', middle - first],
       ['answerD', 'ad', 'd', size - middle],
     ].forEach(([id, block, head, n]) => {
-      const taken = held.taken[block];
+      const taken = held.cursors[head];
       $(id).hidden = taken >= n;
       $(id).dataset.place = `${block} ${taken}`;
       changeText(

@@ -22,46 +22,15 @@ const inRange = (row, k) => k >= row.first && k < row.size;
 // callOf is the line a routine's call begins on.
 const callOf = (routine, ...numbers) => `const auto call = probe.call(Routine::${routine}, ${numbers.join(', ')});`;
 
-// Lomuto's zones, as its invariant names them, in partition(A, first, size) once `state`
-// is reached, with i and j as the loop holds them before its next operation:
-// A[first .. i-1] <= pivot, A[i .. j-1] > pivot, the rest not yet examined, the pivot at
-// A[size-1] until its exchange puts it at i. An element is in its zone once it is
-// compared: one found <= pivot is so at A[j] until its exchange with A[i]; after one
-// found > pivot the loop moves j on. The zone not yet examined is named by its count of
-// elements, for the languages whose words agree with it.
-function partitionZones(row, state) {
-  const { first, size } = row.numbers;
-  // The exchange that takes the pivot from A[size-1] is the partition's last, and puts
-  // it at i; every one before it moved i on.
-  const placed = state.exchanged !== null && state.exchanged.b.index === size - 1;
-  const i = first + state.exchanges - (placed ? 1 : 0);
-  if (placed) {
-    return {
-      i,
-      j: null,
-      placed,
-      zones: [
-        [first, i, 'low', '<= pivot'],
-        [i, i + 1, 'pivotSlot', 'pivot'],
-        [i + 1, size, 'high', '> pivot'],
-      ],
-    };
-  }
-  const j = state.compared === null ? first : state.pending ? state.compared : state.compared + 1;
-  const found = state.pending ? j + 1 : j;
-  return {
-    i,
-    j,
-    placed,
-    zones: [
-      [first, i, 'low', '<= pivot'],
-      [i, j, 'high', '> pivot'],
-      [j, found, 'low', '<= pivot'],
-      [found, size - 1, 'todo', words.plural('pageNotExamined', size - 1 - found)],
-      [size - 1, size, 'pivotSlot', 'pivot'],
-    ],
-  };
-}
+// How each zone of the partition's invariant is drawn: its bars' role and its words;
+// the zone not yet examined is named by its count of elements, for the languages whose
+// words agree with it.
+const partitionZone = {
+  low: { role: 'low', words: () => '<= pivot' },
+  high: { role: 'high', words: () => '> pivot' },
+  todo: { role: 'todo', words: (n) => words.plural('pageNotExamined', n) },
+  pivot: { role: 'pivotSlot', words: () => 'pivot' },
+};
 
 // The questions of Predict (predict.js asks them), by kind, in each view: before an
 // operation, at a position `at` of a step ({ row, m, count, next, op(k), memory,
@@ -94,6 +63,9 @@ const nextWhere = (at, is, k = at.m) => {
 const moves = (op) => op.kind === 'move' || op.kind === 'run';
 const writesFromBlock = (op) => moves(op) && op.b.in === 'A' && (op.a.in === 'ag' || op.a.in === 'ad');
 const copiesIntoBlock = (op) => moves(op) && (op.b.in === 'ag' || op.b.in === 'ad');
+
+// How the merge's zones are drawn: the role of their bars.
+const mergeRole = { merged: 'in', copied: 'stale', todo: 'todo' };
 
 const views = {
   insertion: {
@@ -135,19 +107,21 @@ const views = {
     ],
     operationLayout: { key: true, zones: false, blocks: false },
     // The key is shown lifted until it lands, and over its place as it lands.
-    operationScene: (scene, { row, m, memory, ids, state, op, marked }) => {
+    operationScene: (scene, { row, m, state, marked }) => {
       const { i } = row.numbers;
       for (let x = 0; x < scene.values.length; x++) scene.roles[x] = x <= i ? 'in' : 'out';
-      const landing = op !== null && op.a.in === 'key';
-      const lifted = memory.key.length > 0 && state.hole !== null;
-      if (lifted) scene.roles[state.hole] = 'hole';
-      if (lifted || landing) {
-        const at = lifted ? state.hole : op.b.index;
-        scene.key = { value: memory.key[0], id: ids.key[0], at, marked: marked.some((p) => p.in === 'key') };
+      const { key, holes } = state;
+      const lifted = key !== null && holes.from < holes.to;
+      for (let x = holes.from; x < holes.to; x++) scene.roles[x] = 'hole';
+      // cle holds the key from its lift to the pass's end: lifted over its hole, then over
+      // the place it landed in.
+      if (key !== null) {
+        const at = state.cursors.j;
+        scene.key = { value: key.value, id: key.id, at, marked: marked.some((p) => p.in === 'key') };
         scene.pointers = [{ index: at, letter: 'j' }];
       }
       scene.detail = lifted
-        ? words.text('pageKeyLifted', i, memory.key[0], state.hole)
+        ? words.text('pageKeyLifted', i, key.value, holes.from)
         : m === 0
           ? words.text('pageKeyTaken', i, i - 1)
           : words.text('pageKeyLanded', i);
@@ -248,7 +222,14 @@ const views = {
     ],
     operationLayout: { key: false, zones: true, blocks: false },
     operationScene: (scene, { row, memory, state }) => {
-      const { i, j, placed, zones } = partitionZones(row, state);
+      const { i, j } = state.cursors;
+      const placed = j === null;
+      const zones = state.zones.map(({ from, to, kind }) => [
+        from,
+        to,
+        partitionZone[kind].role,
+        partitionZone[kind].words(to - from),
+      ]);
       for (const [from, to, role] of zones) for (let x = from; x < to; x++) scene.roles[x] = role;
       const parts = zones.filter(([from, to, role]) => to > from && role !== 'pivotSlot');
       scene.zones = parts.map(([from, to, kind, what]) => ({ from, to, kind, words: what }));
@@ -374,21 +355,21 @@ const views = {
       },
     ],
     operationLayout: { key: false, zones: false, blocks: true },
-    operationScene: (scene, { row, m, count, memory, ids, state }) => {
+    operationScene: (scene, { row, memory, ids, state }) => {
       const { first, middle, size } = row.numbers;
-      // Once the last operation is made the rest of the right run is in place, unwritten.
-      const out = m === count ? size : first + state.written;
-      // A place past out that is copied into its block is stale until written again: its
-      // element is the block's cell.
-      const copied = (x) => (x < middle ? x - first < state.copied.ag : x - middle < state.copied.ad);
-      for (let x = first; x < size; x++) scene.roles[x] = x < out ? 'in' : copied(x) ? 'stale' : 'todo';
+      const { g, d } = state.cursors;
+      // The merge's zones: merged, its holes (copied into a block, stale until written
+      // again: their elements are the blocks' cells), not yet copied. Once the left run
+      // is used up the merged zone is the whole range: the rest of the right run is in place.
+      for (const { from, to, kind } of state.zones) for (let x = from; x < to; x++) scene.roles[x] = mergeRole[kind];
+      const out = state.zones.find((z) => z.kind === 'merged').to;
       scene.blocks = [
         {
           name: 'ag',
           from: first,
           size: middle - first,
-          copied: state.copied.ag,
-          head: state.taken.ag,
+          copied: state.filled.ag,
+          head: g,
           values: memory.ag,
           ids: ids.ag,
         },
@@ -396,22 +377,19 @@ const views = {
           name: 'ad',
           from: middle,
           size: size - middle,
-          copied: state.copied.ad,
-          head: state.taken.ad,
+          copied: state.filled.ad,
+          head: d,
           values: memory.ad,
           ids: ids.ad,
         },
       ];
-      if (out < size) scene.pointers = [{ index: out, letter: 'out' }];
+      if (out < size) scene.pointers = [{ index: state.cursors.out, letter: 'out' }];
       // ag's words begin the sentence.
       const head = (say, name, taken, n) => (taken < n ? say('pageHead', name, taken) : say('pageUsedUp', name));
-      const copying = state.copied.ag < middle - first || state.copied.ad < size - middle;
-      const heads = [
-        head(words.sentence, 'ag', state.taken.ag, middle - first),
-        head(words.text, 'ad', state.taken.ad, size - middle),
-      ];
+      const copying = state.filled.ag < middle - first || state.filled.ad < size - middle;
+      const heads = [head(words.sentence, 'ag', g, middle - first), head(words.text, 'ad', d, size - middle)];
       scene.detail = copying
-        ? words.text('pageCopying', state.copied.ag, middle - first, state.copied.ad, size - middle)
+        ? words.text('pageCopying', state.filled.ag, middle - first, state.filled.ad, size - middle)
         : out === first
           ? words.text('pageNothingMerged', ...heads, out)
           : out < size
@@ -430,7 +408,7 @@ const views = {
         asks: (at) => {
           if (at.next === null || copiesIntoBlock(at.next)) return false;
           const { first, middle, size } = at.row.numbers;
-          if (at.state.taken.ag >= middle - first || at.state.taken.ad >= size - middle) return false;
+          if (at.state.cursors.g >= middle - first || at.state.cursors.d >= size - middle) return false;
           if (at.m > 0 && !copiesIntoBlock(at.op(at.m - 1)) && !writesFromBlock(at.op(at.m - 1))) return false;
           return nextWhere(at, writesFromBlock) !== null;
         },
@@ -438,7 +416,7 @@ const views = {
           const { at: k, op } = nextWhere(at, writesFromBlock);
           return { at: k, place: `${op.a.in} ${op.a.index}` };
         },
-        question: ({ row, state }) => words.text('pageAskNext', row.numbers.first + state.written),
+        question: ({ state }) => words.text('pageAskNext', state.cursors.out),
         reason: (at, { at: k }) => {
           const op = at.op(k);
           // Asked while both blocks hold elements, the write follows the heads' comparison.
