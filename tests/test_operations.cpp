@@ -2,6 +2,7 @@
 // against what they must be: replayed on the input they give the library's own rows, and
 // their numbers equal truths worked out from the input alone.
 #include "each_sort.hpp"
+#include "record.hpp"
 #include "reference.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -870,6 +871,28 @@ std::string disagreement(const trace::Trace& t, const trace::State& s, const Rep
     return "";
 }
 
+// The memory that memoryAt makes again for a position is the one the replay reached:
+// the array, and each block's cells written so far.
+void expectMemoryAt(const trace::Trace& t, std::size_t o, const Replay& replay) {
+    const auto row = std::find_if(t.rows.begin(), t.rows.end(), [o](const Row& r) {
+        return r.kind == Row::Kind::Step && r.firstOp <= o && o < r.endOp;
+    });
+    ASSERT_NE(row, t.rows.end());
+    const trace::Memory memory =
+        trace::memoryAt(t, static_cast<std::size_t>(row - t.rows.begin()), o + 1 - row->firstOp);
+    ASSERT_EQ(memory.A.values, replay.values()) << "operation " << o;
+    ASSERT_EQ(memory.A.ids, replay.ids()) << "operation " << o;
+    for (const auto& [in, cells] :
+         {std::pair{Place::In::Left, &memory.ag}, std::pair{Place::In::Right, &memory.ad}}) {
+        for (std::size_t k = 0; k < cells->ids.size(); ++k) {
+            if (cells->ids[k] != trace::none) {
+                ASSERT_EQ(cells->ids[k], replay.block(in).at(k).id) << "operation " << o;
+                ASSERT_EQ(cells->values[k], replay.block(in).at(k).value) << "operation " << o;
+            }
+        }
+    }
+}
+
 class StatesOf : public SortTest {};
 INSTANTIATE_TEST_SUITE_P(Sorts, StatesOf, eachSort(), sortName);
 
@@ -887,6 +910,7 @@ TEST_P(StatesOf, AgreeWithTheMemoryTheOperationsLeaveOnRandomInputs) {
                             t.operations[o + 1].state.holder == t.operations[o].state.holder
                         ? &t.operations[o + 1]
                         : nullptr;
+                expectMemoryAt(t, o, replay);
                 ASSERT_EQ(disagreement(t, t.operations[o].state, replay, next), "")
                     << shapeName(shape) << " n=" << n << ", operation " << o << ": "
                     << trace::operationWords(t.operations[o]) << "; "

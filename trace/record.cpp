@@ -1,7 +1,10 @@
 // record.cpp - a trace as JSON, and the description of a sort's steps.
 #include "record.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
+#include <utility>
 
 namespace trace {
 
@@ -38,6 +41,56 @@ std::string_view placeName(Place::In in) {
 std::string_view kindName(Operation::Kind kind) {
     constexpr std::string_view names[] = {"compare", "move", "exchange", "run"};
     return names[static_cast<std::size_t>(kind)];
+}
+
+Memory memoryAt(const Trace& t, std::size_t r, std::size_t m) {
+    const Row& row   = t.rows.at(r);
+    const Row& start = row.kind == Row::Kind::Step ? t.rows[r - 1] : row;
+    Memory memory;
+    memory.A         = {start.values, start.ids};
+    const auto cells = [&memory](const Place& p) -> Memory::Cells& {
+        return p.in == Place::In::Left    ? memory.ag
+               : p.in == Place::In::Right ? memory.ad
+                                          : memory.A;
+    };
+    const auto room = [](Memory::Cells& c, std::size_t end) {
+        if (c.values.size() < end) {
+            c.values.resize(end, 0);
+            c.ids.resize(end, none);
+        }
+    };
+    const auto held = [](const Place& p) {
+        return p.in == Place::In::Key || p.in == Place::In::Pivot;
+    };
+    const std::size_t end = row.firstOp + std::min(m, row.endOp - row.firstOp);
+    for (std::size_t o = row.firstOp; o < end; ++o) {
+        const Operation& op = t.operations[o];
+        if (op.kind == Operation::Kind::Compare || op.b.in == Place::In::Key) {
+            continue; // nothing moves, or the key is lifted: its place keeps its element
+        }
+        Memory::Cells& to = cells(op.b);
+        room(to, op.b.index + op.count);
+        if (held(op.a)) { // the key lands
+            to.values[op.b.index] = op.valueA;
+            to.ids[op.b.index]    = op.idA;
+            continue;
+        }
+        Memory::Cells& from = cells(op.a);
+        if (op.kind == Operation::Kind::Exchange) {
+            std::swap(from.values[op.a.index], to.values[op.b.index]);
+            std::swap(from.ids[op.a.index], to.ids[op.b.index]);
+            continue;
+        }
+        // A run may overlap its destination (std::move_backward): it is read whole first.
+        const auto at = static_cast<std::ptrdiff_t>(op.a.index);
+        const auto n  = static_cast<std::ptrdiff_t>(op.count);
+        const std::vector<long> values(from.values.begin() + at, from.values.begin() + at + n);
+        const std::vector<std::size_t> ids(from.ids.begin() + at, from.ids.begin() + at + n);
+        std::copy(values.begin(), values.end(),
+                  to.values.begin() + static_cast<std::ptrdiff_t>(op.b.index));
+        std::copy(ids.begin(), ids.end(), to.ids.begin() + static_cast<std::ptrdiff_t>(op.b.index));
+    }
+    return memory;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trace {
 
@@ -25,6 +26,22 @@ std::string_view apartName(RoutineInfo::Apart apart);
 // The names that the record gives places, operations, rows and a routine's blocks.
 std::string_view placeName(Place::In in);        // "A", "ag", "ad", "key", "pivot"
 std::string_view kindName(Operation::Kind kind); // "compare", "move", "exchange", "run"
+
+// What a step's operations leave part way: the array A and a merge's blocks ag and ad,
+// each cell's value and the identity of its element (none for a cell not yet written).
+// The key and the pivot are the state's and the operations' (State, Operation).
+struct Memory {
+    struct Cells {
+        std::vector<long> values;
+        std::vector<std::size_t> ids;
+    };
+    Cells A, ag, ad;
+};
+
+// The memory of row r's step once its first m operations are made (all of them if it
+// has fewer), made again from the row before by those operations; for the input and
+// sorted rows, their own.
+Memory memoryAt(const Trace& t, std::size_t r, std::size_t m);
 
 // The trace as one line of JSON, the same in every language: its sort's description
 // ("sort": name, title, what a step is, its columns and what each is, its routines with

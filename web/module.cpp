@@ -568,7 +568,12 @@ TRIS_EXPORT(tris_op_field_name) const char* tris_op_field_name(int k) {
     if (k < 0 || k >= tris_op_fields()) {
         return nullptr;
     }
-    return k < opFieldCount ? opFields[k].name : stateFields[k - opFieldCount].name;
+    if (k < opFieldCount) {
+        const OpField& field = opFields[k];
+        return field.name;
+    }
+    const StateField& field = stateFields[k - opFieldCount];
+    return field.name;
 }
 TRIS_EXPORT(tris_op_table) const int* tris_op_table() {
     opTable.clear();
@@ -597,6 +602,35 @@ TRIS_EXPORT(tris_row_state_table) const int* tris_row_state_table() {
         putState(r.begin, std::back_inserter(rowStateTable));
     }
     return rowStateTable.data();
+}
+
+namespace {
+std::vector<int> memoryTable;
+} // namespace
+
+// The memory of row r's step once its first m operations are made (trace::memoryAt): the
+// sizes of A, ag and ad, then the values of each, then the identities of each (-1 for a
+// cell not yet written). Null for a bad row; valid until the next call of it.
+TRIS_EXPORT(tris_memory) const int* tris_memory(int r, int m) {
+    if (!rowExists(r) || m < 0) {
+        return nullptr;
+    }
+    const trace::Memory memory =
+        trace::memoryAt(current, static_cast<std::size_t>(r), static_cast<std::size_t>(m));
+    const trace::Memory::Cells* const all[] = {&memory.A, &memory.ag, &memory.ad};
+    memoryTable.clear();
+    const auto out = std::back_inserter(memoryTable);
+    std::transform(std::begin(all), std::end(all), out,
+                   [](const auto* cells) { return static_cast<int>(cells->values.size()); });
+    for (const auto* cells : all) {
+        std::transform(cells->values.begin(), cells->values.end(), out,
+                       [](long v) { return static_cast<int>(v); });
+    }
+    for (const auto* cells : all) {
+        std::transform(cells->ids.begin(), cells->ids.end(), out,
+                       [](std::size_t id) { return indexOrMinusOne(id); });
+    }
+    return memoryTable.data();
 }
 
 // The names of routine k's cursors, 0 .. tris_routine_cursor_count(k) - 1, in the order

@@ -176,6 +176,25 @@ async function openModule(base64) {
   // operation's numbers, by name, and how many numbers an operation has.
   const opLayout = { width: m.tris_op_fields(), field: fieldsOf(m.tris_op_fields(), m.tris_op_field_name) };
 
+  // The memory of row k's step once its first `made` operations are made, as the module
+  // makes it again from the operations: { memory, ids }, each of A, ag and ad.
+  const memoryAt = (k, made) => {
+    const at = m.tris_memory(k, made); // may grow the memory: the buffer is taken after it
+    const names = ['A', 'ag', 'ad'];
+    const sizes = Array.from(new Int32Array(m.memory.buffer, at, names.length));
+    const total = sizes.reduce((sum, size) => sum + size, 0);
+    const cells = new Int32Array(m.memory.buffer, at + 4 * names.length, 2 * total);
+    const part = (from) => {
+      const found = {};
+      names.forEach((name, x) => {
+        found[name] = Array.from(cells.subarray(from, from + sizes[x]));
+        from += sizes[x];
+      });
+      return found;
+    };
+    return { memory: part(0), ids: part(total) };
+  };
+
   // The trace's operations, as one table of opLayout.width numbers each, copied out of
   // the module's memory; its calls, each with the one it was made from; its
   // counts; and what each sort would count on the same values.
@@ -200,6 +219,7 @@ async function openModule(base64) {
       table,
       layout: opLayout,
       stateOf: (f) => stateOf(f, calls),
+      memoryAt,
       count,
       calls,
       counts: { comparisons: m.tris_count_comparisons(), moves: m.tris_count_moves() },

@@ -1,11 +1,11 @@
 // operations.js - what a step shows operation by operation. Step k's operations are
 // those the module recorded from rows[k].firstOp to rows[k].endOp - 1; "operation m of
 // step k" is the state once the first m of them are made (m = 0: the call has begun,
-// nothing done yet), replayed from the row before. Replaying the library's recorded
-// moves is all the page does with them: it never compares a value itself, and what the
-// routine's own variables hold it reads from the state recorded with each operation.
+// nothing done yet). The page works out nothing from them: the memory at each position
+// is the module's, and what the routine's own variables hold is the state recorded with
+// each operation.
 /* global opKinds, placeNames, sceneOf, views, words */
-/* exported checkOperationLayout, innermostCall, openCallsAt, operationAt, operationSceneOf, operationsOf, placeWords, replay, stepCallAt */
+/* exported checkOperationLayout, innermostCall, openCallsAt, operationAt, operationSceneOf, operationsOf, placeWords, positionAt, stepCallAt */
 
 // The fields of an operation that the page reads; the module's table must have each.
 const fieldsRead = [
@@ -99,64 +99,14 @@ function touched(op) {
   return places;
 }
 
-// The last replay, which the next one goes on from when it is of the same step and
-// further on: playing or stepping forward then replays one operation, not the whole step.
-let replayed = null;
-
-// The memory of step k after its first m operations: the array and the blocks ag and
-// ad, each element with its identity; the last operation made, and the state the
-// routine then holds, as recorded (the step's own at its beginning). What it returns
-// is valid until the next replay.
-function replay(rows, operations, k, m) {
+// Where step k stands after its first m operations: the memory the module makes again
+// from them (the array and the blocks ag and ad, each element with its identity), the
+// last operation made, and the state the routine then holds, as recorded (the step's
+// own at its beginning).
+function positionAt(rows, operations, k, m) {
   const row = rows[k];
-  if (!(
-    replayed &&
-    replayed.rows === rows &&
-    replayed.operations === operations &&
-    replayed.k === k &&
-    replayed.m <= m
-  )) {
-    const start = rows[k - 1];
-    replayed = {
-      rows,
-      operations,
-      k,
-      m: 0,
-      memory: { A: start.values.slice(), ag: [], ad: [] },
-      ids: { A: start.ids.slice(), ag: [], ad: [] },
-      last: null,
-    };
-  }
-  const { memory, ids } = replayed;
-  const moved = (from, to, n) => {
-    const values = memory[from.in].slice(from.index, from.index + n);
-    const who = ids[from.in].slice(from.index, from.index + n);
-    for (let x = 0; x < n; x++) {
-      memory[to.in][to.index + x] = values[x];
-      ids[to.in][to.index + x] = who[x];
-    }
-  };
-  for (let o = row.firstOp + replayed.m; o < row.firstOp + m; o++) {
-    const op = operationAt(operations, o);
-    replayed.last = op;
-    // The key's and the pivot's values are the operation's own and the state's.
-    if (op.kind === 'exchange') {
-      const [a, b] = [op.a, op.b];
-      const [va, ia] = [memory[a.in][a.index], ids[a.in][a.index]];
-      memory[a.in][a.index] = memory[b.in][b.index];
-      ids[a.in][a.index] = ids[b.in][b.index];
-      memory[b.in][b.index] = va;
-      ids[b.in][b.index] = ia;
-    } else if (op.kind !== 'compare' && op.a.in in memory && op.b.in in memory) {
-      moved(op.a, op.b, op.kind === 'run' ? op.length : 1);
-    } else if (op.kind === 'move' && op.a.in === 'key') {
-      memory.A[op.b.index] = op.a.value;
-      ids.A[op.b.index] = op.a.id;
-    }
-  }
-  replayed.m = m;
-  const last = m === 0 ? null : replayed.last;
-  return { memory, ids, last, state: last === null ? row.begin : last.state };
+  const last = m === 0 ? null : operationAt(operations, row.firstOp + m - 1);
+  return { ...operations.memoryAt(k, m), last, state: last === null ? row.begin : last.state };
 }
 
 // What operation m of step k shows: the scene the picture draws and the words; the
@@ -175,7 +125,7 @@ function operationSceneOf(sort, rows, operations, k, m) {
       words: '',
       line: null,
     };
-  const { memory, ids, state, last: op } = replay(rows, operations, k, m);
+  const { memory, ids, state, last: op } = positionAt(rows, operations, k, m);
   const values = memory.A;
   const marked = op ? touched(op) : [];
   const scene = {

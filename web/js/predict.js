@@ -4,7 +4,7 @@
 // operation, read from the trace, never worked out here. The questions settled, the
 // first answers (the score) and the verdict on show are part of the page's one state
 // (state.predict); the render draws them with the rest.
-/* global $, operationAt, operationsOf, placeWords, replay, views, words */
+/* global $, operationAt, operationsOf, placeWords, positionAt, views, words */
 /* exported drawPredict, focusQuestion, makePredict, newPredict, noteShown, questionAt */
 
 // Predict's part of the state. It belongs to the trace: the same trace anew (the same
@@ -41,7 +41,7 @@ const say = {
 function positionOf({ rows, operations, step, op: m }) {
   const row = rows[step];
   const count = operationsOf(row);
-  const { memory, state } = replay(rows, operations, step, m);
+  const { memory, state } = positionAt(rows, operations, step, m);
   const op = (k) => operationAt(operations, row.firstOp + k);
   return { row, m, count, next: m < count ? op(m) : null, op, memory, state, say };
 }
