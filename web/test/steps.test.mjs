@@ -1,8 +1,8 @@
-// steps.test.mjs - the page stepping by operation, against the native tris_trace --ops
-// and --counts on the same values: at every operation of every step, the bars, cells
-// and key marked in the picture are the operation's places; partition's i, j, zones and
-// pivot, fusion's heads, the place it writes and the places it emptied, and the lifted
-// key and its hole stand where the native operations put them, the places with no
+// steps.test.mjs - the page stepping by operation, against the native tris_trace --ops,
+// --json and --counts on the same values: at every operation of every step, the bars,
+// cells and key marked in the picture are the operation's places; partition's i, j,
+// zones and pivot, fusion's heads, the place it writes and the places it emptied, and
+// the lifted key and its hole stand where the native record's states put them, the places with no
 // element drawn empty; the listing's highlighted line is the operation's line of
 // src/tris.cpp and holds its code; the calls open are the native ones, innermost last;
 // the counts so far and in all are the native counts; at the end of each step the array
@@ -24,146 +24,84 @@ function codeOf(words) {
   return /probe\.(lift|move|move_backward|copy)\(/;
 }
 
-// What the routine's own variables are after each operation of a step, worked out from
-// the native operations alone (and the pivot's value from the native row before the
-// step): each is what the picture must show, as readOperation reads it; `roles` are the
-// bars' roles, with 'hole' and 'stale' for places drawn empty. Which variables a step
-// has is read from what the module says its routine holds apart (below).
-const at = (words) =>
-  [...words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. \d+)?\]/g)].map(([, name, k]) => [name, Number(k)]);
-// A call's numbers after the array, by what the module says each of its sort's columns is:
-// "partition(A, 0, 8) -> 4" is { first: 0, end: 8 }.
-function numbersOf(sort, step) {
-  const numbers = (/\((?:A, )?([\d, ]+)\)/.exec(step.call)?.[1] ?? '').split(', ').map(Number);
-  const { meanings } = sortNamed(sort);
-  return Object.fromEntries(numbers.map((n, k) => [meanings[k], n]));
-}
+// What the routine's own variables are after each operation of a step, as the native
+// record (tris_trace --json) holds them: `states` are the step's, as it begins and once
+// each operation is made; each is what the picture must show, as readOperation reads it;
+// `roles` are the bars' roles, with 'hole' and 'stale' for places drawn empty. Which
+// variables a step has is read from what the module says its routine holds apart
+// (below). The record's states are held to the operations natively (test_operations.cpp).
+// A step's numbers by what the record says each of its sort's columns is: first, end,
+// split, ...
+const numbersOf = (record, row) => Object.fromEntries(record.sort.columns.map((c, k) => [c.is, row.numbers[k]]));
 const span = (a, b) => (a === b - 1 ? `A[${a}]` : `A[${a} .. ${b - 1}]`);
+const zoneAt = (state, x) => state.zones.find((z) => x >= z.from && x < z.to);
 
 // A step that compares with the pivot: partition's i and j as its loop holds them before
-// its next operation, Lomuto's zones with each element in its zone once it is compared,
-// and the pivot P where it waits or where its exchange put it.
-function pivotVariables(sort, step, earlier) {
-  const { first, end } = numbersOf(sort, step);
-  const n = step.operations.length;
-  const shown = [];
+// its next operation, Lomuto's zones, and the pivot P where it waits or where its
+// exchange put it.
+function pivotVariables({ first, end }, states, earlier) {
   const pivot = earlier[end - 1];
-  let exchanges = 0;
-  let compared = null;
-  let pending = false;
-  let placed = false;
-  for (let m = 0; m <= n; m++) {
-    const words = m > 0 ? step.operations[m - 1].words : '';
-    if (words.startsWith('compare')) [compared, pending] = [at(words)[0][1], words.endsWith('yes')];
-    if (words.startsWith('exchange')) {
-      pending = false;
-      if (at(words)[1][1] === end - 1) placed = true;
-      else exchanges++;
-    }
-    const i = first + exchanges;
-    // After a comparison found "no" the loop moves j on; after "yes" it holds j for
-    // the exchange, then moves i and j on.
-    const j = compared === null ? first : pending ? compared : compared + 1;
-    const zones = placed
-      ? [
-          ['low', first, i],
-          ['high', i + 1, end],
-        ]
-      : [
-          ['low', first, i],
-          ['high', i, j],
-          ['low', j, pending ? j + 1 : j],
-          ['todo', pending ? j + 1 : j, end - 1],
-        ];
-    const parts = zones.filter(([, a, b]) => b > a);
+  return states.map((state) => {
+    const { i, j } = state.cursors;
+    const placed = j === null;
+    const parts = state.zones.filter((z) => z.kind !== 'pivot' && z.to > z.from);
+    const slot = state.zones.find((z) => z.kind === 'pivot').from;
     const roles = earlier.map((_, x) =>
-      x < first || x >= end
-        ? 'out'
-        : x === (placed ? i : end - 1)
-          ? 'pivotSlot'
-          : parts.find(([, a, b]) => x >= a && x < b)[0],
+      x < first || x >= end ? 'out' : zoneAt(state, x).kind === 'pivot' ? 'pivotSlot' : zoneAt(state, x).kind,
     );
     const named = { low: '<= pivot', high: '> pivot', todo: 'not yet examined' };
-    const spans = parts.map(([kind, a, b]) => `${span(a, b)} ${named[kind]}`).join(', ');
-    assert.ok(i <= j || placed, `${step.call}: i ${i} > j ${j}`);
-    shown.push({
+    const spans = parts.map((z) => `${span(z.from, z.to)} ${named[z.kind]}`).join(', ');
+    assert.ok(placed || i <= j, `i ${i} > j ${j}`);
+    return {
       pointers: placed ? [`i ${i}`] : i === j ? [`i j ${i}`] : [`i ${i}`, `j ${j}`],
-      zones: parts.map((z) => z.join(' ')),
-      marks: [`P ${placed ? i : end - 1}`],
+      zones: parts.map((z) => `${z.kind} ${z.from} ${z.to}`),
+      marks: [`P ${slot}`],
       roles,
       detail: placed
         ? `The pivot is in its final place, A[${i}]; ${spans}.`
         : `i = ${i}, j = ${j}: ${spans}; the pivot ${pivot} waits at A[${end - 1}].`,
-    });
-  }
-  return shown;
+    };
+  });
 }
 
 // A step that moves through the blocks ag and ad: fusion's heads, the place it writes,
 // and the places copied into a block and not yet written back (stale).
-function blockVariables(sort, step, earlier) {
-  const { first, split: middle, end } = numbersOf(sort, step);
-  const n = step.operations.length;
-  const shown = [];
-  const taken = { ag: 0, ad: 0 };
-  const copied = { ag: 0, ad: 0 };
-  let written = 0;
-  for (let m = 0; m <= n; m++) {
-    const words = m > 0 ? step.operations[m - 1].words : '';
-    const count = Number(/\((\d+) elements?\)$/.exec(words)?.[1] ?? 1);
-    const move = /^move (A|ag|ad)\[[\d .]+\](?:=-?\d+)? -> (A|ag|ad)\[/.exec(words);
-    if (move && move[2] !== 'A') copied[move[2]] += count;
-    if (move && move[1] !== 'A') {
-      taken[move[1]] += count;
-      written += count;
-    }
+function blockVariables({ first, split: middle, end }, states, earlier) {
+  const role = { merged: 'in', copied: 'stale', todo: 'todo' };
+  return states.map((state) => {
+    const { g, d, out } = state.cursors;
     const heads = [];
-    if (copied.ag === middle - first && taken.ag < middle - first) heads.push(`g ${first + taken.ag}`);
-    if (copied.ad === end - middle && taken.ad < end - middle) heads.push(`d ${middle + taken.ad}`);
-    // Once the last operation is made, what is left of the right run is in place.
-    const out = m < n ? first + written : end;
-    const inBlock = (x) => (x < middle ? x - first < copied.ag : x - middle < copied.ad);
-    const roles = earlier.map((_, x) =>
-      x < first || x >= end ? 'out' : x < out ? 'in' : inBlock(x) ? 'stale' : 'todo',
-    );
-    shown.push({ pointers: out < end ? [`out ${out}`] : [], heads, marks: [], roles });
-  }
-  return shown;
+    if (state.filled[0] === middle - first && g < middle - first) heads.push(`g ${first + g}`);
+    if (state.filled[1] === end - middle && d < end - middle) heads.push(`d ${middle + d}`);
+    // Once the left run is used up, what is left of the right run is in place.
+    const merged = state.zones.find((z) => z.kind === 'merged').to;
+    const roles = earlier.map((_, x) => (x < first || x >= end ? 'out' : role[zoneAt(state, x).kind]));
+    return { pointers: merged < end ? [`out ${out}`] : [], heads, marks: [], roles };
+  });
 }
 
-// A step that lifts a key: the key's column while it is lifted and the hole it leaves,
+// A step that lifts a key: the key's column while cle holds it and the hole it leaves,
 // until it lands.
-function keyVariables(sort, step, earlier) {
-  const i = Number(/^pass (\d+)/.exec(step.call)[1]);
-  const n = step.operations.length;
-  const shown = [];
-  let hole = null;
-  let key = null;
-  for (let m = 0; m <= n; m++) {
-    const words = m > 0 ? step.operations[m - 1].words : '';
-    let column = hole;
-    const lifted = /^move A\[\d+\]=(-?\d+) -> key$/.exec(words);
-    if (lifted) {
-      hole = column = at(words)[0][1];
-      key = lifted[1];
-    } else if (/^move key /.test(words)) [hole, column] = [null, at(words)[0][1]];
-    else if (/^move A\[/.test(words)) hole = column = at(words)[0][1];
+function keyVariables(numbers, states, earlier) {
+  return states.map((state, m) => {
+    const { i, j } = state.cursors;
+    const hole = state.holes.length ? state.holes[0] : null;
+    const column = state.key === null ? null : j;
     const roles = earlier.map((_, x) => (x === hole ? 'hole' : x <= i ? 'in' : 'out'));
     const detail =
       m === 0
         ? `Pass ${i}: A[0 .. ${i - 1}] is sorted; the key is A[${i}].`
         : hole !== null
-          ? `Pass ${i}: the key ${key}, lifted from A[${i}], waits above the hole at A[${hole}]; the elements > key move up one place.`
+          ? `Pass ${i}: the key ${state.key.value}, lifted from A[${i}], waits above the hole at A[${hole}]; the elements > key move up one place.`
           : `Pass ${i}: the key has landed; A[0 .. ${i}] is sorted.`;
-    shown.push({
+    return {
       key: column === null ? [] : [column],
       pointers: column === null ? [] : [`j ${column}`],
       marks: [],
       roles,
       detail,
-    });
-  }
-  return shown;
+    };
+  });
 }
 
 // The variables of a sort's steps, by what the module says its step routine holds apart
@@ -184,12 +122,16 @@ function variablesFor(sort) {
     holds.length === 1 && unknown.length === 0,
     `${sort}: the test knows no variables for a step that holds ${holds.join(' and ') || 'nothing'} apart from the array`,
   );
-  return (step, earlier) => {
+  // Step k of the record: its row k + 1, its states as it begins and after each operation.
+  return (step, earlier, record, k) => {
     const named = Object.keys(variablesByHolding).filter((h) =>
       step.operations.some((op) => variablesByHolding[h][0].test(op.words)),
     );
     assert.deepEqual(named, holds, `${sort}: ${step.call}: the places its operations name, and what its step holds`);
-    return variablesByHolding[holds[0]][1](sort, step, earlier);
+    const row = record.rows[k + 1];
+    const states = [row.begin, ...record.operations.slice(row.firstOp, row.endOp).map((op) => op.state)];
+    assert.equal(states.length, step.operations.length + 1, `${sort}: ${step.call}: the record's operations`);
+    return variablesByHolding[holds[0]][1](numbersOf(record, row), states, earlier);
   };
 }
 
@@ -248,6 +190,7 @@ for (const sort of sortNames) {
       const what = `${sort} on ${name}`;
       const rows = oracle(sort, values);
       const steps = nativeSteps(sort, values);
+      const record = JSON.parse(native(['--json', sort, ...values.map(String)]));
       const text = native(['--counts', sort, ...values.map(String)]);
       const all = [Number(/^comparisons +(\d+)$/m.exec(text)[1]), Number(/^element moves +(\d+) /m.exec(text)[1])];
       assert.equal(steps.length, rows.length - 2, `${what}: steps`);
@@ -273,7 +216,7 @@ for (const sort of sortNames) {
       };
       steps.forEach((step, k) => {
         const n = step.operations.length;
-        const variables = variablesOf(step, rows[k].values);
+        const variables = variablesOf(step, rows[k].values, record, k);
         const pivotSlot = pivotSlotOf(step);
         for (let m = 0; m <= n; m++) {
           const s = shown[seen++];
