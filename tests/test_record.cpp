@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <map>
@@ -293,6 +294,31 @@ TEST_P(RecordOf, DescribesItsSortsStepAndRoutines) {
         EXPECT_EQ(r["first"].index<std::size_t>(), info->first);
         EXPECT_EQ(r["end"].index<std::size_t>(), info->end);
         EXPECT_EQ(r["split"].index<std::size_t>(), info->split);
+    }
+}
+
+// The record writes its strings as they are: none of the tables' names holds a
+// character that JSON would escape.
+TEST(Record, NamesNothingThatJsonEscapes) {
+    const auto plain = [](std::string_view s) {
+        return std::none_of(s.begin(), s.end(), [](char c) {
+            return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        });
+    };
+    for (const trace::SortInfo& s : trace::sorts) {
+        EXPECT_TRUE(plain(s.name) && plain(s.title)) << s.name;
+        for (std::size_t k = 0; k < s.columns.size(); ++k) {
+            EXPECT_TRUE(plain(s.columns[k]) && plain(trace::columnMeaning(s, k))) << s.name;
+        }
+    }
+    for (const trace::RoutineInfo& r : trace::routines) {
+        EXPECT_TRUE(plain(r.name));
+        for (const std::string_view c : trace::cursorNames(r.routine)) {
+            EXPECT_TRUE(plain(c)) << r.name;
+        }
+    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(trace::ZoneKind::count); ++k) {
+        EXPECT_TRUE(plain(trace::zoneName(static_cast<trace::ZoneKind>(k))));
     }
 }
 

@@ -159,21 +159,11 @@ class Writer {
         }
         first_ = false;
     }
+    // The record's strings are names from the sorts' and routines' tables, which hold no
+    // character that JSON escapes (test_record.cpp checks them).
     void quoted(std::string_view s) {
         out += '"';
-        for (const char c : s) {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += c;
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                constexpr char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[(c >> 4) & 0xf];
-                out += hex[c & 0xf];
-            } else {
-                out += c;
-            }
-        }
+        out += s;
         out += '"';
     }
     bool first_ = true;
