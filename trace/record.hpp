@@ -43,6 +43,10 @@ struct Memory {
 // sorted rows, their own.
 Memory memoryAt(const Trace& t, std::size_t r, std::size_t m);
 
+// The same memory taken on from operation `from` of row r's step, which it holds, to
+// operation `to`: stepping forward makes one operation again, not the whole step.
+void advance(const Trace& t, std::size_t r, std::size_t from, std::size_t to, Memory& memory);
+
 // The trace as one line of JSON, the same in every language: its sort's description
 // ("sort": name, title, what a step is, its columns and what each is, its routines with
 // their ranges' positions and the names of their cursors), then "rows", "calls",

@@ -48,6 +48,7 @@ namespace {
 [[maybe_unused]] const std::new_handler noHandlerBefore = std::set_new_handler(outOfMemory);
 
 trace::Trace current;
+std::size_t traced = 0;     // how many traces were made: tells the memory of one from the next's
 std::vector<char> input;    // the entries' lengths, 4 bytes each, then their texts
 std::size_t inputCount = 0; // how many entries input holds
 std::string answer;         // the last string handed back
@@ -295,6 +296,7 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
         return handBack(std::string(language.text(trace::Msg::pageNoValue)));
     }
     current = trace::traceOf(sortAt(s).sort, values);
+    ++traced;
     return nullptr;
 }
 
@@ -509,8 +511,7 @@ template <std::size_t k> int zoneKind(const trace::State& s) {
     return static_cast<int>(s.zoneKinds[k]);
 }
 
-// The state's layout, after an operation's fields in the operation table and alone in
-// the rows' table of the states their steps begin with: the call holding it (-1 for
+// The state's layout, as tris_op_state and tris_row_state give it: the call holding it (-1 for
 // none), its cursors, named by tris_routine_cursor of that call's routine (-1 for a
 // cursor that holds nothing), the holes A[holeFirst .. holeEnd-1], the cells of ag and
 // ad filled, the key's identity (-1 for none) and value, and zoneCount zones, one after
@@ -550,7 +551,7 @@ template <class Out> void putState(const trace::State& s, Out out) {
 }
 
 std::vector<int> opTable;
-std::vector<int> rowStateTable;
+std::vector<int> stateTable;
 trace::Counts totals;
 
 } // namespace
@@ -559,53 +560,61 @@ trace::Counts totals;
 // for a page that reads them all at once, field k named by tris_op_field_name(k): kind
 // (0 compare, 1 move, 2 exchange, 3 run), line, call, the place of a (in, index), the
 // place of b (in, index), length, orEqual, outcome, value at a, value at b, id at a, id
-// at b; then the state its routine holds once it is made (stateFields). Valid until the
-// next trace.
+// at b. Valid until the next trace.
 TRIS_EXPORT(tris_op_fields) int tris_op_fields() {
-    return opFieldCount + stateFieldCount;
+    return opFieldCount;
 }
 TRIS_EXPORT(tris_op_field_name) const char* tris_op_field_name(int k) {
-    if (k < 0 || k >= tris_op_fields()) {
+    if (k < 0 || k >= opFieldCount) {
         return nullptr;
     }
-    if (k < opFieldCount) {
-        const OpField& field = opFields[k];
-        return field.name;
-    }
-    const StateField& field = stateFields[k - opFieldCount];
+    const OpField& field = opFields[k];
     return field.name;
 }
 TRIS_EXPORT(tris_op_table) const int* tris_op_table() {
     opTable.clear();
-    opTable.reserve(current.operations.size() * static_cast<std::size_t>(tris_op_fields()));
+    opTable.reserve(current.operations.size() * opFieldCount);
     for (const trace::Operation& o : current.operations) {
         std::transform(std::begin(opFields), std::end(opFields), std::back_inserter(opTable),
                        [&o](const OpField& field) { return field.of(o); });
-        putState(o.state, std::back_inserter(opTable));
     }
     return opTable.data();
 }
 
-// The state each row's step begins with, tris_state_fields() numbers a row, field k
-// named by tris_state_field_name(k) (stateFields); the input and sorted rows hold none.
-// Valid until the next trace.
+// The state the routine holds once operation o is made, and as row r's step begins (the
+// input and sorted rows hold none): tris_state_fields() numbers, field k named by
+// tris_state_field_name(k) (stateFields). Null for a bad index; valid until the next
+// call of either.
 TRIS_EXPORT(tris_state_fields) int tris_state_fields() {
     return stateFieldCount;
 }
 TRIS_EXPORT(tris_state_field_name) const char* tris_state_field_name(int k) {
-    return k >= 0 && k < stateFieldCount ? stateFields[k].name : nullptr;
-}
-TRIS_EXPORT(tris_row_state_table) const int* tris_row_state_table() {
-    rowStateTable.clear();
-    rowStateTable.reserve(current.rows.size() * stateFieldCount);
-    for (const trace::Row& r : current.rows) {
-        putState(r.begin, std::back_inserter(rowStateTable));
+    if (k < 0 || k >= stateFieldCount) {
+        return nullptr;
     }
-    return rowStateTable.data();
+    const StateField& field = stateFields[k];
+    return field.name;
+}
+namespace {
+const int* handBackState(const trace::State& s) {
+    stateTable.clear();
+    putState(s, std::back_inserter(stateTable));
+    return stateTable.data();
+}
+} // namespace
+TRIS_EXPORT(tris_op_state) const int* tris_op_state(int o) {
+    return opExists(o) ? handBackState(op(o).state) : nullptr;
+}
+TRIS_EXPORT(tris_row_state) const int* tris_row_state(int r) {
+    return rowExists(r) ? handBackState(row(r).begin) : nullptr;
 }
 
 namespace {
 std::vector<int> memoryTable;
+trace::Memory shown; // the last memory handed back: of row shownRow after shownMade operations
+std::size_t shownTrace = 0; // the trace it is of, by its number
+std::size_t shownRow   = 0;
+std::size_t shownMade  = 0;
 } // namespace
 
 // The memory of row r's step once its first m operations are made (trace::memoryAt): the
@@ -615,8 +624,18 @@ TRIS_EXPORT(tris_memory) const int* tris_memory(int r, int m) {
     if (!rowExists(r) || m < 0) {
         return nullptr;
     }
-    const trace::Memory memory =
-        trace::memoryAt(current, static_cast<std::size_t>(r), static_cast<std::size_t>(m));
+    // Stepping forward through a step takes its memory on from the position before.
+    const auto k    = static_cast<std::size_t>(r);
+    const auto made = static_cast<std::size_t>(m);
+    if (shownTrace == traced && shownRow == k && shownMade <= made) {
+        trace::advance(current, k, shownMade, made, shown);
+    } else {
+        shown = trace::memoryAt(current, k, made);
+    }
+    shownTrace                              = traced;
+    shownRow                                = k;
+    shownMade                               = made;
+    const trace::Memory& memory             = shown;
     const trace::Memory::Cells* const all[] = {&memory.A, &memory.ag, &memory.ad};
     memoryTable.clear();
     const auto out = std::back_inserter(memoryTable);

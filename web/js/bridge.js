@@ -110,12 +110,18 @@ async function openModule(base64) {
   const zoneKinds = Array.from({ length: m.tris_zone_kind_count() }, (_, k) => string(m.tris_zone_kind_name(k)));
   const fieldsOf = (count, name) => Object.fromEntries(Array.from({ length: count }, (_, k) => [string(name(k)), k]));
   const stateLayout = { width: m.tris_state_fields(), field: fieldsOf(m.tris_state_fields(), m.tris_state_field_name) };
+  const stateRead = ['holder', 'holeFirst', 'holeEnd', 'filledLeft', 'filledRight', 'keyId', 'keyValue'];
+  const lacking = [...stateRead, 'zoneCount', 'zonesFrom'].filter((name) => !(name in stateLayout.field));
+  if (lacking.length) throw new Error(`the module's states have no field ${lacking.join(', ')}`);
 
-  // A routine's state as the module recorded it, its fields read by name through f, the
-  // routine of the call holding it read from `calls`: null where no call holds one.
-  // { cursors by name (null for one that holds nothing), holes { from, to }, the cells
-  // of ag and ad filled, key { value, id } or null, zones [{ from, to, kind }] }.
-  const stateOf = (f, calls) => {
+  // A routine's state as the module recorded it, at `at` in its memory (tris_op_state,
+  // tris_row_state), the routine of the call holding it read from `calls`: null where no
+  // call holds one. { cursors by name (null for one that holds nothing), holes { from,
+  // to }, the cells of ag and ad filled, key { value, id } or null, zones [{ from, to,
+  // kind }] }.
+  const stateOf = (where, calls) => {
+    const fields = new Int32Array(m.memory.buffer, where, stateLayout.width);
+    const f = (name) => fields[stateLayout.field[name]];
     const holder = f('holder');
     if (holder < 0) return null;
     const cursors = {};
@@ -143,8 +149,6 @@ async function openModule(base64) {
   const rows = (sort, calls) => {
     const found = [];
     const n = m.tris_row_size(0);
-    const statesAt = m.tris_row_state_table(); // may grow the memory: the buffer is taken after it
-    const states = new Int32Array(m.memory.buffer, statesAt, m.tris_row_count() * stateLayout.width).slice();
     for (let r = 0; r < m.tris_row_count(); r++) {
       const numbers = {};
       for (let k = 0; k < m.tris_row_number_count(r); k++) numbers[sort.columns[k]] = m.tris_row_number(r, k);
@@ -166,7 +170,7 @@ async function openModule(base64) {
         callIndex: m.tris_row_call_index(r),
         firstOp: m.tris_row_first_op(r),
         endOp: m.tris_row_end_op(r),
-        begin: stateOf((name) => states[r * stateLayout.width + stateLayout.field[name]], calls),
+        begin: stateOf(m.tris_row_state(r), calls),
       });
     }
     return found;
@@ -218,7 +222,8 @@ async function openModule(base64) {
     return {
       table,
       layout: opLayout,
-      stateOf: (f) => stateOf(f, calls),
+      // The state once operation o is made.
+      stateAt: (o) => stateOf(m.tris_op_state(o), calls),
       memoryAt,
       count,
       calls,

@@ -23,24 +23,14 @@ const fieldsRead = [
   'bValue',
   'aId',
   'bId',
-  'holder',
-  'holeFirst',
-  'holeEnd',
-  'filledLeft',
-  'filledRight',
-  'keyId',
-  'keyValue',
-  'zoneCount',
-  'zonesFrom',
 ];
 function checkOperationLayout(layout) {
   const missing = fieldsRead.filter((name) => !(name in layout.field));
   if (missing.length) throw new Error(`the module's operations have no field ${missing.join(', ')}`);
 }
 
-// Operation o of the module's table ({ table, layout, stateOf }), by name, with the state
-// its routine holds once it is made.
-function operationAt({ table, layout, stateOf }, o) {
+// Operation o of the module's table ({ table, layout }), by name.
+function operationAt({ table, layout }, o) {
   const at = o * layout.width;
   const f = (name) => table[at + layout.field[name]];
   return {
@@ -52,7 +42,6 @@ function operationAt({ table, layout, stateOf }, o) {
     length: f('length'),
     orEqual: f('orEqual') === 1,
     outcome: f('outcome') === 1,
-    state: stateOf(f),
   };
 }
 
@@ -106,7 +95,20 @@ function touched(op) {
 function positionAt(rows, operations, k, m) {
   const row = rows[k];
   const last = m === 0 ? null : operationAt(operations, row.firstOp + m - 1);
-  return { ...operations.memoryAt(k, m), last, state: last === null ? row.begin : last.state };
+  const state = m === 0 ? row.begin : operations.stateAt(row.firstOp + m - 1);
+  // The memory is asked of the module only when it is read.
+  let made = null;
+  const memoryNow = () => (made ??= operations.memoryAt(k, m));
+  return {
+    get memory() {
+      return memoryNow().memory;
+    },
+    get ids() {
+      return memoryNow().ids;
+    },
+    last,
+    state,
+  };
 }
 
 // What operation m of step k shows: the scene the picture draws and the words; the

@@ -41,9 +41,20 @@ const say = {
 function positionOf({ rows, operations, step, op: m }) {
   const row = rows[step];
   const count = operationsOf(row);
-  const { memory, state } = positionAt(rows, operations, step, m);
+  const position = positionAt(rows, operations, step, m);
   const op = (k) => operationAt(operations, row.firstOp + k);
-  return { row, m, count, next: m < count ? op(m) : null, op, memory, state, say };
+  return {
+    row,
+    m,
+    count,
+    next: m < count ? op(m) : null,
+    op,
+    get memory() {
+      return position.memory;
+    },
+    state: position.state,
+    say,
+  };
 }
 
 // The kinds of question a sort asks, each with whether it is asked now.
