@@ -24,6 +24,7 @@ export const scriptParts = [
   'operations.js',
   'tree.js',
   'picture.js',
+  'calltree.js',
   'listing.js',
   'worksheet.js',
   'taught.js',

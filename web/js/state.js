@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global $, addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* global $, addressOf, drawCallTree, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeCallTree, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
@@ -70,6 +70,7 @@ function makeRender(tris, file, state) {
   // The tree of the trace's calls, and its elements once drawn (tree.js).
   const tree = { model: null, items: null, language: null, lit: null };
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
+  let callTree = null; // the tree drawn (calltree.js), made anew for each trace
 
   // Puts a trace on show at a step, and the fields in step with it. Another trace starts
   // a new score; the same one anew (the same sort on the same values, in another language
@@ -81,6 +82,7 @@ function makeRender(tris, file, state) {
     Object.assign(state, trace, { step, op });
     picture = null;
     Object.assign(tree, { model: treeOf(trace.sort, trace.rows, trace.operations), items: null });
+    callTree = makeCallTree($('callTree'), tree.model);
     $('values').value = trace.entries.join(' ');
     if (trace.source.shape && trace.source.shape !== 'sample') {
       $('count').value = String(trace.source.count);
@@ -141,6 +143,7 @@ function makeRender(tris, file, state) {
       values: scene.values,
       language: state.language.code,
     });
+    drawCallTree(callTree, tree);
     scene.finals = finals;
     if (finals.length) scene.legend = `${scene.legend} ${finalWords}`;
     scene.chosen = null;
@@ -292,5 +295,6 @@ function makeRender(tris, file, state) {
     showSpeed,
     redraw: () => (picture = null),
     reveal: () => (listing.reveal(), taught.reveal(), revealTree(tree, treeParts.box)),
+    callTree: () => callTree,
   };
 }
