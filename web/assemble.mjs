@@ -25,6 +25,7 @@ export const scriptParts = [
   'tree.js',
   'picture.js',
   'calltree.js',
+  'glide.js',
   'listing.js',
   'worksheet.js',
   'taught.js',

@@ -21,6 +21,9 @@ const browser = [
   'getComputedStyle',
   'performance',
   'ResizeObserver',
+  'matchMedia',
+  'requestAnimationFrame',
+  'cancelAnimationFrame',
 ];
 const node = ['process', 'console', 'URL'];
 const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));

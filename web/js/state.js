@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global $, addressOf, drawCallTree, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeCallTree, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* global $, addressOf, drawCallTree, drawPredict, drawScene, drawTree, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
@@ -71,6 +71,7 @@ function makeRender(tris, file, state) {
   const tree = { model: null, items: null, language: null, lit: null };
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
   let callTree = null; // the tree drawn (calltree.js), made anew for each trace
+  const glide = makeGlide(); // the operation gliding in the picture (glide.js)
 
   // Puts a trace on show at a step, and the fields in step with it. Another trace starts
   // a new score; the same one anew (the same sort on the same values, in another language
@@ -167,7 +168,7 @@ function makeRender(tris, file, state) {
       : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
 
     // The work done: the operations made up to here, of those of the whole run.
-    const done = step === last ? operations.count : byOps ? row.firstOp + op : step === 0 ? 0 : row.endOp;
+    const done = operationsDone(state);
     $('opCounts').textContent = words.text(
       'pageOperationCounts',
       state.soFar.comparisons[done],
@@ -237,8 +238,10 @@ function makeRender(tris, file, state) {
     // it is made anew when the box has changed its height (the question of Predict shown,
     // a line of words wrapped).
     if (picture && picture.room !== pictureRoom($('bars'))) picture = null;
+    const gliding = glideBefore(glide, picture, state, perSecond(state));
     picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
+    glideAfter(glide, gliding);
 
     worksheet.show();
     if (state.large) revealTree(tree, treeParts.box);
