@@ -26,6 +26,7 @@ export const scriptParts = [
   'picture.js',
   'calltree.js',
   'glide.js',
+  'sound.js',
   'listing.js',
   'worksheet.js',
   'taught.js',

@@ -24,6 +24,7 @@ const browser = [
   'matchMedia',
   'requestAnimationFrame',
   'cancelAnimationFrame',
+  'AudioContext',
 ];
 const node = ['process', 'console', 'URL'];
 const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));

@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, chooseFromCallTree, chooseFromTree, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, file) {
   const state = newState();
@@ -14,6 +14,7 @@ function startPage(tris, file) {
   makeKeys(stepping);
   chooseFromTree($('tree'), stepping);
   chooseFromCallTree($('callTree'), page.callTree, stepping);
+  chooseSound(state, page.sound, page, stepping);
   makePredict(state, page, stepping);
   makeLarge(state, page, stepping);
 

@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global $, addressOf, drawCallTree, drawPredict, drawScene, drawTree, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* global $, addressOf, drawCallTree, drawPredict, drawScene, drawTree, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, soundTones, stepCallAt, treeOf, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
@@ -30,6 +30,7 @@ function newState() {
     language: null, // { code, kept }: kept in the address once asked for, or when not English
     predict: newPredict(), // the questions asked, answered and the score (predict.js)
     givenRanges: false, // a printed worksheet gives the calls' ranges where it would ask them
+    sound: false, // a tone for each operation shown (sound.js)
   };
 }
 
@@ -72,6 +73,7 @@ function makeRender(tris, file, state) {
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
   let callTree = null; // the tree drawn (calltree.js), made anew for each trace
   const glide = makeGlide(); // the operation gliding in the picture (glide.js)
+  const sound = makeSound(); // the tones of the operations shown (sound.js)
 
   // Puts a trace on show at a step, and the fields in step with it. Another trace starts
   // a new score; the same one anew (the same sort on the same values, in another language
@@ -242,6 +244,8 @@ function makeRender(tris, file, state) {
     picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
     glideAfter(glide, gliding);
+    soundTones(sound, state, done, perSecond(state));
+    $('sound').checked = state.sound;
 
     worksheet.show();
     if (state.large) revealTree(tree, treeParts.box);
@@ -299,5 +303,6 @@ function makeRender(tris, file, state) {
     redraw: () => (picture = null),
     reveal: () => (listing.reveal(), taught.reveal(), revealTree(tree, treeParts.box)),
     callTree: () => callTree,
+    sound,
   };
 }
