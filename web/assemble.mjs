@@ -37,6 +37,7 @@ export const scriptParts = [
   'form.js',
   'keys.js',
   'large.js',
+  'race.js',
   'controls.js',
 ];
 

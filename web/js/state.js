@@ -31,6 +31,7 @@ function newState() {
     predict: newPredict(), // the questions asked, answered and the score (predict.js)
     givenRanges: false, // a printed worksheet gives the calls' ranges where it would ask them
     sound: false, // a tone for each operation shown (sound.js)
+    race: null, // { by, at }: the sorts racing, in step by a unit, at a count of it (race.js)
   };
 }
 
@@ -74,6 +75,7 @@ function makeRender(tris, file, state) {
   let callTree = null; // the tree drawn (calltree.js), made anew for each trace
   const glide = makeGlide(); // the operation gliding in the picture (glide.js)
   const sound = makeSound(); // the tones of the operations shown (sound.js)
+  const after = [];
 
   // Puts a trace on show at a step, and the fields in step with it. Another trace starts
   // a new score; the same one anew (the same sort on the same values, in another language
@@ -250,6 +252,7 @@ function makeRender(tris, file, state) {
     worksheet.show();
     if (state.large) revealTree(tree, treeParts.box);
 
+    for (const draw of after) draw(); // the views drawn after the page (the race)
     const link = addressOf(state);
     $('link').href = link;
     keepAddress(link);
@@ -304,5 +307,6 @@ function makeRender(tris, file, state) {
     reveal: () => (listing.reveal(), taught.reveal(), revealTree(tree, treeParts.box)),
     callTree: () => callTree,
     sound,
+    after,
   };
 }
