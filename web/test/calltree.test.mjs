@@ -4,10 +4,10 @@
 // its own row; the placed pivots are marked where the native partitions put them; its
 // states are the outline's at every position; the whole tree fits its box at 256 values,
 // at 1280 and 360 px; the wheel, the keys and a drag zoom and pan it; a click or Enter on
-// a node goes to the node's step.
+// a node goes to the node's step; a pinch and a finger zoom and pan it.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, openPage, oracle, said } from './helpers.mjs';
+import { launch, openPage, oracle, pageUrl, ready, said } from './helpers.mjs';
 import { en, expectedTree, inputs, random, trees } from './tree.mjs';
 
 let browser;
@@ -278,4 +278,35 @@ test('a node of the drawn tree goes to its step, by a click and by Enter, as the
       await page.close();
     }
   }
+});
+
+// On a phone: two fingers drawn apart zoom about their middle, one finger pans, and
+// neither goes to a step: touches sent as the browser's own (its DevTools protocol).
+test('a pinch zooms the drawn tree and a finger pans it, on a touch screen', async () => {
+  const page = await browser.newPage({ hasTouch: true, viewport: { width: 360, height: 740 } });
+  await page.goto(`${pageUrl}?sort=fusion&shape=random&count=256&seed=3&step=255`);
+  await ready(page);
+  await page.locator('#callTree').scrollIntoViewIfNeeded();
+  const box = await page.locator('#callTree').boundingBox();
+  const touch = await page.context().newCDPSession(page);
+  const send = (type, touchPoints) => touch.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  const apart = (d) => [
+    { x: x - d, y, id: 1 },
+    { x: x + d, y, id: 2 },
+  ];
+  const whole = await read(page);
+  await send('touchStart', apart(20));
+  for (const d of [30, 40, 50, 60]) await send('touchMove', apart(d));
+  await send('touchEnd', []);
+  const pinched = await read(page);
+  assert.ok(Math.abs(pinched.view[2] - whole.view[2] / 3) < 1, `three times apart, three times in: ${pinched.view}`);
+  assert.ok(Math.abs(pinched.view[0] + pinched.view[2] / 2 - 128) < 2, 'about the middle of the fingers');
+  await send('touchStart', [{ x, y, id: 3 }]);
+  for (const d of [10, 20, 30, 40]) await send('touchMove', [{ x: x - d, y, id: 3 }]);
+  await send('touchEnd', []);
+  const panned = await read(page);
+  assert.ok(panned.view[0] > pinched.view[0], 'a finger drawn left shows more of the right');
+  assert.equal(panned.position, whole.position, 'no step chosen');
+  await page.close();
 });
