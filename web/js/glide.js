@@ -3,8 +3,8 @@
 // key lifted out of the array and set down, a block's element into A[out]), a run's
 // elements go together. Stepping back plays the operation in reverse. The picture is
 // drawn at once, as without motion; the elements the operation put somewhere are then
-// drawn, for the glide's time, shifted back to where they came from, the shift falling
-// to nothing frame by frame. The glide lasts most of the time the speed gives an
+// drawn, for the glide's time, shifted back to where they came from with their values'
+// words, the shift falling to nothing frame by frame. The glide lasts most of the time the speed gives an
 // operation; none where that is less than a frame, and none under prefers-reduced-motion.
 /* global opKinds, placeNames */
 /* exported glideAfter, glideBefore, makeGlide, operationsDone */
@@ -32,6 +32,14 @@ function placeElement(picture, place, index) {
   if (place === 'ag' || place === 'ad')
     return picture.blocks?.cells.find((c) => c.dataset.block === place && c.dataset.index === String(index)) ?? null;
   return null;
+}
+
+// The value written with an element (under its bar or cell, beside the key), which goes
+// with it.
+function valueElement(picture, place, e) {
+  if (place === 'A') return picture.labels[picture.bars.indexOf(e)] ?? null;
+  if (place === 'key') return picture.key.words;
+  return picture.blocks.labels[picture.blocks.cells.indexOf(e)] ?? null;
 }
 
 // The pairs [from, to] of places an operation takes its elements between: an exchange
@@ -84,11 +92,13 @@ function glideBefore(glide, picture, state, perSecond) {
 function glideAfter(glide, before) {
   if (before === null) return;
   const moving = before.moves
-    .map(({ box, to }) => ({ box, e: placeElement(before.picture, ...to) }))
+    .map(({ box, to }) => ({ box, to, e: placeElement(before.picture, ...to) }))
     .filter(({ e }) => e !== null)
-    .map(({ box, e }) => {
+    .flatMap(({ box, to, e }) => {
       const there = e.getBBox();
-      return { e, dx: box.x - there.x, dy: box.y + box.height - (there.y + there.height) };
+      const shift = { dx: box.x - there.x, dy: box.y + box.height - (there.y + there.height) };
+      const value = valueElement(before.picture, to[0], e);
+      return [{ e, ...shift }, ...(value ? [{ e: value, ...shift }] : [])];
     });
   glide.moving = moving;
   let start = null;

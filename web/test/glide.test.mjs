@@ -133,9 +133,16 @@ test("an exchange's two bars cross", async () => {
   const [, i, j] = /^exchange A\[(\d+)\]=\S+ A\[(\d+)\]/.exec(ops[m]).map(Number);
   const page = await at(`?sort=rapide&values=${values.join(',')}&step=1&op=${m}`);
   const [bi, bj] = [await boxOf(page, ['A', i]), await boxOf(page, ['A', j])];
+  // The values written under the bars go with them.
+  const valueAt = async (k) => {
+    const b = await page.locator(`#bars text.value >> nth=${k}`).boundingBox();
+    return b.x + b.width / 2;
+  };
+  const [vi, vj] = [await valueAt(i), await valueAt(j)];
   await page.locator('#forward').click();
   assert.ok(close((await boxOf(page, ['A', i])).x, bj.x), `${ops[m]}: A[${i}] starts at A[${j}]`);
   assert.ok(close((await boxOf(page, ['A', j])).x, bi.x), `${ops[m]}: A[${j}] starts at A[${i}]`);
+  assert.ok(close(await valueAt(i), vj) && close(await valueAt(j), vi), `${ops[m]}: the values with their bars`);
   await page.clock.runFor(430);
   assert.ok(close((await boxOf(page, ['A', i])).x, bi.x), `${ops[m]}: A[${i}] ends in its place`);
   assert.ok(close((await boxOf(page, ['A', j])).x, bj.x), `${ops[m]}: A[${j}] ends in its place`);
