@@ -24,6 +24,9 @@ export const scriptParts = [
   'operations.js',
   'tree.js',
   'picture.js',
+  'calltree.js',
+  'glide.js',
+  'sound.js',
   'listing.js',
   'worksheet.js',
   'taught.js',
@@ -34,6 +37,7 @@ export const scriptParts = [
   'form.js',
   'keys.js',
   'large.js',
+  'race.js',
   'controls.js',
 ];
 

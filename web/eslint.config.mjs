@@ -21,6 +21,10 @@ const browser = [
   'getComputedStyle',
   'performance',
   'ResizeObserver',
+  'matchMedia',
+  'requestAnimationFrame',
+  'cancelAnimationFrame',
+  'AudioContext',
 ];
 const node = ['process', 'console', 'URL'];
 const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));

@@ -432,6 +432,16 @@ TRIS_EXPORT(tris_call_routine) int tris_call_routine(int c) {
 TRIS_EXPORT(tris_call_result) int tris_call_result(int c) {
     return callExists(c) ? indexOrMinusOne(callAt(c).result) : -1;
 }
+// The range call c works on: its first index (end = 0) or the index past its last
+// (end = 1); -1 for a routine without a range (the sorts' entries).
+TRIS_EXPORT(tris_call_range) int tris_call_range(int c, int end) {
+    if (!callExists(c))
+        return -1;
+    const trace::Call& call = callAt(c);
+    const auto& info        = trace::routines[static_cast<std::size_t>(call.routine)];
+    const std::size_t at    = end != 0 ? info.end : info.first;
+    return indexOrMinusOne(at == trace::none ? trace::none : call.numbers[at]);
+}
 
 // The last trace's counts; calls of routine k, 0 .. tris_routine_count() - 1, named by
 // tris_routine_name(k).

@@ -1,12 +1,33 @@
 // address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
 // and seed in place of the values; &op=m steps by operation, at operation m of the step;
 // lang=fr, before the rest, the page's language; &predict=1, Predict's questions (and
-// operation steps); &large=1, the page laid out for a projector.
+// operation steps); &large=1, the page laid out for a projector; &race=comparisons (or
+// moves, operations)&raceAt=k, the sorts racing, k of the unit made.
 /* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
-/* exported addressOf, askedBy, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
+/* exported addressOf, askedBy, raceUnits, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
+
+// The units the sorts race in step by (race.js), each with its words.
+const raceUnits = {
+  comparisons: 'pageRaceComparisons',
+  moves: 'pageRaceMoves',
+  operations: 'pageRaceOperations',
+};
 
 // The names an address may hold, in the order addressOf writes them.
-const parameterNames = ['lang', 'sort', 'values', 'shape', 'count', 'seed', 'step', 'op', 'predict', 'large'];
+const parameterNames = [
+  'lang',
+  'sort',
+  'values',
+  'shape',
+  'count',
+  'seed',
+  'step',
+  'op',
+  'predict',
+  'large',
+  'race',
+  'raceAt',
+];
 
 // The address's parameters in their order, each [name, value] taken as its field would
 // take it: '+' is a plus sign (not a blank, as in a form's encoding) and %20 a blank.
@@ -50,7 +71,7 @@ function strayNames(search, tris) {
 // The address of a step: the values as the module read them, or the shape that made
 // them; in operation steps, the operation within the step as well.
 // The language is kept once it was asked for, or when it is not the first (English).
-function addressOf({ sort, source, rows, step, byOps, op, language, predict, large }) {
+function addressOf({ sort, source, rows, step, byOps, op, language, predict, large, race }) {
   const parts = language.kept
     ? [
         ['lang', language.code],
@@ -68,6 +89,7 @@ function addressOf({ sort, source, rows, step, byOps, op, language, predict, lar
   if (byOps) parts.push(['op', op]);
   if (predict.on) parts.push(['predict', 1]);
   if (large) parts.push(['large', 1]);
+  if (race) parts.push(['race', race.by], ['raceAt', race.at]);
   return `?${parts.map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&')}`;
 }
 
@@ -114,6 +136,15 @@ function askedBy(search, tris) {
   };
   const predict = choice('predict', words.text('pageNotAChoice'));
   const large = choice('large', words.text('pageNotLarge'));
+  // The race: its unit, and how far it has gone (from the start where not said).
+  let race = null;
+  if (p.has('race')) {
+    if (Object.hasOwn(raceUnits, p.get('race'))) {
+      const at = p.has('raceAt') ? wholeNumber(p.get('raceAt'), 0, Number.MAX_SAFE_INTEGER) : 0;
+      if (at === null) refused.push(tris.refused(p.get('raceAt'), words.text('pageNotARaceAt')));
+      race = { by: p.get('race'), at: at ?? 0 };
+    } else refused.push(tris.refused(p.get('race'), words.text('pageNotARace')));
+  }
   return {
     sort,
     source,
@@ -121,6 +152,7 @@ function askedBy(search, tris) {
     op: p.has('op') ? p.get('op') : null,
     predict,
     large,
+    race,
     refused,
   };
 }

@@ -214,6 +214,7 @@ async function openModule(base64) {
       line: m.tris_call_line(c),
       routine: routines[m.tris_call_routine(c)],
       result: m.tris_call_result(c),
+      range: [m.tris_call_range(c, 0), m.tris_call_range(c, 1)], // [first, end), or -1 without one
     }));
     const totals = sorts.map((s) => {
       m.tris_totals(s.index);

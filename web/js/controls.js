@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, chooseFromTree, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, file) {
   const state = newState();
@@ -13,6 +13,9 @@ function startPage(tris, file) {
   makeForm(tris, state, page, stepping);
   makeKeys(stepping);
   chooseFromTree($('tree'), stepping);
+  chooseFromCallTree($('callTree'), page.callTree, stepping);
+  chooseSound(state, page.sound, page, stepping);
+  page.after.push(makeRace(tris, state, page, stepping).draw);
   makePredict(state, page, stepping);
   makeLarge(state, page, stepping);
 
@@ -46,6 +49,7 @@ function startPage(tris, file) {
     op = opAsked.op;
   }
   state.large = asked.large;
+  state.race = asked.race;
   show(trace, step, op);
   state.message = refused.length ? { text: refused.join('\n'), field: null } : null;
   render();

@@ -4,7 +4,7 @@
 // bars, with the marked bar's letter at its end; the values under the bars, each where
 // it fits its bar, and their indexes; a merge's brackets where its runs were.
 /* global words */
-/* exported drawScene, identityColour, makePicture, pictureRoom */
+/* exported drawScene, identityColour, makePicture, pictureRoom, svgElement */
 
 const svgNS = 'http://www.w3.org/2000/svg';
 function svgElement(name, attributes, parent) {

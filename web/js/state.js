@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global $, addressOf, drawPredict, drawScene, drawTree, identityColour, innermostCall, layoutOf, makeListing, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, stepCallAt, treeOf, words */
+/* global $, addressOf, drawCallTree, drawPredict, drawScene, drawTree, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, soundTones, stepCallAt, treeOf, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
@@ -30,6 +30,8 @@ function newState() {
     language: null, // { code, kept }: kept in the address once asked for, or when not English
     predict: newPredict(), // the questions asked, answered and the score (predict.js)
     givenRanges: false, // a printed worksheet gives the calls' ranges where it would ask them
+    sound: false, // a tone for each operation shown (sound.js)
+    race: null, // { by, at }: the sorts racing, in step by a unit, at a count of it (race.js)
   };
 }
 
@@ -70,6 +72,10 @@ function makeRender(tris, file, state) {
   // The tree of the trace's calls, and its elements once drawn (tree.js).
   const tree = { model: null, items: null, language: null, lit: null };
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
+  let callTree = null; // the tree drawn (calltree.js), made anew for each trace
+  const glide = makeGlide(); // the operation gliding in the picture (glide.js)
+  const sound = makeSound(); // the tones of the operations shown (sound.js)
+  const after = [];
 
   // Puts a trace on show at a step, and the fields in step with it. Another trace starts
   // a new score; the same one anew (the same sort on the same values, in another language
@@ -81,6 +87,7 @@ function makeRender(tris, file, state) {
     Object.assign(state, trace, { step, op });
     picture = null;
     Object.assign(tree, { model: treeOf(trace.sort, trace.rows, trace.operations), items: null });
+    callTree = makeCallTree($('callTree'), tree.model);
     $('values').value = trace.entries.join(' ');
     if (trace.source.shape && trace.source.shape !== 'sample') {
       $('count').value = String(trace.source.count);
@@ -141,6 +148,7 @@ function makeRender(tris, file, state) {
       values: scene.values,
       language: state.language.code,
     });
+    drawCallTree(callTree, tree);
     scene.finals = finals;
     if (finals.length) scene.legend = `${scene.legend} ${finalWords}`;
     scene.chosen = null;
@@ -164,7 +172,7 @@ function makeRender(tris, file, state) {
       : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
 
     // The work done: the operations made up to here, of those of the whole run.
-    const done = step === last ? operations.count : byOps ? row.firstOp + op : step === 0 ? 0 : row.endOp;
+    const done = operationsDone(state);
     $('opCounts').textContent = words.text(
       'pageOperationCounts',
       state.soFar.comparisons[done],
@@ -234,12 +242,17 @@ function makeRender(tris, file, state) {
     // it is made anew when the box has changed its height (the question of Predict shown,
     // a line of words wrapped).
     if (picture && picture.room !== pictureRoom($('bars'))) picture = null;
+    const gliding = glideBefore(glide, picture, state, perSecond(state));
     picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
     drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
+    glideAfter(glide, gliding);
+    soundTones(sound, state, done, perSecond(state));
+    $('sound').checked = state.sound;
 
     worksheet.show();
     if (state.large) revealTree(tree, treeParts.box);
 
+    for (const draw of after) draw(); // the views drawn after the page (the race)
     const link = addressOf(state);
     $('link').href = link;
     keepAddress(link);
@@ -292,5 +305,8 @@ function makeRender(tris, file, state) {
     showSpeed,
     redraw: () => (picture = null),
     reveal: () => (listing.reveal(), taught.reveal(), revealTree(tree, treeParts.box)),
+    callTree: () => callTree,
+    sound,
+    after,
   };
 }

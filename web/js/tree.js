@@ -123,6 +123,7 @@ function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead
     if (returned && current < calls.length && calls[node.call].routine === view.placed)
       finals.push(calls[node.call].result);
     const item = drawn.items[k];
+    Object.assign(item, { state, returned }); // for the tree's picture (calltree.js)
     const shown = `${state} ${returned} ${ahead}`;
     if (item.shown === shown) return;
     item.shown = shown;

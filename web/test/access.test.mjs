@@ -12,7 +12,8 @@ before(async () => {
 after(() => browser.close());
 
 // The page in each state a learner meets: as it opens, in the middle of a partition,
-// of a merge (with its thin row and brackets), and refusing an entry.
+// of a merge (with its thin row and brackets), the sorts racing beside the tree of calls
+// drawn, and refusing an entry.
 const states = [
   ['at load', '', null],
   ['mid-trace, quick sort', '?sort=rapide&shape=random&count=24&seed=2026&step=3', null],
@@ -24,6 +25,11 @@ const states = [
     (page) => page.getByLabel('Colour by identity').check(),
   ],
   ['an insertion pass, the key lifted', '?sort=insertion&shape=random&count=24&seed=5&step=9&op=4', null],
+  [
+    'the sorts racing, the tree drawn and zoomed',
+    '?sort=rapide&shape=random&count=24&seed=5&race=moves&raceAt=40',
+    (page) => page.locator('#treeZoomIn').click(),
+  ],
   [
     'with a message',
     '?sort=insertion&step=2',
@@ -45,6 +51,7 @@ const frenchStates = [
     '?lang=fr&sort=fusion&shape=random&count=24&seed=5&step=20&op=30',
     (page) => page.getByLabel(said(fr, 'pageIdentity')).check(),
   ],
+  ['the sorts racing, in French', '?lang=fr&sort=fusion&shape=random&count=24&seed=5&race=comparisons&raceAt=30', null],
   [
     'an insertion pass, the key lifted, in French',
     '?lang=fr&sort=insertion&shape=random&count=24&seed=5&step=9&op=4',

@@ -3,7 +3,8 @@
 // 66,000 operations) and the insertion sort of 256 random values. It prints the medians
 // and the slowest of many runs, and writes them to web-timings.txt beside the page; it
 // asserts nothing of the times, which depend on the machine and its load. Predict's
-// answers on the quick sort's worst case are timed too.
+// answers on the quick sort's worst case are timed too, and the frames while play glides
+// the operations of 256 values (requestAnimationFrame's timestamps).
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -95,6 +96,54 @@ function timeAnswers(count) {
   }
   return { answers: times.length, right, median: median(times), slowest: Math.max(...times) };
 }
+
+// Frames while play glides the operations of a 256-value trace, for `ms` of the page's
+// time: the gaps between requestAnimationFrame's timestamps, their median and the
+// slowest, and how many passed a 60 Hz frame by half of one (a frame dropped).
+function timeFrames(ms) {
+  return new Promise((done) => {
+    const stamps = [];
+    const frame = (now) => {
+      stamps.push(now);
+      if (now - stamps[0] < ms) requestAnimationFrame(frame);
+      else {
+        const gaps = stamps.slice(1).map((t, k) => t - stamps[k]);
+        const sorted = gaps.slice().sort((a, b) => a - b);
+        done({
+          frames: gaps.length,
+          median: sorted[Math.floor(sorted.length / 2)],
+          slowest: sorted.at(-1),
+          dropped: gaps.filter((g) => g > 1.5 * (1000 / 60)).length,
+        });
+      }
+    };
+    document.getElementById('play').click();
+    requestAnimationFrame(frame);
+  });
+}
+
+test('frames while the operations of 256 values glide, printed', async () => {
+  const lines = [];
+  for (const [name, query] of [
+    ['quick sort of 256 ascending values', `?sort=rapide&values=${ascending}&step=1&op=0`],
+    ['insertion sort of 256 random values', '?sort=insertion&shape=random&count=256&seed=7&step=128&op=0'],
+    ['merge sort of 256 random values', '?sort=fusion&shape=random&count=256&seed=7&step=200&op=0'],
+  ]) {
+    const page = await openPage(browser, query);
+    // 10 operations a second, each gliding 80 ms.
+    await page.locator('#stopAtCall').uncheck();
+    await page.locator('#speed').fill('5');
+    const f = await page.evaluate(`(${timeFrames})(3000)`);
+    const line =
+      `${name}, gliding at 10 operations a second: ${f.frames} frames in 3 s, ` +
+      `a frame every ${f.median.toFixed(1)} ms (median; slowest ${f.slowest.toFixed(1)} ms), ${f.dropped} dropped`;
+    lines.push(line);
+    console.log(line);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+  writeFileSync(join(dirname(pagePath), 'web-frames.txt'), `${lines.join('\n')}\n`);
+});
 
 test('timings of the largest traces and of a step, printed', async () => {
   const lines = [];

@@ -62,15 +62,24 @@ export async function brokenStart(browser, change) {
 }
 
 // A page that records every request, every error it logs and every breach of its
-// policy. With `clock`, its timers run on Playwright's clock, paused from the start: only
+// policy; with reducedMotion 'reduce', each step drawn at once, with no glide. With
+// `clock`, its timers run on Playwright's clock, paused from the start: only
 // the test moves it (runFor), so no real time, however long a loaded machine takes
 // between two actions, adds a tick to what the test counts.
 export async function openPage(
   browser,
   query = '',
-  { width = 1280, height = 900, url = pageUrl, clock = false, scheme = 'light', locale = 'en-US' } = {},
+  {
+    width = 1280,
+    height = 900,
+    url = pageUrl,
+    clock = false,
+    scheme = 'light',
+    locale = 'en-US',
+    reducedMotion = 'no-preference',
+  } = {},
 ) {
-  const page = await browser.newPage({ viewport: { width, height }, colorScheme: scheme, locale });
+  const page = await browser.newPage({ viewport: { width, height }, colorScheme: scheme, locale, reducedMotion });
   page.setDefaultTimeout(patience);
   page.errors = [];
   page.requests = [];

@@ -17,7 +17,9 @@ import { nativeSteps } from './stepping.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
-const screen = { width: 1024, height: 768 };
+// Each position read at rest: with reduced motion no bar glides (glide.js).
+const still = { reducedMotion: 'reduce' };
+const screen = { width: 1024, height: 768, ...still };
 // A classroom's traces: the page's own count of values (their operations checked
 // against the native ones), and more, so that labels must be thinned.
 const traces = [
@@ -310,7 +312,7 @@ for (const sort of sortNames) {
 // A projector's other screens, and Predict's question under the picture: the first
 // partition, merge or pass of each sort and its operations, in both languages.
 test('Large at 1024 x 768, 1280 x 800 and 1920 x 1080, with and without Predict: the picture half the screen, the pseudo-code whole, no text under 18 px', async () => {
-  for (const size of [screen, { width: 1280, height: 800 }, { width: 1920, height: 1080 }])
+  for (const size of [screen, { width: 1280, height: 800, ...still }, { width: 1920, height: 1080, ...still }])
     for (const sort of sortNames)
       for (const code of ['en', 'fr'])
         for (const predict of ['', '&predict=1']) {
@@ -327,7 +329,7 @@ test('Large at 1024 x 768, 1280 x 800 and 1920 x 1080, with and without Predict:
 // values a projector is given, A[0]'s is written, its first digit at the picture's left
 // edge at the latest, and, where the last place is one of them, A[n - 1]'s.
 test('Large, 1 to 256 values at three screens: A[0] is written under its bar, and so is A[n - 1] where its place is labelled', async () => {
-  for (const size of [screen, { width: 1280, height: 800 }, { width: 1920, height: 1080 }]) {
+  for (const size of [screen, { width: 1280, height: 800, ...still }, { width: 1920, height: 1080, ...still }]) {
     const page = await openPage(browser, '?large=1', size);
     const faults = await page.evaluate(() => {
       const found = [];

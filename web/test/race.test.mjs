@@ -1,0 +1,123 @@
+// race.test.mjs - the sorts racing on the same values, held to the native counts of each
+// sort (tris_trace --counts): at the end every lane says its sort's comparisons and
+// element moves; in step by comparisons (or moves) no lane has made more than the race's
+// count of them, and each has made all it can; the link keeps the race.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { sortNames } from './module.mjs';
+import { native } from './stepping.mjs';
+import { random } from './tree.mjs';
+
+const en = catalogue('en');
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(() => browser.close());
+
+// Each sort's native comparisons and element moves.
+function nativeCounts(values) {
+  return sortNames.map((sort) => {
+    const text = native(['--counts', sort, ...values.map(String)]);
+    const [, comparisons] = /^comparisons +(\d+)$/m.exec(text);
+    const [, moves] = /^element moves +(\d+)/m.exec(text);
+    return { sort, comparisons: Number(comparisons), moves: Number(moves) };
+  });
+}
+
+const readRace = (page) =>
+  page.evaluate(() => ({
+    shown: !document.getElementById('race').hidden,
+    lanes: [...document.querySelectorAll('#raceLanes .lane')].map((lane) => ({
+      sort: lane.dataset.sort,
+      counts: lane.querySelector('.raceCounts').textContent,
+      bars: lane.querySelectorAll('rect.bar').length,
+    })),
+    position: document.getElementById('racePosition').textContent,
+    link: document.getElementById('link').getAttribute('href'),
+  }));
+
+const inputs = [[3, 2, 8, 4, 1, 6, 7, 5], random(3, 24, 100), Array.from({ length: 40 }, (_, k) => k + 1)];
+const units = { comparisons: 'pageRaceComparisons', moves: 'pageRaceMoves', operations: 'pageRaceOperations' };
+
+test("the race's counts are each sort's native counts", async () => {
+  const page = await openPage(browser, '?race=comparisons');
+  for (const values of inputs) {
+    const counts = nativeCounts(values);
+    for (const by of ['comparisons', 'moves']) {
+      const what = `${values.length} values by ${by}`;
+      const end = Math.max(...counts.map((c) => c[by]));
+      const base = `${page.url().split('?')[0]}?values=${values.join(',')}&race=${by}`;
+      // At the end, every sort finished with all its counts.
+      await page.goto(`${base}&raceAt=${end}`);
+      await page.locator('#raceLanes .raceCounts:not(:empty)').first().waitFor();
+      const last = await readRace(page);
+      assert.ok(last.shown, what);
+      assert.deepEqual(
+        last.lanes.map((l) => [l.sort, l.counts, l.bars]),
+        counts.map((c) => [
+          c.sort,
+          said(en, 'pageRaceFinished', [c.comparisons, c.comparisons, c.moves, c.moves]),
+          values.length,
+        ]),
+        `${what}: the end`,
+      );
+      assert.equal(
+        last.position,
+        said(en, 'pageRacePosition', [said(en, units[by]), end, end]),
+        `${what}: the longest run`,
+      );
+      // In step: at k of the unit, a sort not finished has made k of them, or fewer
+      // where its next operation makes several moves (an exchange two, a run one per
+      // element: n at most).
+      for (const k of [1, Math.floor(end / 3), Math.floor(end / 2)]) {
+        await page.goto(`${base}&raceAt=${k}`);
+        await page.locator('#raceLanes .raceCounts:not(:empty)').first().waitFor();
+        const mid = await readRace(page);
+        mid.lanes.forEach((lane, s) => {
+          const c = counts[s];
+          const [made, inAll] = (by === 'comparisons' ? [0, 1] : [2, 3]).map((n) =>
+            Number(lane.counts.match(/\d+/g)[n]),
+          );
+          assert.equal(inAll, c[by], `${what} at ${k}: ${c.sort}'s ${by} in all`);
+          if (c[by] <= k) assert.equal(made, c[by], `${what} at ${k}: ${c.sort} has made all its ${by}`);
+          else {
+            const slack = by === 'comparisons' ? 0 : values.length - 1;
+            assert.ok(made <= k && made >= k - slack, `${what} at ${k}: ${c.sort} made ${made}`);
+          }
+        });
+      }
+    }
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the race is kept by its link, and stepped by its buttons', async () => {
+  const values = inputs[1];
+  const counts = nativeCounts(values);
+  const page = await openPage(browser, `?values=${values.join(',')}`);
+  assert.equal((await readRace(page)).shown, false, 'no race at first');
+  await page.getByLabel('Race the three sorts').check();
+  await page.getByLabel('element moves').check();
+  for (let k = 0; k < 5; k++) await page.locator('#raceForward').click();
+  await page.locator('#raceBack').click();
+  const raced = await readRace(page);
+  assert.match(raced.link, /&race=moves&raceAt=4$/);
+  const again = await openPage(browser, raced.link);
+  const kept = await readRace(again);
+  assert.deepEqual(kept.lanes, raced.lanes, 'the same race from its link');
+  assert.equal(
+    kept.position,
+    said(en, 'pageRacePosition', [said(en, 'pageRaceMoves'), 4, Math.max(...counts.map((c) => c.moves))]),
+  );
+  // An address with a unit the race has not is refused, and the rest kept.
+  const refused = await openPage(browser, `?values=${values.join(',')}&race=fast`);
+  assert.match(await refused.locator('#message').textContent(), new RegExp(said(en, 'pageNotARace')));
+  assert.equal((await readRace(refused)).shown, false);
+  for (const p of [page, again, refused]) {
+    assert.deepEqual(p.errors, []);
+    await p.close();
+  }
+});
