@@ -82,7 +82,7 @@ const Yardstick yardsticks[] = {
     {"std::stable_sort", stdStableSort},
 };
 
-constexpr trace::Reach yardstickReach = {20, {}};
+constexpr Reach yardstickReach = {.maxLog2 = 20};
 
 // Times `first` and `second` in `pairs` interleaved pairs per iteration, so that both see
 // the same machine load, and reports the median of the per-pair time ratios, with the
@@ -170,7 +170,7 @@ void readingBenchmark(benchmark::State& state, std::size_t n, int pairs,
     std::fclose(file);
 }
 
-void registerFamilies(const std::string& routine, Sort sort, const trace::Reach& reach) {
+void registerFamilies(const std::string& routine, Sort sort, const Reach& reach) {
     for (const Shape shape : benchShapes) {
         const std::string name = routine + "/" + shapeName(shape);
         benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, sort, shape)
@@ -183,7 +183,8 @@ void registerFamilies(const std::string& routine, Sort sort, const trace::Reach&
 void registerAll() {
     // Each sort of the trace module's table, under the library's name for its entry.
     for (const trace::SortInfo& info : trace::sorts) {
-        registerFamilies(std::string(trace::routineName(info.entry)), info.library.run, info.reach);
+        registerFamilies(std::string(trace::routineName(info.entry)), info.library.run,
+                         reachOf(info.sort));
     }
     for (const Yardstick& y : yardsticks) {
         registerFamilies(y.name, y.sort, yardstickReach);
@@ -219,11 +220,6 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, shortRuns);
     int count = static_cast<int>(args.size());
 
-    if (const trace::SortInfo* info = misnamedReach()) {
-        std::fprintf(stderr, "%s: the reach of %s names a shape that is none\n", argv[0],
-                     std::string(info->name).c_str());
-        return 2;
-    }
     registerAll();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) {

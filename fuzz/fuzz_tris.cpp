@@ -4,12 +4,13 @@
 // Run:    build/fuzz/fuzz/tris_fuzz -max_total_time=60 CORPUS_DIR fuzz/corpus
 //
 // Byte 0 picks what is checked: each sort of the trace module's table in turn, then each
-// routine of its table with a range, then a recorded run; byte 1 how wide each value is (2 bits, 1,
+// routine with a range (ranged.hpp), then a recorded run; byte 1 how wide each value is (2 bits, 1,
 // 4 or 8 bytes: narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions that
 // place a range inside the array and a split point inside the range (in a recorded run byte 2 is
 // the sort's index in the table instead); the rest are the values. Each routine is checked against
 // std::sort or a textbook form, and the recorded run of the trace module against the library's own;
 // any difference aborts.
+#include "ranged.hpp"
 #include "reference.hpp"
 #include "trace.hpp"
 
@@ -57,54 +58,44 @@ void checkRange(const Array& A, const Array& before, std::size_t first, std::siz
     check(A == expected);
 }
 
-// The routines of the table with a range, in its order: the fuzzer's cases after the sorts.
-const std::vector<trace::RoutineInfo>& withARange() {
-    static const std::vector<trace::RoutineInfo> found = [] {
-        std::vector<trace::RoutineInfo> f;
-        std::copy_if(trace::routines.begin(), trace::routines.end(), std::back_inserter(f),
-                     [](const trace::RoutineInfo& r) { return r.library.has_value(); });
-        return f;
-    }();
-    return found;
-}
-
 // Runs a routine with a range on [first, size), split at middle where it merges, and
 // checks what it leaves there against std::sort or the textbook partition.
-void checkRoutine(const trace::RoutineInfo& r, Array A, std::size_t first, std::size_t middle,
+void checkRoutine(const Ranged& g, Array A, std::size_t first, std::size_t middle,
                   std::size_t size) {
-    std::size_t numbers[3] = {};
-    numbers[r.first]       = first;
-    numbers[r.end]         = size;
+    const trace::RoutineInfo& r = g.info();
+    std::size_t numbers[3]      = {};
+    numbers[r.first]            = first;
+    numbers[r.end]              = size;
     if (r.split != trace::none) {
         numbers[r.split] = middle;
     }
-    switch (r.library->leaves) {
-    case trace::RoutineInfo::Leaves::Sorted: {
+    switch (g.leaves) {
+    case Ranged::Leaves::Sorted: {
         const Array before = A;
-        r.library->run(A.data(), numbers);
+        g.run(A.data(), numbers);
         checkRange(A, before, first, size);
         break;
     }
-    case trace::RoutineInfo::Leaves::Partitioned: {
+    case Ranged::Leaves::Partitioned: {
         if (first == size) {
             break; // a partition needs at least one element
         }
         Array expected        = A;
         const std::size_t p   = textbookPartition(expected, first, size);
         const long pivot      = A[size - 1];
-        const std::size_t got = r.library->run(A.data(), numbers);
+        const std::size_t got = g.run(A.data(), numbers);
         check(got == p && A == expected && A[got] == pivot);
         for (std::size_t k = first; k < size; ++k) {
             check(k < got ? A[k] <= pivot : k == got || A[k] > pivot);
         }
         break;
     }
-    case trace::RoutineInfo::Leaves::Merged: {
+    case Ranged::Leaves::Merged: {
         // Two sorted runs [first, middle) and [middle, size), merged.
         std::sort(A.begin() + static_cast<long>(first), A.begin() + static_cast<long>(middle));
         std::sort(A.begin() + static_cast<long>(middle), A.begin() + static_cast<long>(size));
         const Array runs = A;
-        r.library->run(A.data(), numbers);
+        g.run(A.data(), numbers);
         checkRange(A, runs, first, size);
         break;
     }
@@ -123,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                (limit + 1);
     };
     // The sorts, the routines with a range, then a recorded run.
-    const std::size_t routine    = data[0] % (trace::sorts.size() + withARange().size() + 1);
+    const std::size_t routine    = data[0] % (trace::sorts.size() + std::size(ranged) + 1);
     const unsigned widths[]      = {0, 1, 4, 8};
     const unsigned width         = widths[data[1] % 4];
     const Array input            = values(data + header, size - header, width);
@@ -140,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRange(A, input, 0, n);
         return 0;
     }
-    if (routine - trace::sorts.size() < withARange().size()) {
-        checkRoutine(withARange()[routine - trace::sorts.size()], A, rangeFirst, middle, rangeEnd);
+    if (routine - trace::sorts.size() < std::size(ranged)) {
+        checkRoutine(ranged[routine - trace::sorts.size()], A, rangeFirst, middle, rangeEnd);
         return 0;
     }
     // The sort as the trace module runs it, recording: the same result as the library's,

@@ -1,4 +1,5 @@
 // test_sorts.cpp - the sorting routines on small known cases and against std::sort.
+#include "families.hpp"
 #include "reference.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -176,8 +177,8 @@ void PrintTo(const Sort& sort, std::ostream* os) {
 const std::vector<Sort> sorts = [] {
     std::vector<Sort> all;
     for (const trace::SortInfo& info : trace::sorts) {
-        const bool quadratic = std::ranges::any_of(
-            info.reach.shorter, [](const trace::ShapeReach& r) { return r.shape == "random"; });
+        const bool quadratic =
+            reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
         all.push_back({trace::routineName(info.entry), info.library.run, nullptr, quadratic});
     }
     all.push_back({"sousTriRapide", nullptr, sousTriRapide, false});

@@ -2,6 +2,7 @@
 #include "alloc_counter.hpp"
 #include "each_sort.hpp"
 #include "process.hpp"
+#include "ranged.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
 
@@ -127,7 +128,8 @@ bool leavesSorted(const trace::SortInfo& s) {
     if (s.stepIs == trace::SortInfo::Step::Pass) {
         return s.passCovers->sorted;
     }
-    return trace::infoOf(s.step).library->leaves != trace::RoutineInfo::Leaves::Partitioned;
+    const auto* const g = std::ranges::find(ranged, s.step, &Ranged::routine);
+    return g != std::end(ranged) && g->leaves != Ranged::Leaves::Partitioned;
 }
 
 // On random arrays of every length up to the limit: the trace starts from the input,

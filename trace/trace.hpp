@@ -23,6 +23,7 @@
 #include "language.hpp"
 #include "routine.hpp"
 
+#include <tris/sorts.hpp>
 #include <tris/tris.hpp>
 
 #include <array>
@@ -38,17 +39,33 @@
 
 namespace trace {
 
-// `count` comes last, so that it is their number.
-enum class Sort { Insertion, Rapide, Fusion, count };
+// The sorts of <tris/sorts.hpp>, in its order; `count` comes last, so that it is their number.
+enum class Sort {
+#define TRIS_SORT_ENUMERATOR(name, title, entry) name,
+    TRIS_SORTS(TRIS_SORT_ENUMERATOR)
+#undef TRIS_SORT_ENUMERATOR
+        count
+};
 
 inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
 // The sort entries of the recorded build: src/tris.cpp compiled again (recorder.hpp).
 namespace recorded {
-void triInsertion(long* A, std::size_t n);
-void triRapide(long* A, std::size_t n);
-void triFusion(long* A, std::size_t size);
+#define TRIS_RECORDED_ENTRY(name, title, entry) void entry(long* A, std::size_t n);
+TRIS_SORTS(TRIS_RECORDED_ENTRY)
+#undef TRIS_RECORDED_ENTRY
 } // namespace recorded
+
+// Each sort's title and library entry, as the list gives them, in the order of Sort.
+struct Listed {
+    std::string_view title;
+    void (*library)(long*, std::size_t);
+};
+inline constexpr Listed listed[] = {
+#define TRIS_LISTED_ENTRY(name, title, entry) {title, ::entry},
+    TRIS_SORTS(TRIS_LISTED_ENTRY)
+#undef TRIS_LISTED_ENTRY
+};
 
 // What a routine's calls mean to the recorder, which knows no routine by name.
 struct RoutineInfo {
@@ -57,65 +74,42 @@ struct RoutineInfo {
     // The positions, among the call's numbers after the array, of its range's first index
     // and of the index past its last (none where a number is a count, or there is none),
     // and of the split point of a merge.
-    std::size_t first;
-    std::size_t end;
-    std::size_t split;
+    std::size_t first = none;
+    std::size_t end   = none;
+    std::size_t split = none;
     // What its calls do with blocks: make the two blocks of a merge, split at `split`,
     // which hold its range at once; fill the next block of the merge it is called from,
     // from its first number on; or none.
     enum class Blocks { None, Merge, Fill };
-    Blocks blocks;
+    Blocks blocks = Blocks::None;
     // A value its calls hold apart from the array and the blocks: the key, or the pivot,
     // which stays at the range's last index until the partition's last exchange.
     enum class Apart { Nothing, Key, Pivot };
-    Apart apart;
-    // For a routine with a range: the library's routine, called with the call's numbers
-    // after the array, giving what it returns (none when it returns nothing), and what a
-    // call leaves in the range: the range sorted; partitioned around its last value, as
-    // the textbook partition leaves it; or two sorted runs, split at `split`, merged.
-    // The fuzzer and the tests run each routine with a range from here.
-    enum class Leaves { Sorted, Partitioned, Merged };
-    struct Library {
-        std::size_t (*run)(long* A, const std::size_t* numbers);
-        Leaves leaves;
-    };
-    std::optional<Library> library;
+    Apart apart = Apart::Nothing;
 };
 
 // In the order of Routine.
 inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count)> routines = {{
-    {Routine::triInsertion, "triInsertion", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Key, std::nullopt},
-    {Routine::triRapide, "triRapide", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing, std::nullopt},
-    {Routine::sousTriRapide, "sousTriRapide", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) {
-                              sousTriRapide(A, v[0], v[1]);
-                              return none;
-                          },
-                          RoutineInfo::Leaves::Sorted}},
-    {Routine::partition, "partition", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Pivot,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) { return partition(A, v[0], v[1]); },
-                          RoutineInfo::Leaves::Partitioned}},
-    {Routine::triFusion, "triFusion", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing, std::nullopt},
-    {Routine::sousTriFusion, "sousTriFusion", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) {
-                              sousTriFusion(A, v[0], v[1]);
-                              return none;
-                          },
-                          RoutineInfo::Leaves::Sorted}},
-    {Routine::fusion, "fusion", 0, 2, 1, RoutineInfo::Blocks::Merge, RoutineInfo::Apart::Nothing,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) {
-                              fusion(A, v[0], v[1], v[2]);
-                              return none;
-                          },
-                          RoutineInfo::Leaves::Merged}},
-    {Routine::copySousTable, "copySousTable", 0, none, none, RoutineInfo::Blocks::Fill,
-     RoutineInfo::Apart::Nothing, std::nullopt},
+    {.routine = Routine::triInsertion, .name = "triInsertion", .apart = RoutineInfo::Apart::Key},
+    {.routine = Routine::triRapide, .name = "triRapide"},
+    {.routine = Routine::sousTriRapide, .name = "sousTriRapide", .first = 0, .end = 1},
+    {.routine = Routine::partition,
+     .name    = "partition",
+     .first   = 0,
+     .end     = 1,
+     .apart   = RoutineInfo::Apart::Pivot},
+    {.routine = Routine::triFusion, .name = "triFusion"},
+    {.routine = Routine::sousTriFusion, .name = "sousTriFusion", .first = 0, .end = 1},
+    {.routine = Routine::fusion,
+     .name    = "fusion",
+     .first   = 0,
+     .end     = 2,
+     .split   = 1,
+     .blocks  = RoutineInfo::Blocks::Merge},
+    {.routine = Routine::copySousTable,
+     .name    = "copySousTable",
+     .first   = 0,
+     .blocks  = RoutineInfo::Blocks::Fill},
 }};
 
 inline constexpr std::size_t routineCount = routines.size();
@@ -123,17 +117,6 @@ inline constexpr std::size_t routineCount = routines.size();
 constexpr const RoutineInfo& infoOf(Routine routine) {
     return routines[static_cast<std::size_t>(routine)];
 }
-
-// A sort's benchmark sizes: powers of two up to 2^maxLog2, where it stays near n log n,
-// and less on the shapes where it turns quadratic, by the shape's name ("fewDistinct").
-struct ShapeReach {
-    std::string_view shape;
-    int maxLog2;
-};
-struct Reach {
-    int maxLog2;
-    std::span<const ShapeReach> shorter;
-};
 
 // A sort's entry point. It has no default, so that an entry of the table that leaves one
 // out does not compile.
@@ -183,9 +166,9 @@ struct SortInfo {
     Shows shows;
     // How a step is named: as the call it is, "partition(A, 0, 8) -> 4", or as a pass of
     // the one call, "triInsertion(A, 8), pass 4: key landed at 0" (`passWords`).
-    std::optional<Msg> passWords;
-    std::optional<Covers> passCovers; // what the row of a pass covers, where a step is one
-    Words about;                      // what a row is: the text form's heading after the title
+    std::optional<Msg> passWords{};
+    std::optional<Covers> passCovers{}; // what the row of a pass covers, where a step is one
+    Words about;                        // what a row is: the text form's heading after the title
     Words rules; // what a worksheet's learner simulates: the moves, the ranges, first and size
     std::span<const std::string_view> columns; // a step's numbers, by name (columnHead)
     bool lastIsResult;                         // the last number is what the call gave back
@@ -195,77 +178,65 @@ struct SortInfo {
     enum class Holds { Key, Blocks, Nothing };
     Holds holds;
     Words extra;
-    Reach reach; // in the benchmark and the counts chart
 };
 
 inline constexpr std::string_view insertionColumns[] = {"i", "j"};
 inline constexpr std::string_view rapideColumns[]    = {"first", "size", "p"};
 inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size"};
 
-inline constexpr ShapeReach insertionShorter[] = {
-    {"random", 14}, {"descending", 14}, {"fewDistinct", 14}, {"nearlySorted", 14}};
-inline constexpr ShapeReach rapideShorter[] = {
-    {"ascending", 14}, {"descending", 14}, {"equal", 14}, {"fewDistinct", 16}};
-
 // In the order the demonstration runs them, which is that of Sort.
 inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sorts = {{
-    {Sort::Insertion,
-     ::triInsertion,
-     recorded::triInsertion,
-     "insertion",
-     "Tri Insertion",
-     {Msg::methodInsertion},
-     Routine::triInsertion,
-     SortInfo::Step::Pass,
-     Routine::triInsertion,
-     SortInfo::Shows::Whole,
-     Msg::insertionCall,
-     Covers{{Bound::From::Start, 0}, {Bound::From::I, 1}, true},
-     {Msg::aboutInsertion},
-     {Msg::worksheetRulesInsertion},
-     insertionColumns,
-     true,
-     SortInfo::Holds::Key,
-     {Msg::countsExtraInsertion},
-     {20, insertionShorter}},
-    {Sort::Rapide,
-     ::triRapide,
-     recorded::triRapide,
-     "rapide",
-     "Tri Rapide",
-     {Msg::methodRapide},
-     Routine::triRapide,
-     SortInfo::Step::Call,
-     Routine::partition,
-     SortInfo::Shows::Range,
-     std::nullopt,
-     std::nullopt,
-     {Msg::aboutRapide},
-     {Msg::worksheetRulesRapide},
-     rapideColumns,
-     true,
-     SortInfo::Holds::Nothing,
-     {Msg::countsExtraRapide},
-     {20, rapideShorter}},
-    {Sort::Fusion,
-     ::triFusion,
-     recorded::triFusion,
-     "fusion",
-     "Tri Fusion",
-     {Msg::methodFusion},
-     Routine::triFusion,
-     SortInfo::Step::Call,
-     Routine::fusion,
-     SortInfo::Shows::Range,
-     std::nullopt,
-     std::nullopt,
-     {Msg::aboutFusion},
-     {Msg::worksheetRulesFusion},
-     fusionColumns,
-     false,
-     SortInfo::Holds::Blocks,
-     {Msg::countsExtraValue},
-     {20, {}}},
+    {.sort      = Sort::Insertion,
+     .library   = ::triInsertion,
+     .recorded  = recorded::triInsertion,
+     .name      = "insertion",
+     .title     = "Tri Insertion",
+     .method    = {Msg::methodInsertion},
+     .entry     = Routine::triInsertion,
+     .stepIs    = SortInfo::Step::Pass,
+     .step      = Routine::triInsertion,
+     .shows     = SortInfo::Shows::Whole,
+     .passWords = Msg::insertionCall,
+     .passCovers =
+         Covers{.first = {Bound::From::Start, 0}, .end = {Bound::From::I, 1}, .sorted = true},
+     .about        = {Msg::aboutInsertion},
+     .rules        = {Msg::worksheetRulesInsertion},
+     .columns      = insertionColumns,
+     .lastIsResult = true,
+     .holds        = SortInfo::Holds::Key,
+     .extra        = {Msg::countsExtraInsertion}},
+    {.sort         = Sort::Rapide,
+     .library      = ::triRapide,
+     .recorded     = recorded::triRapide,
+     .name         = "rapide",
+     .title        = "Tri Rapide",
+     .method       = {Msg::methodRapide},
+     .entry        = Routine::triRapide,
+     .stepIs       = SortInfo::Step::Call,
+     .step         = Routine::partition,
+     .shows        = SortInfo::Shows::Range,
+     .about        = {Msg::aboutRapide},
+     .rules        = {Msg::worksheetRulesRapide},
+     .columns      = rapideColumns,
+     .lastIsResult = true,
+     .holds        = SortInfo::Holds::Nothing,
+     .extra        = {Msg::countsExtraRapide}},
+    {.sort         = Sort::Fusion,
+     .library      = ::triFusion,
+     .recorded     = recorded::triFusion,
+     .name         = "fusion",
+     .title        = "Tri Fusion",
+     .method       = {Msg::methodFusion},
+     .entry        = Routine::triFusion,
+     .stepIs       = SortInfo::Step::Call,
+     .step         = Routine::fusion,
+     .shows        = SortInfo::Shows::Range,
+     .about        = {Msg::aboutFusion},
+     .rules        = {Msg::worksheetRulesFusion},
+     .columns      = fusionColumns,
+     .lastIsResult = false,
+     .holds        = SortInfo::Holds::Blocks,
+     .extra        = {Msg::countsExtraValue}},
 }};
 
 // What every entry must hold: an entry that lacks a piece stops the build here, where the
@@ -292,10 +263,8 @@ template <std::size_t k> constexpr bool describedRoutine() {
     needRoutine(!r.name.empty(), k, r.name, "its description (routines)");
     needRoutine(r.routine == static_cast<Routine>(k), k, r.name,
                 "its place in the order of Routine");
-    needRoutine(r.library.has_value() == (r.first != none && r.end != none), k, r.name,
-                "its library routine and what it leaves, where it has a range");
-    needRoutine(!r.library || r.library->leaves != RoutineInfo::Leaves::Merged || r.split != none,
-                k, r.name, "the split point of the runs it merges");
+    needRoutine(r.blocks != RoutineInfo::Blocks::Merge || r.split != none, k, r.name,
+                "the split point of the runs it merges");
     return true;
 }
 template <std::size_t... k> constexpr bool describedRoutines(std::index_sequence<k...>) {
@@ -319,7 +288,8 @@ constexpr bool complete() {
         need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
              "a step routine with a range");
         need(!s.columns.empty(), n, "its columns");
-        need(s.reach.maxLog2 > 0, n, "its benchmark sizes");
+        need(s.title == listed[k].title, n, "the title <tris/sorts.hpp> gives it, in its order");
+        need(s.library.run == listed[k].library, n, "the entry <tris/sorts.hpp> gives it");
     }
     return true;
 }
