@@ -53,6 +53,10 @@ inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 namespace recorded {
 #define TRIS_RECORDED_ENTRY(name, title, entry) void entry(long* A, std::size_t n);
 TRIS_SORTS(TRIS_RECORDED_ENTRY)
+// The same sorts as they are taught (src/taught.hpp), recorded.
+namespace taught {
+TRIS_SORTS(TRIS_RECORDED_ENTRY)
+} // namespace taught
 #undef TRIS_RECORDED_ENTRY
 } // namespace recorded
 
@@ -110,6 +114,7 @@ inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count
      .name    = "copySousTable",
      .first   = 0,
      .blocks  = RoutineInfo::Blocks::Fill},
+    {.routine = Routine::permuter, .name = "permuter"},
 }};
 
 inline constexpr std::size_t routineCount = routines.size();
