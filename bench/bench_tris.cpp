@@ -183,7 +183,7 @@ void registerFamilies(const std::string& routine, Sort sort, const Reach& reach)
 void registerAll() {
     // Each sort of the trace module's table, under the library's name for its entry.
     for (const trace::SortInfo& info : trace::sorts) {
-        registerFamilies(std::string(trace::routineName(info.entry)), info.library.run,
+        registerFamilies(std::string(trace::routineName(info.entry)), info.library().run,
                          reachOf(info.sort));
     }
     for (const Yardstick& y : yardsticks) {

@@ -43,7 +43,7 @@ extern "C" [[gnu::noinline]] void count_stdInsertion(long* A, std::size_t n) {
 // The library's entry, known at compile time: the call is the same direct call as one
 // written by name, so that the count is that of the sort alone.
 template <std::size_t k> [[gnu::noinline]] void countSort(long* A, std::size_t n) {
-    constexpr void (*run)(long*, std::size_t) = trace::sorts[k].library.run;
+    constexpr void (*run)(long*, std::size_t) = trace::sorts[k].library().run;
     run(A, n);
 }
 

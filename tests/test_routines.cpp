@@ -15,7 +15,7 @@
 #include <vector>
 
 void PrintTo(const Ranged& g, std::ostream* os) {
-    *os << g.info().name;
+    *os << g.name();
 }
 
 namespace {
@@ -75,7 +75,7 @@ TEST_P(WithARange, LeavesWhatItsDescriptionSays) {
 
 INSTANTIATE_TEST_SUITE_P(Routines, WithARange, testing::ValuesIn(ranged),
                          [](const testing::TestParamInfo<Ranged>& info) {
-                             return std::string(info.param.info().name);
+                             return info.param.name();
                          });
 
 } // namespace

@@ -207,7 +207,7 @@ const std::vector<Sort> sorts = [] {
     for (const trace::SortInfo& info : trace::sorts) {
         const bool quadratic =
             reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
-        all.push_back({trace::routineName(info.entry), info.library.run, nullptr, quadratic});
+        all.push_back({trace::routineName(info.entry), info.library().run, nullptr, quadratic});
     }
     all.push_back({"sousTriRapide", nullptr, sousTriRapide, false});
     all.push_back({"sousTriFusion", nullptr, sousTriFusion, false});

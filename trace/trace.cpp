@@ -107,27 +107,29 @@ std::string usage(Language lang) {
 
 namespace {
 
-// Runs the library's sort on A with the recording probe.
-Recorder runRecorded(Sort sort, Array& A, Recorder::Keep keep) {
+// Runs the sort in the given code on A with the recording probe.
+Recorder runRecorded(Sort sort, Code code, Array& A, Recorder::Keep keep) {
     Recorder r(sort, A.data(), A.size(), keep);
     const Session session(r);
-    infoOf(sort).recorded(A.data(), A.size());
+    infoOf(sort).in(code).recorded(A.data(), A.size());
     return r;
 }
 
 } // namespace
 
-Trace traceOf(Sort sort, const std::vector<long>& input) {
+Trace traceOf(Sort sort, const std::vector<long>& input, Code code) {
     Array A = input;
-    return runRecorded(sort, A, Recorder::Keep::Everything).finish();
+    Trace t = runRecorded(sort, code, A, Recorder::Keep::Everything).finish();
+    t.code  = code;
+    return t;
 }
 
-Counts countsOf(Sort sort, const std::vector<long>& input) {
-    return countsOf(sort, Array(input));
+Counts countsOf(Sort sort, const std::vector<long>& input, Code code) {
+    return countsOf(sort, Array(input), code);
 }
 
-Counts countsOf(Sort sort, std::vector<long>&& values) {
-    return runRecorded(sort, values, Recorder::Keep::Counts).counts();
+Counts countsOf(Sort sort, std::vector<long>&& values, Code code) {
+    return runRecorded(sort, code, values, Recorder::Keep::Counts).counts();
 }
 
 std::string_view routineName(Routine routine) {
@@ -333,8 +335,8 @@ std::string operations(const Trace& t, Language lang) {
     const SortInfo& info         = infoOf(t.sort);
     const std::string lineHead   = std::string(lang.text(Msg::operationsLine));
     const std::size_t lineColumn = std::max<std::size_t>(columns(lineHead), 3); // lines < 1000
-    std::string out = lang.format(Msg::operationsHeading, {info.title}) + lineHead + "  " +
-                      std::string(lang.text(Msg::operationsOperation)) + "\n";
+    std::string out = lang.format(Msg::operationsHeading, {info.title, infoOf(t.code).source}) +
+                      lineHead + "  " + std::string(lang.text(Msg::operationsOperation)) + "\n";
     const auto line = [&](int number, std::size_t depth, const std::string& what) {
         const std::string n = number == 0 ? "" : std::to_string(number);
         out += rightAligned(n, lineColumn) + "  " + std::string(2 * (depth - 1), ' ') + what + "\n";

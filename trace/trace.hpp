@@ -22,6 +22,7 @@
 
 #include "language.hpp"
 #include "routine.hpp"
+#include "taught.hpp"
 
 #include <tris/sorts.hpp>
 #include <tris/tris.hpp>
@@ -48,6 +49,10 @@ enum class Sort {
 };
 
 inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+// Which code a sort runs: the library's own (src/tris.cpp), the default, or the same sort
+// as it is taught (src/taught.cpp). `count` comes last, so that it is their number.
+enum class Code { Library, Taught, count };
 
 // The sort entries of the recorded build: src/tris.cpp compiled again (recorder.hpp).
 namespace recorded {
@@ -123,10 +128,10 @@ constexpr const RoutineInfo& infoOf(Routine routine) {
     return routines[static_cast<std::size_t>(routine)];
 }
 
-// A sort's entry point. It has no default, so that an entry of the table that leaves one
-// out does not compile.
+// A sort's entry point; none where the table leaves it out, which check::complete names.
 struct Entry {
-    void (*run)(long* A, std::size_t n);
+    void (*run)(long* A, std::size_t n) = nullptr;
+    constexpr Entry()                   = default;
     // NOLINTNEXTLINE(google-explicit-constructor): the table names plain functions
     constexpr Entry(void (*f)(long*, std::size_t)) : run(f) {}
     void operator()(long* A, std::size_t n) const {
@@ -150,12 +155,47 @@ struct Covers {
     bool sorted; // whether the pass leaves what it covers sorted
 };
 
+// What tells the codes apart, wherever a sort runs: the command line's and the address's
+// name for it, how it is said ("as taught"), and the source whose lines its operations
+// give.
+struct CodeInfo {
+    Code code;
+    std::string_view name;   // "taught"
+    Words words;             // "as taught"
+    std::string_view source; // "src/taught.cpp"
+    std::string_view piece;  // what check::complete says a sort lacks without it
+};
+
+// In the order of Code.
+inline constexpr std::array<CodeInfo, static_cast<std::size_t>(Code::count)> codes = {{
+    {.code   = Code::Library,
+     .name   = "library",
+     .words  = {Msg::codeLibrary},
+     .source = "src/tris.cpp",
+     .piece  = "its library entry and its recorded one (variants)"},
+    {.code   = Code::Taught,
+     .name   = "taught",
+     .words  = {Msg::codeTaught},
+     .source = "src/taught.cpp",
+     .piece  = "its taught entry and its recorded one (variants)"},
+}};
+
+constexpr const CodeInfo& infoOf(Code code) {
+    return codes[static_cast<std::size_t>(code)];
+}
+
+// A sort in one code: its entry, and the same compiled with the recording probe.
+struct Variant {
+    Entry run;      // triRapide, taught::triRapide
+    Entry recorded; // recorded::triRapide, recorded::taught::triRapide
+};
+
 // Everything the program, the page, the pictures, the benchmark and the recorder say
 // about a sort, in one place.
 struct SortInfo {
     Sort sort;
-    Entry library;          // the library's entry: triRapide
-    Entry recorded;         // the same, recorded: recorded::triRapide
+    // In the order of Code: the library's entry first, then the taught one.
+    std::array<Variant, static_cast<std::size_t>(Code::count)> variants;
     std::string_view name;  // on the command line and in the page's address: "rapide"
     std::string_view title; // "Tri Rapide"
     Words method;           // "quick sort"
@@ -183,6 +223,14 @@ struct SortInfo {
     enum class Holds { Key, Blocks, Nothing };
     Holds holds;
     Words extra;
+
+    constexpr const Variant& in(Code code) const {
+        return variants[static_cast<std::size_t>(code)];
+    }
+    // The library's entry: triRapide.
+    constexpr const Entry& library() const {
+        return in(Code::Library).run;
+    }
 };
 
 inline constexpr std::string_view insertionColumns[] = {"i", "j"};
@@ -192,8 +240,8 @@ inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size
 // In the order the demonstration runs them, which is that of Sort.
 inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sorts = {{
     {.sort      = Sort::Insertion,
-     .library   = ::triInsertion,
-     .recorded  = recorded::triInsertion,
+     .variants  = {{{.run = ::triInsertion, .recorded = recorded::triInsertion},
+                    {.run = taught::triInsertion, .recorded = recorded::taught::triInsertion}}},
      .name      = "insertion",
      .title     = "Tri Insertion",
      .method    = {Msg::methodInsertion},
@@ -211,8 +259,8 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      .holds        = SortInfo::Holds::Key,
      .extra        = {Msg::countsExtraInsertion}},
     {.sort         = Sort::Rapide,
-     .library      = ::triRapide,
-     .recorded     = recorded::triRapide,
+     .variants     = {{{.run = ::triRapide, .recorded = recorded::triRapide},
+                       {.run = taught::triRapide, .recorded = recorded::taught::triRapide}}},
      .name         = "rapide",
      .title        = "Tri Rapide",
      .method       = {Msg::methodRapide},
@@ -227,8 +275,8 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      .holds        = SortInfo::Holds::Nothing,
      .extra        = {Msg::countsExtraRapide}},
     {.sort         = Sort::Fusion,
-     .library      = ::triFusion,
-     .recorded     = recorded::triFusion,
+     .variants     = {{{.run = ::triFusion, .recorded = recorded::triFusion},
+                       {.run = taught::triFusion, .recorded = recorded::taught::triFusion}}},
      .name         = "fusion",
      .title        = "Tri Fusion",
      .method       = {Msg::methodFusion},
@@ -276,6 +324,13 @@ template <std::size_t... k> constexpr bool describedRoutines(std::index_sequence
     return (describedRoutine<k>() && ...);
 }
 constexpr bool complete() {
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const CodeInfo& c = codes[k];
+        need(!c.name.empty(), "a code", "its description (codes)");
+        need(c.code == static_cast<Code>(k), c.name, "its place in the order of Code");
+        need(c.words.msg != Msg{} && !c.source.empty() && !c.piece.empty(), c.name,
+             "its words, its source and what a sort lacks without it");
+    }
     describedRoutines(std::make_index_sequence<routines.size()>{});
     for (std::size_t k = 0; k < sorts.size(); ++k) {
         const SortInfo& s        = sorts[k];
@@ -294,7 +349,11 @@ constexpr bool complete() {
              "a step routine with a range");
         need(!s.columns.empty(), n, "its columns");
         need(s.title == listed[k].title, n, "the title <tris/sorts.hpp> gives it, in its order");
-        need(s.library.run == listed[k].library, n, "the entry <tris/sorts.hpp> gives it");
+        need(s.library().run == listed[k].library, n, "the entry <tris/sorts.hpp> gives it");
+        for (const CodeInfo& code : codes) {
+            need(s.in(code.code).run.run != nullptr && s.in(code.code).recorded.run != nullptr, n,
+                 code.piece);
+        }
     }
     return true;
 }
@@ -318,7 +377,7 @@ struct Call {
     std::size_t result = none; // what partition returned
     std::size_t parent = none; // the call it was made from; none for the outermost
     std::size_t depth  = 1;    // the calls open while it runs, itself included
-    int line           = 0;    // of src/tris.cpp, where the call begins
+    int line           = 0;    // of the code's source, where the call begins
     std::string_view block;    // copySousTable's destination
 };
 
@@ -342,7 +401,7 @@ struct Place {
 struct Operation {
     enum class Kind { Compare, Move, Exchange, Run };
     Kind kind        = Kind::Compare;
-    int line         = 0;    // of src/tris.cpp
+    int line         = 0;    // of the code's source (CodeInfo::source)
     std::size_t call = none; // the innermost call open
     Place a, b;
     std::size_t count = 1;
@@ -377,7 +436,8 @@ struct Row {
 
 struct Trace {
     Sort sort = Sort::Insertion;
-    std::vector<Row> rows; // the input, the steps, the sorted array
+    Code code = Code::Library; // whose routines ran, and so whose lines the operations give
+    std::vector<Row> rows;     // the input, the steps, the sorted array
     std::vector<Call> calls;
     std::vector<Operation> operations;
     Counts counts;
@@ -395,13 +455,14 @@ inline constexpr std::size_t maxOperationsValues = 16;
 
 // Any number of values; rows and operations grow as n^2, so callers keep n to a limit
 // like those above.
-Trace traceOf(Sort sort, const std::vector<long>& input);
+// The library's code unless told otherwise.
+Trace traceOf(Sort sort, const std::vector<long>& input, Code code = Code::Library);
 
 // The counts alone, which need no storage: for any number of values.
-Counts countsOf(Sort sort, const std::vector<long>& input);
+Counts countsOf(Sort sort, const std::vector<long>& input, Code code = Code::Library);
 
 // The same on values that it sorts in place, so that they are held once.
-Counts countsOf(Sort sort, std::vector<long>&& values);
+Counts countsOf(Sort sort, std::vector<long>&& values, Code code = Code::Library);
 
 // A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2"; the
 // data form's are in English, "entrée" and "trié" are the French text form's.
