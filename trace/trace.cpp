@@ -222,7 +222,7 @@ std::string text(const Trace& t, Language lang) {
         labelWidth = std::max(labelWidth, columns(l));
     }
 
-    std::string out = lang.format(Msg::heading, {info.title, lang.text(info.about.msg)});
+    std::string out = trace::heading(t.sort, t.code, lang.text(info.aboutIn(t.code).msg), lang);
     const auto line = [&](const std::string& l, const auto& cellAt) {
         std::string s = l + std::string(labelWidth - columns(l), ' ');
         for (std::size_t k = 0; k < n; ++k) {
@@ -245,7 +245,8 @@ std::string text(const Trace& t, Language lang) {
 }
 
 std::string data(const Trace& t) {
-    std::string out = "# " + std::string(infoOf(t.sort).title) + ": row index value inrange\n";
+    // In English whatever the language, as scripts read it: "# Tri Rapide, as taught: ...".
+    std::string out = "# " + titleIn(t.sort, t.code) + ": row index value inrange\n";
     for (std::size_t r = 0; r < t.rows.size(); ++r) {
         const Row& row = t.rows[r];
         out += r == 0 ? "" : "\n";
@@ -369,7 +370,22 @@ std::string operations(const Trace& t, Language lang) {
     return out;
 }
 
-std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang) {
+std::string titleIn(Sort sort, Code code, Language lang) {
+    const std::string_view title = infoOf(sort).title;
+    if (code == Code::Library) {
+        return std::string(title);
+    }
+    return lang.format(Msg::titleInCode, {title, lang.text(infoOf(code).words.msg)});
+}
+
+std::string heading(Sort sort, Code code, std::string_view what, Language lang) {
+    if (code == Code::Library) {
+        return lang.format(Msg::heading, {infoOf(sort).title, what});
+    }
+    return lang.format(Msg::headingInCode, {titleIn(sort, code, lang), what});
+}
+
+std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang, Code code) {
     const SortInfo& info = infoOf(sort);
     std::string calls;
     for (std::size_t r = 0; r < routineCount; ++r) {
@@ -412,13 +428,69 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
         break;
     }
     const std::string number = std::to_string(n);
-    return plural(Msg::countsHeading, n, {info.title, routineName(info.entry), number}) + "\n" +
+    const std::string title  = titleIn(sort, code, lang);
+    return plural(Msg::countsHeading, n, {title, routineName(info.entry), number}) + "\n" +
            item(Msg::countsComparisons, std::to_string(c.comparisons)) +
            item(Msg::countsMoves, lang.format(Msg::countsMovesValue, {std::to_string(c.moves)})) +
            item(Msg::countsCalls, calls) +
            item(Msg::countsDeepest,
                 plural(Msg::countsDeepestValue, c.deepest, {std::to_string(c.deepest)})) +
            item(Msg::countsExtra, extra);
+}
+
+std::string countsCompared(Sort sort, std::size_t n, const Counts& library, const Counts& taught,
+                           Language lang) {
+    const SortInfo& info = infoOf(sort);
+    struct Line {
+        std::string label;
+        std::size_t library, taught;
+    };
+    std::vector<Line> lines = {
+        {std::string(lang.text(Msg::countsComparisons)), library.comparisons, taught.comparisons},
+        {std::string(lang.text(Msg::countsMoves)), library.moves, taught.moves},
+        {std::string(lang.text(Msg::countsCalls)), 0, 0}};
+    // The calls in all, then those of each routine that either code calls.
+    for (std::size_t r = 0; r < routineCount; ++r) {
+        lines[2].library += library.calls[r];
+        lines[2].taught += taught.calls[r];
+        if (library.calls[r] != 0 || taught.calls[r] != 0) {
+            lines.push_back({"  " + std::string(routineName(static_cast<Routine>(r))),
+                             library.calls[r], taught.calls[r]});
+        }
+    }
+    lines.push_back({std::string(lang.text(Msg::countsDeepest)), library.deepest, taught.deepest});
+
+    const std::string heads[] = {std::string(lang.text(infoOf(Code::Taught).words.msg)),
+                                 std::string(lang.text(infoOf(Code::Library).words.msg)),
+                                 std::string(lang.text(Msg::countsDifference))};
+    std::size_t labelWidth    = 0;
+    for (const Line& l : lines) {
+        labelWidth = std::max(labelWidth, columns(l.label));
+    }
+    const auto row = [&](const std::string& label, const std::string(&cells)[3]) {
+        std::string s = label + std::string(labelWidth - columns(label), ' ');
+        for (std::size_t k = 0; k < 3; ++k) {
+            s += "  " + rightAligned(cells[k], std::max<std::size_t>(columns(heads[k]), 6));
+        }
+        return s + "\n";
+    };
+    // What the library's code does more (+) or less (-) than the taught one.
+    const auto difference = [](std::size_t lib, std::size_t taughtCount) {
+        if (lib == taughtCount) {
+            return std::string("0");
+        }
+        return lib > taughtCount ? "+" + std::to_string(lib - taughtCount)
+                                 : "-" + std::to_string(taughtCount - lib);
+    };
+    std::string out = format(lang.text(Msg::countsHeading, n),
+                             {info.title, routineName(info.entry), std::to_string(n)}) +
+                      "\n" + row("", heads);
+    for (const Line& l : lines) {
+        const std::string cells[] = {std::to_string(l.taught), std::to_string(l.library),
+                                     difference(l.library, l.taught)};
+        out += row(l.label, cells);
+    }
+    return out + std::string(lang.text(Msg::countsDifferenceMeans));
 }
 
 namespace {
@@ -565,6 +637,14 @@ std::string refused(std::string_view arg, std::string_view why, Language lang) {
 
 std::string unknownSort(Language lang) {
     return lang.format(Msg::unknownSort, {sortNames(", ", lang.text(Msg::lastOfList))});
+}
+
+std::string unknownCode(Language lang) {
+    std::string names;
+    for (const CodeInfo& c : codes) {
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
+    }
+    return lang.format(Msg::unknownCode, {format(lang.text(Msg::lastOfList), {names, "both"})});
 }
 
 std::string tooManyValues(std::size_t limit, Language lang) {
@@ -880,22 +960,34 @@ std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) 
 }
 
 // The counts sort the values themselves, so that they are held once.
+// The code a form runs: one of the table's, or both side by side, which only the counts
+// show.
+struct Codes {
+    Code code = Code::Library;
+    bool both = false;
+};
+
 std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language lang,
-                   WorksheetOptions sheet) {
+                   WorksheetOptions sheet, Codes codes) {
+    const Code code = codes.code;
     switch (form) {
     case Form::Rows:
-        return text(traceOf(sort, values), lang);
+        return text(traceOf(sort, values, code), lang);
     case Form::Data:
-        return data(traceOf(sort, values));
+        return data(traceOf(sort, values, code));
     case Form::Operations:
-        return operations(traceOf(sort, values), lang);
+        return operations(traceOf(sort, values, code), lang);
     case Form::Worksheet:
-        return worksheet(traceOf(sort, values), lang, sheet);
+        return worksheet(traceOf(sort, values, code), lang, sheet);
     case Form::Counts:
         break;
     }
     const std::size_t n = values.size();
-    return countsText(sort, n, countsOf(sort, std::move(values)), lang);
+    if (codes.both) {
+        const Counts taught = countsOf(sort, values, Code::Taught);
+        return countsCompared(sort, n, countsOf(sort, std::move(values)), taught, lang);
+    }
+    return countsText(sort, n, countsOf(sort, std::move(values), code), lang, code);
 }
 
 } // namespace
@@ -905,9 +997,26 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
     std::size_t k = 0;
     WorksheetOptions sheet;
     std::string_view modifier; // the last option that only a worksheet takes
+    Codes chosenCode;
+    std::string_view codeGiven; // the argument that named both codes, if one did
     for (; k < args.size() && args[k].starts_with('-') && args[k] != "-"; ++k) {
         if (args[k] == "--help" || args[k] == "-h") {
             return {usage(lang), "", 0, lang.text(Msg::theHelp)};
+        }
+        // --code NAME: the code a sort runs, by its name in the table, or both.
+        if (args[k] == "--code") {
+            if (++k == args.size()) {
+                return usageError(args[k - 1], lang.text(Msg::codeNeedsName), lang);
+            }
+            const auto* named = std::find_if(trace::codes.begin(), trace::codes.end(),
+                                             [&](const CodeInfo& c) { return c.name == args[k]; });
+            chosenCode.both   = args[k] == "both";
+            if (named == trace::codes.end() && !chosenCode.both) {
+                return usageError(args[k], unknownCode(lang), lang);
+            }
+            chosenCode.code = chosenCode.both ? Code::Library : named->code;
+            codeGiven       = chosenCode.both ? args[k] : std::string_view();
+            continue;
         }
         const std::pair<std::string_view, Form> options[] = {{"--data", Form::Data},
                                                              {"--ops", Form::Operations},
@@ -941,6 +1050,9 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
     }
     if (!modifier.empty() && form != Form::Worksheet) {
         return usageError(modifier, lang.text(Msg::worksheetOnly), lang);
+    }
+    if (!codeGiven.empty() && form != Form::Counts) {
+        return usageError(codeGiven, lang.text(Msg::bothOnlyCounts), lang);
     }
 
     std::vector<Sort> chosen(sorts.size());
@@ -996,7 +1108,7 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
                                                           : "\n";
     const auto add            = [&](Sort sort, Array&& of) {
         o.out += o.out.empty() ? "" : parting;
-        o.out += formOf(form, std::move(of), sort, lang, sheet);
+        o.out += formOf(form, std::move(of), sort, lang, sheet, chosenCode);
     };
     // The last sort takes the values, the others a copy.
     for (std::size_t s = 0; s + 1 < chosen.size(); ++s) {

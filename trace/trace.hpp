@@ -184,10 +184,12 @@ constexpr const CodeInfo& infoOf(Code code) {
     return codes[static_cast<std::size_t>(code)];
 }
 
-// A sort in one code: its entry, and the same compiled with the recording probe.
+// A sort in one code: its entry, and the same compiled with the recording probe; and what
+// a row is, where the code's differs from the sort's (`about`).
 struct Variant {
     Entry run;      // triRapide, taught::triRapide
     Entry recorded; // recorded::triRapide, recorded::taught::triRapide
+    std::optional<Words> about{};
 };
 
 // Everything the program, the page, the pictures, the benchmark and the recorder say
@@ -231,6 +233,10 @@ struct SortInfo {
     constexpr const Entry& library() const {
         return in(Code::Library).run;
     }
+    // What a row is in a code: the code's own words where it has them, else the sort's.
+    constexpr Words aboutIn(Code code) const {
+        return in(code).about.value_or(about);
+    }
 };
 
 inline constexpr std::string_view insertionColumns[] = {"i", "j"};
@@ -260,7 +266,9 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      .extra        = {Msg::countsExtraInsertion}},
     {.sort         = Sort::Rapide,
      .variants     = {{{.run = ::triRapide, .recorded = recorded::triRapide},
-                       {.run = taught::triRapide, .recorded = recorded::taught::triRapide}}},
+                       {.run      = taught::triRapide,
+                        .recorded = recorded::taught::triRapide,
+                        .about    = Words{Msg::aboutRapideTaught}}}},
      .name         = "rapide",
      .title        = "Tri Rapide",
      .method       = {Msg::methodRapide},
@@ -494,8 +502,21 @@ std::string callWords(const Call& call);
 // The same without its result: "partition(A, 0, 8)".
 std::string callName(const Call& call);
 
-// The counts as a table under the sort's title.
-std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang = {});
+// A sort's title in a code: "Tri Rapide" in the library's, "Tri Rapide, as taught".
+std::string titleIn(Sort sort, Code code, Language lang = {});
+
+// A form's heading: the sort's title and `what`, "Tri Rapide: a row per ..."; in the taught
+// code the title says so, on a line of its own: "Tri Rapide, as taught:\na row per ...".
+std::string heading(Sort sort, Code code, std::string_view what, Language lang = {});
+
+// The counts as a table under the sort's title, in the code that made them.
+std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang = {},
+                       Code code = Code::Library);
+
+// The counts of both codes on the same values, side by side, with what the library's
+// code does less (a negative difference) or more than the taught one.
+std::string countsCompared(Sort sort, std::size_t n, const Counts& library, const Counts& taught,
+                           Language lang = {});
 
 // The trace for gnuplot: a line "row index value inrange" per element of every row,
 // inrange 1 inside the row's range and 0 outside; '#' lines name the rows, in English
@@ -529,6 +550,9 @@ std::string refused(std::string_view arg, std::string_view why, Language lang = 
 
 // Why a name that is no sort of the table is refused: "unknown sort (insertion, ...)".
 std::string unknownSort(Language lang = {});
+
+// Why a code that is none of the table's is refused: "unknown code (library, taught or both)".
+std::string unknownCode(Language lang = {});
 
 // Why the value after the first `limit` ones is refused.
 std::string tooManyValues(std::size_t limit, Language lang = {});

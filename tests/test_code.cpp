@@ -1,0 +1,154 @@
+// test_code.cpp - tris_trace's --code: every form in the code asked for, the library's by
+// default and when named; both codes side by side with --counts; and its refusals.
+#include "each_sort.hpp"
+#include "trace.hpp"
+#include "worksheet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using trace::Code;
+
+const std::vector<long> values = {5, 1, 4, 1, 3, 9, 2, 6};
+
+// A form as tris_trace prints it, worked out from the trace module's functions.
+struct FormCase {
+    const char* option;
+    std::string (*of)(const trace::Trace& t, trace::Language lang);
+};
+
+const FormCase forms[] = {
+    {"", [](const trace::Trace& t, trace::Language lang) { return trace::text(t, lang); }},
+    {"--ops",
+     [](const trace::Trace& t, trace::Language lang) { return trace::operations(t, lang); }},
+    {"--data", [](const trace::Trace& t, trace::Language) { return trace::data(t); }},
+    {"--worksheet",
+     [](const trace::Trace& t, trace::Language lang) { return trace::worksheet(t, lang, {}); }},
+};
+
+std::vector<std::string_view> argsOf(std::string_view option, std::vector<std::string_view> rest) {
+    std::vector<std::string_view> args;
+    if (!option.empty()) {
+        args.push_back(option);
+    }
+    args.insert(args.end(), rest.begin(), rest.end());
+    return args;
+}
+
+class CodeOption : public VariantTest {};
+INSTANTIATE_TEST_SUITE_P(Variants, CodeOption, eachVariant(), variantName);
+
+// In each form and each language, --code CODE prints the trace of that code's routines; the
+// library's also with no --code at all.
+TEST_P(CodeOption, GivesEveryFormOfThatCodesTrace) {
+    const trace::SortInfo& info = GetParam().info;
+    const Code code             = GetParam().code;
+    const std::string name(trace::infoOf(code).name);
+    std::vector<std::string> numbers;
+    for (const long v : values) {
+        numbers.push_back(std::to_string(v));
+    }
+    std::vector<std::string_view> rest = {info.name};
+    rest.insert(rest.end(), numbers.begin(), numbers.end());
+    for (const trace::Language lang : {trace::Language{}, trace::Language::named("fr").value()}) {
+        const trace::Trace t = trace::traceOf(info.sort, values, code);
+        for (const FormCase& form : forms) {
+            SCOPED_TRACE(testing::Message() << "'" << form.option << "' " << name);
+            std::vector<std::string_view> args = argsOf(form.option, {"--code", name});
+            args.insert(args.end(), rest.begin(), rest.end());
+            const trace::Outcome o = trace::run(args, nullptr, lang);
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_EQ(o.out, form.of(t, lang));
+            if (code == Code::Library) {
+                EXPECT_EQ(trace::run(argsOf(form.option, rest), nullptr, lang).out, o.out);
+            }
+        }
+        std::vector<std::string_view> counts = {"--counts", "--code", name};
+        counts.insert(counts.end(), rest.begin(), rest.end());
+        EXPECT_EQ(trace::run(counts, nullptr, lang).out,
+                  trace::countsText(info.sort, values.size(),
+                                    trace::countsOf(info.sort, values, code), lang, code));
+    }
+}
+
+// The headings say which code ran, where it is the taught one; the library's are as
+// they always were.
+TEST(CodeOption, NamesTheTaughtCodeInTheHeadings) {
+    const trace::Outcome taught = trace::run({"--code", "taught", "rapide"});
+    EXPECT_TRUE(taught.out.starts_with("Tri Rapide, as taught:\na row per partition(A, first, "
+                                       "size), which leaves the pivot at index p, in the\n"
+                                       "textbook's order: the left part, then the right,"))
+        << taught.out;
+    const trace::Outcome ops = trace::run({"--ops", "--code", "taught", "rapide"});
+    EXPECT_NE(ops.out.find("its line in src/taught.cpp.\n"), std::string::npos) << ops.out;
+    const trace::Outcome fr = trace::run({"--counts", "--code", "taught", "fusion"}, nullptr,
+                                         trace::Language::named("fr").value());
+    EXPECT_TRUE(fr.out.starts_with("Tri Fusion, tel qu'enseigné : ce qu'a fait triFusion sur 8 "
+                                   "valeurs\n"))
+        << fr.out;
+    EXPECT_TRUE(trace::run({"--data", "--code", "taught", "fusion"})
+                    .out.starts_with("# Tri Fusion, as taught: row index value inrange\n"));
+}
+
+// Worked out by hand on the sample: the taught quick sort makes both nested calls after
+// each of its 5 partitions (2 * 5 + 1 sousTriRapide), and an exchange through permuter
+// for each of the 8 elements found <= pivot and for each pivot (8 + 5); its deepest
+// nesting is triRapide, sousTriRapide on 0 8, 0 4, 1 4, partition, permuter. The library
+// makes the same exchanges, without a call.
+TEST(CodeOption, ComparesBothCodesSideBySideWithTheDifference) {
+    const trace::Outcome o = trace::run({"--counts", "--code", "both", "rapide"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "Tri Rapide: what triRapide did on 8 values\n"
+                     "                 as taught  as the library runs it  difference\n"
+                     "comparisons             15                      15           0\n"
+                     "element moves           26                      26           0\n"
+                     "calls                   30                      12         -18\n"
+                     "  triRapide              1                       1           0\n"
+                     "  sousTriRapide         11                       6          -5\n"
+                     "  partition              5                       5           0\n"
+                     "  permuter              13                       0         -13\n"
+                     "deepest nesting          6                       4          -2\n"
+                     "difference: the library's count minus the taught one, what its "
+                     "departures from\n"
+                     "the textbook save (-) or add (+) on these values\n");
+    // The library's merge compares the runs' last elements first: one comparison more
+    // for each of the sample's 7 merges.
+    const std::string fusion = trace::run({"--counts", "--code", "both", "fusion"}).out;
+    EXPECT_NE(fusion.find("\ncomparisons             16                      23          +7\n"),
+              std::string::npos)
+        << fusion;
+}
+
+TEST(CodeOption, RefusesAMissingOrUnknownCodeAndBothOutsideTheCounts) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* err;
+    } cases[] = {
+        {{"--code"}, "tris_trace: '--code': needs a code after it: library, taught or both\n"},
+        {{"--code", "textbook", "rapide"},
+         "tris_trace: 'textbook': unknown code (library, taught or both)\n"},
+        {{"--code", "both", "rapide"},
+         "tris_trace: 'both': only --counts shows both codes side "
+         "by side (--counts --code both SORT)\n"},
+        {{"--ops", "--code", "both"},
+         "tris_trace: 'both': only --counts shows both codes side "
+         "by side (--counts --code both SORT)\n"},
+    };
+    for (const auto& c : cases) {
+        const trace::Outcome o = trace::run(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_TRUE(o.err.starts_with(c.err)) << o.err;
+    }
+    const trace::Outcome fr =
+        trace::run({"--code", "x"}, nullptr, trace::Language::named("fr").value());
+    EXPECT_TRUE(
+        fr.err.starts_with("tris_trace : 'x'\u00a0: code inconnu (library, taught ou both)"))
+        << fr.err;
+}
+
+} // namespace
