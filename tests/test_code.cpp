@@ -1,6 +1,7 @@
 // test_code.cpp - tris_trace's --code: every form in the code asked for, the library's by
 // default and when named; both codes side by side with --counts; and its refusals.
 #include "each_sort.hpp"
+#include "process.hpp"
 #include "trace.hpp"
 #include "worksheet.hpp"
 
@@ -149,6 +150,56 @@ TEST(CodeOption, RefusesAMissingOrUnknownCodeAndBothOutsideTheCounts) {
     EXPECT_TRUE(
         fr.err.starts_with("tris_trace : 'x'\u00a0: code inconnu (library, taught ou both)"))
         << fr.err;
+}
+
+// The taught quick sort nests one call per value on ascending, descending or equal values,
+// and --counts takes any number of them: 6,000 need more than a main stack of 256 KiB
+// holds, in every build. The count runs on a thread whose stack is
+// sized for them, and comes out whole.
+TEST(CodeOption, CountsTheTaughtQuickSortNestedSixThousandDeepUnderASmallStack) {
+    std::string input;
+    constexpr std::size_t n = 6'000;
+    for (std::size_t k = 0; k < n; ++k) {
+        input += k % 10 == 9 ? "7\n" : "7 ";
+    }
+    for (const char* code : {"taught", "both"}) {
+        process::Launch launch{.path  = TRIS_TRACE_PATH,
+                               .args  = {"--counts", "--code", code, "rapide", "-"},
+                               .input = process::Input::Text};
+        launch.stackKiB           = 256;
+        launch.text               = input;
+        const process::Finished r = process::run(launch);
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(process::exitStatus(r), 0) << code << ": " << r.err;
+        // triRapide, then sousTriRapide on [k, n) for every k, and the partition or the
+        // nested call on an empty right part: n + 2 calls open at once.
+        EXPECT_NE(r.out.find(std::string(code) == "taught" ? "deepest nesting  6002 calls open"
+                                                           : "deepest nesting       6002"),
+                  std::string::npos)
+            << code << ": " << r.out;
+    }
+}
+
+// Where no stack as large can be had, the count is refused in words before it starts, with
+// status 1, as when memory runs out; the library's code, which nests log2 n deep, still runs.
+TEST(CodeOption, RefusesTheTaughtQuickSortWhereNoStackForItCanBeHad) {
+    std::string input;
+    constexpr std::size_t n = 300'000; // a stack of some 300 MiB, past the limit below
+    // Values in no order: were the count not refused, it would be over at once, not nest.
+    for (std::size_t k = 0; k < n; ++k) {
+        input += std::to_string(k * 7919 % n) + "\n";
+    }
+    process::Launch launch{.path      = TRIS_TRACE_PATH,
+                           .args      = {"--counts", "--code", "taught", "rapide", "-"},
+                           .input     = process::Input::Text,
+                           .memoryKiB = 200 * 1024};
+    launch.text               = input;
+    const process::Finished r = process::run(launch);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(process::exitStatus(r), 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tris_trace: Tri Rapide, as taught, nests up to one call per value: no stack "
+                     "for 300000 values (294 MiB) could be had\n");
 }
 
 } // namespace

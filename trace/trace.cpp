@@ -7,11 +7,17 @@
 
 #include <unistd.h>
 
+#if !defined(__wasi__)
+#include <pthread.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -960,6 +966,57 @@ std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) 
 }
 
 // The counts sort the values themselves, so that they are held once.
+// A stack for a sort that nests a call per value: this much for each level, which holds the
+// recorded routines' frames in every build, sanitizers' included (test_code.cpp runs 6,000
+// levels under a main stack of 256 KiB), and room for the rest of the program above them.
+constexpr std::size_t stackPerLevel = 1024;
+constexpr std::size_t stackAbove    = std::size_t{1} << 20;
+
+// Runs f on a thread of its own with a stack of `bytes`, and gives what it returns; or
+// nothing, where no such thread can be had (there is no room for the stack, or no threads:
+// WebAssembly).
+std::optional<std::string> onStackOf(std::size_t bytes, const std::function<std::string()>& f) {
+#if defined(__wasi__)
+    (void)bytes;
+    (void)f;
+    return std::nullopt;
+#else
+    struct Job {
+        const std::function<std::string()>& f;
+        std::string out;
+        std::exception_ptr failed;
+    } job{f, {}, nullptr};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        return std::nullopt; // GCOVR_EXCL_LINE: only with no memory left for the attributes
+    }
+    pthread_t thread;
+    const bool started =
+        pthread_attr_setstacksize(&attr, bytes) == 0 &&
+        pthread_create(
+            &thread, &attr,
+            [](void* arg) -> void* {
+                Job& j = *static_cast<Job*>(arg);
+                try {
+                    j.out = j.f();
+                } catch (...) { // handed to the calling thread, as if f had run there
+                    j.failed = std::current_exception();
+                }
+                return nullptr;
+            },
+            &job) == 0;
+    pthread_attr_destroy(&attr);
+    if (!started) {
+        return std::nullopt;
+    }
+    pthread_join(thread, nullptr);
+    if (job.failed) {
+        std::rethrow_exception(job.failed);
+    }
+    return std::move(job.out);
+#endif
+}
+
 // The code a form runs: one of the table's, or both side by side, which only the counts
 // show.
 struct Codes {
@@ -1106,15 +1163,43 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
     const char* const parting = form == Form::Data        ? "\n\n"
                                 : form == Form::Worksheet ? "\f\n"
                                                           : "\n";
-    const auto add            = [&](Sort sort, Array&& of) {
+    // The counts take any number of values, as deep as a sort nests: one that nests a call
+    // per value runs on a stack sized for as many, or is refused before it starts.
+    const auto nestsPerValue = [&](Sort sort) {
+        const Code code = chosenCode.both ? Code::Taught : chosenCode.code;
+        return form == Form::Counts && infoOf(sort).in(code).nesting == Variant::Nesting::PerValue;
+    };
+    const auto add = [&](Sort sort, Array&& of) {
         o.out += o.out.empty() ? "" : parting;
-        o.out += formOf(form, std::move(of), sort, lang, sheet, chosenCode);
+        if (!nestsPerValue(sort)) {
+            o.out += formOf(form, std::move(of), sort, lang, sheet, chosenCode);
+            return true;
+        }
+        const std::size_t n                      = of.size();
+        const std::size_t bytes                  = stackAbove + n * stackPerLevel;
+        const std::optional<std::string> counted = onStackOf(
+            bytes, [&] { return formOf(form, std::move(of), sort, lang, sheet, chosenCode); });
+        if (!counted) {
+            const std::string megabytes = std::to_string((bytes + (1 << 20) - 1) >> 20);
+            o.err                       = lang.format(Msg::program,
+                                                      {lang.format(Msg::noStack, {titleIn(sort, Code::Taught, lang),
+                                                                                  std::to_string(n), megabytes})}) +
+                    "\n";
+            o.status = 1;
+            return false;
+        }
+        o.out += *counted;
+        return true;
     };
     // The last sort takes the values, the others a copy.
     for (std::size_t s = 0; s + 1 < chosen.size(); ++s) {
-        add(chosen[s], Array(values));
+        if (!add(chosen[s], Array(values))) {
+            return {"", o.err, o.status};
+        }
     }
-    add(chosen.back(), std::move(values));
+    if (!add(chosen.back(), std::move(values))) {
+        return {"", o.err, o.status};
+    }
     return o;
 }
 

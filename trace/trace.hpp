@@ -190,6 +190,11 @@ struct Variant {
     Entry run;      // triRapide, taught::triRapide
     Entry recorded; // recorded::triRapide, recorded::taught::triRapide
     std::optional<Words> about{};
+    // How deep its calls nest: a few levels, or log2 n; or up to one call per value, as the
+    // taught quick sort does on sorted or equal values, which tris_trace runs on a stack
+    // sized for that (run).
+    enum class Nesting { Shallow, PerValue };
+    Nesting nesting = Nesting::Shallow;
 };
 
 // Everything the program, the page, the pictures, the benchmark and the recorder say
@@ -268,7 +273,8 @@ inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sor
      .variants     = {{{.run = ::triRapide, .recorded = recorded::triRapide},
                        {.run      = taught::triRapide,
                         .recorded = recorded::taught::triRapide,
-                        .about    = Words{Msg::aboutRapideTaught}}}},
+                        .about    = Words{Msg::aboutRapideTaught},
+                        .nesting  = Variant::Nesting::PerValue}}},
      .name         = "rapide",
      .title        = "Tri Rapide",
      .method       = {Msg::methodRapide},
