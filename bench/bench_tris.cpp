@@ -7,7 +7,8 @@
 // Families are named <routine>/<shape>/<n>: the routines triInsertion, triRapide,
 // triFusion, std::sort and std::stable_sort, on random, ascending, descending,
 // all-equal, few-distinct (16 keys) and nearly sorted arrays of n longs, n a power of
-// two; each family ends with its fitted big-O. The families ratio/... time two sorts, or
+// two; each family ends with its fitted big-O. The families ratio/... time two sorts (among
+// them each sort against the same as taught, ratio/triRapide:taught::triRapide), or
 // tris_trace's reader of standard input and std::from_chars, in interleaved pairs on the
 // same input and report the median of their time ratios, with the speed target and
 // whether it is met where there is one.
@@ -188,6 +189,20 @@ void registerAll() {
     }
     for (const Yardstick& y : yardsticks) {
         registerFamilies(y.name, y.sort, yardstickReach);
+    }
+    // Each sort of the table against the same sort as taught: what the library's departures
+    // buy, on random values, 1,000,000 of them where the sort is n log n there, 4,096 where
+    // it is quadratic. For information: no target.
+    for (const trace::SortInfo& info : trace::sorts) {
+        const std::string entry(trace::routineName(info.entry));
+        const bool quadratic =
+            reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
+        const std::string name = "ratio/" + entry + ":taught::" + entry;
+        benchmark::RegisterBenchmark(
+            name.c_str(), ratioBenchmark, info.library().run, info.in(trace::Code::Taught).run.run,
+            quadratic ? 4096 : 1'000'000, quadratic ? 31 : 15, std::nullopt)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("ratio/triRapide:std::sort", ratioBenchmark, triRapide, stdSort,
                                  1'000'000, 15, 0.85)
