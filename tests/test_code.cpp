@@ -183,6 +183,9 @@ TEST(CodeOption, CountsTheTaughtQuickSortNestedSixThousandDeepUnderASmallStack) 
 // Where no stack as large can be had, the count is refused in words before it starts, with
 // status 1, as when memory runs out; the library's code, which nests log2 n deep, still runs.
 TEST(CodeOption, RefusesTheTaughtQuickSortWhereNoStackForItCanBeHad) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot start under the address-space limit this needs";
+#endif
     std::string input;
     constexpr std::size_t n = 300'000; // a stack of some 300 MiB, past the limit below
     // Values in no order: were the count not refused, it would be over at once, not nest.

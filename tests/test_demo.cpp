@@ -165,3 +165,17 @@ TEST(DemoTranscript, EndsWithOutOfMemoryAndStatusOneWhenTheMergeGetsNoBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// The trace module's table gives each sort the library entry that <tris/sorts.hpp> lists
+// for it, in its order (compared here, at run time: g++ does not compare function addresses
+// at compile time in an instrumented build).
+TEST(SortsTable, GivesEachSortTheEntryOfTheList) {
+    ASSERT_EQ(std::size(trace::listed), trace::sorts.size());
+    for (std::size_t k = 0; k < trace::sorts.size(); ++k) {
+        EXPECT_EQ(trace::sorts[k].library().run, trace::listed[k].library) << trace::sorts[k].name;
+    }
+}
+
+} // namespace
