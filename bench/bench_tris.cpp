@@ -197,7 +197,9 @@ void registerAll() {
         const std::string entry(trace::routineName(info.entry));
         const bool quadratic =
             reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
-        const std::string name = "ratio/" + entry + ":taught::" + entry;
+        std::string name = "ratio/" + entry;
+        name += ":taught::";
+        name += entry;
         benchmark::RegisterBenchmark(
             name.c_str(), ratioBenchmark, info.library().run, info.in(trace::Code::Taught).run.run,
             quadratic ? 4096 : 1'000'000, quadratic ? 31 : 15, std::nullopt)

@@ -101,6 +101,7 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
     auto ad              = block(n2);
     copySousTable(A, ag.get(), first, n1);
     copySousTable(A, ad.get(), middle, n2);
+    // NOLINTBEGIN(bugprone-branch-clone): the textbook's four tests, two of them taking ad's head
     for (int i = static_cast<int>(first); i < static_cast<int>(size); ++i) {
         if (indg == n1) {
             probe.move(A[i] = ad[indd], ad[indd]);
@@ -116,6 +117,7 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size) {
             ++indd;
         }
     }
+    // NOLINTEND(bugprone-branch-clone)
     ag.reset(); // the blocks released in their order, ag then ad
     ad.reset();
 }

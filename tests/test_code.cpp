@@ -50,6 +50,7 @@ TEST_P(CodeOption, GivesEveryFormOfThatCodesTrace) {
     const Code code             = GetParam().code;
     const std::string name(trace::infoOf(code).name);
     std::vector<std::string> numbers;
+    numbers.reserve(values.size());
     for (const long v : values) {
         numbers.push_back(std::to_string(v));
     }

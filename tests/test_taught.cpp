@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,7 +36,7 @@ Place inArray(std::size_t k) {
 
 class Model {
   public:
-    explicit Model(const Array& input) : a_(input) {}
+    explicit Model(Array input) : a_(std::move(input)) {}
 
     Told insertion() {
         const std::size_t n = a_.size();

@@ -228,7 +228,7 @@ std::string text(const Trace& t, Language lang) {
         labelWidth = std::max(labelWidth, columns(l));
     }
 
-    std::string out = trace::heading(t.sort, t.code, lang.text(info.aboutIn(t.code).msg), lang);
+    std::string out = headingIn(t.sort, t.code, lang.text(info.aboutIn(t.code).msg), lang);
     const auto line = [&](const std::string& l, const auto& cellAt) {
         std::string s = l + std::string(labelWidth - columns(l), ' ');
         for (std::size_t k = 0; k < n; ++k) {
@@ -384,7 +384,7 @@ std::string titleIn(Sort sort, Code code, Language lang) {
     return lang.format(Msg::titleInCode, {title, lang.text(infoOf(code).words.msg)});
 }
 
-std::string heading(Sort sort, Code code, std::string_view what, Language lang) {
+std::string headingIn(Sort sort, Code code, std::string_view what, Language lang) {
     if (code == Code::Library) {
         return lang.format(Msg::heading, {infoOf(sort).title, what});
     }
@@ -1193,7 +1193,9 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
     };
     // The last sort takes the values, the others a copy.
     for (std::size_t s = 0; s < chosen.size(); ++s) {
-        if (!add(chosen[s], s + 1 == chosen.size() ? std::move(values) : Array(values))) {
+        const bool last = s + 1 == chosen.size();
+        // NOLINTNEXTLINE(bugprone-use-after-move): moved from on the last pass alone
+        if (!add(chosen[s], last ? std::move(values) : Array(values))) {
             return {"", o.err, o.status};
         }
     }

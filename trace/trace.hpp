@@ -514,7 +514,7 @@ std::string titleIn(Sort sort, Code code, Language lang = {});
 
 // A form's heading: the sort's title and `what`, "Tri Rapide: a row per ..."; in the taught
 // code the title says so, on a line of its own: "Tri Rapide, as taught:\na row per ...".
-std::string heading(Sort sort, Code code, std::string_view what, Language lang = {});
+std::string headingIn(Sort sort, Code code, std::string_view what, Language lang = {});
 
 // The counts as a table under the sort's title, in the code that made them.
 std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang = {},

@@ -154,7 +154,7 @@ std::string answersHeading(Sort sort, Language lang, Code code) {
 
 std::string simulated(Sort sort, Language lang, Code code) {
     const SortInfo& info = infoOf(sort);
-    return heading(sort, code, lang.text(info.aboutIn(code).msg), lang) +
+    return headingIn(sort, code, lang.text(info.aboutIn(code).msg), lang) +
            std::string(lang.text(info.rules.msg));
 }
 
