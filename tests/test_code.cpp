@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -74,6 +76,33 @@ TEST_P(CodeOption, GivesEveryFormOfThatCodesTrace) {
         EXPECT_EQ(trace::run(counts, nullptr, lang).out,
                   trace::countsText(info.sort, values.size(),
                                     trace::countsOf(info.sort, values, code), lang, code));
+    }
+}
+
+// Each operation and call gives a line of its code's own source (CodeInfo::source): the
+// line of the probe that told it, the call's own probe.call.
+TEST_P(CodeOption, GivesTheLinesOfItsCodesOwnSource) {
+    const std::string path =
+        std::string(TRIS_SOURCE_DIR "/") + std::string(trace::infoOf(GetParam().code).source);
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << path;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    const trace::Trace t = trace::traceOf(GetParam().sort(), values, GetParam().code);
+    const auto lineAt    = [&](int n) {
+        return n >= 1 && static_cast<std::size_t>(n) <= lines.size() ? lines[n - 1] : "";
+    };
+    for (const trace::Operation& op : t.operations) {
+        EXPECT_NE(lineAt(op.line).find("probe."), std::string::npos)
+            << path << ":" << op.line << " for " << trace::operationWords(op);
+    }
+    for (const trace::Call& c : t.calls) {
+        EXPECT_NE(lineAt(c.line).find(
+                      "probe.call(Routine::" + std::string(trace::routineName(c.routine)) + ","),
+                  std::string::npos)
+            << path << ":" << c.line << " for " << trace::callWords(c);
     }
 }
 
