@@ -1,17 +1,18 @@
-// trace.hpp - each sort step by step, from one run of the library's own routine.
+// trace.hpp - each sort step by step, from one run of the library's own routine, or of the
+// same sort as it is taught.
 //
-// traceOf runs triInsertion, triRapide or triFusion once, compiled with a probe that
-// records every call, comparison and element move (recorder.hpp), and builds from what
-// it hears:
+// traceOf runs triInsertion, triRapide or triFusion once, the library's (src/tris.cpp) or
+// the taught one (src/taught.cpp), compiled with a probe that records every call,
+// comparison and element move (recorder.hpp), and builds from what it hears:
 //   - the rows: the input row, one row per step, the sorted row. A step is
 //       insertion  a pass i: the key A[i] has landed at index j, and A[0 .. i] is sorted;
 //       rapide     a call partition(A, first, size); p is the pivot's final index;
 //       fusion     a call fusion(A, first, middle, size);
-//     in the order the library makes them. Every row holds the whole array after its
+//     in the order the code makes them. Every row holds the whole array after its
 //     step, the range [first, size) it worked on, and the step's numbers (i j; first
 //     size p; first middle size);
 //   - the calls, each with the call that encloses it;
-//   - the operations inside each step, with the line of src/tris.cpp that makes each;
+//   - the operations inside each step, with the line of the code's source that makes each;
 //   - the counts of the whole run.
 // Each element keeps its identity, the index it had in the input, through every move.
 //
@@ -54,7 +55,8 @@ inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 // as it is taught (src/taught.cpp). `count` comes last, so that it is their number.
 enum class Code { Library, Taught, count };
 
-// The sort entries of the recorded build: src/tris.cpp compiled again (recorder.hpp).
+// The sort entries of the recorded build: src/tris.cpp compiled again (recorder.hpp), and
+// src/taught.cpp in recorded::taught.
 namespace recorded {
 #define TRIS_RECORDED_ENTRY(name, title, entry) void entry(long* A, std::size_t n);
 TRIS_SORTS(TRIS_RECORDED_ENTRY)
@@ -497,7 +499,7 @@ std::string callName(Sort sort, const Row& row, Language lang = {});
 std::string text(const Trace& t, Language lang = {});
 
 // Every operation under the call that makes it, indented by the nesting of the calls,
-// each with its line of src/tris.cpp: "compare A[3]=4 <= pivot 5: yes".
+// each with its line of the code's source: "compare A[3]=4 <= pivot 5: yes".
 std::string operations(const Trace& t, Language lang = {});
 
 // An operation in words, as the operations form shows it.
