@@ -7,7 +7,8 @@
 // Families are named <routine>/<shape>/<n>: the routines triInsertion, triRapide,
 // triFusion, std::sort and std::stable_sort, on random, ascending, descending,
 // all-equal, few-distinct (16 keys) and nearly sorted arrays of n longs, n a power of
-// two; each family ends with its fitted big-O. The families ratio/... time two sorts, or
+// two; each family ends with its fitted big-O. The families ratio/... time two sorts (among
+// them each sort against the same as taught, ratio/triRapide:taught::triRapide), or
 // tris_trace's reader of standard input and std::from_chars, in interleaved pairs on the
 // same input and report the median of their time ratios, with the speed target and
 // whether it is met where there is one.
@@ -82,7 +83,7 @@ const Yardstick yardsticks[] = {
     {"std::stable_sort", stdStableSort},
 };
 
-constexpr trace::Reach yardstickReach = {20, {}};
+constexpr Reach yardstickReach = {.maxLog2 = 20};
 
 // Times `first` and `second` in `pairs` interleaved pairs per iteration, so that both see
 // the same machine load, and reports the median of the per-pair time ratios, with the
@@ -170,7 +171,7 @@ void readingBenchmark(benchmark::State& state, std::size_t n, int pairs,
     std::fclose(file);
 }
 
-void registerFamilies(const std::string& routine, Sort sort, const trace::Reach& reach) {
+void registerFamilies(const std::string& routine, Sort sort, const Reach& reach) {
     for (const Shape shape : benchShapes) {
         const std::string name = routine + "/" + shapeName(shape);
         benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, sort, shape)
@@ -183,10 +184,27 @@ void registerFamilies(const std::string& routine, Sort sort, const trace::Reach&
 void registerAll() {
     // Each sort of the trace module's table, under the library's name for its entry.
     for (const trace::SortInfo& info : trace::sorts) {
-        registerFamilies(std::string(trace::routineName(info.entry)), info.library.run, info.reach);
+        registerFamilies(std::string(trace::routineName(info.entry)), info.library().run,
+                         reachOf(info.sort));
     }
     for (const Yardstick& y : yardsticks) {
         registerFamilies(y.name, y.sort, yardstickReach);
+    }
+    // Each sort of the table against the same sort as taught: what the library's departures
+    // buy, on random values, 1,000,000 of them where the sort is n log n there, 4,096 where
+    // it is quadratic. For information: no target.
+    for (const trace::SortInfo& info : trace::sorts) {
+        const std::string entry(trace::routineName(info.entry));
+        const bool quadratic =
+            reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
+        std::string name = "ratio/" + entry;
+        name += ":taught::";
+        name += entry;
+        benchmark::RegisterBenchmark(
+            name.c_str(), ratioBenchmark, info.library().run, info.in(trace::Code::Taught).run.run,
+            quadratic ? 4096 : 1'000'000, quadratic ? 31 : 15, std::nullopt)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("ratio/triRapide:std::sort", ratioBenchmark, triRapide, stdSort,
                                  1'000'000, 15, 0.85)
@@ -219,11 +237,6 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, shortRuns);
     int count = static_cast<int>(args.size());
 
-    if (const trace::SortInfo* info = misnamedReach()) {
-        std::fprintf(stderr, "%s: the reach of %s names a shape that is none\n", argv[0],
-                     std::string(info->name).c_str());
-        return 2;
-    }
     registerAll();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) {

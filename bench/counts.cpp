@@ -42,7 +42,7 @@ std::string lineOf(const trace::SortInfo& info, Shape shape, std::size_t n) {
 // Each sort on each shape that tris_bench times, over the sizes it times them at.
 std::string linesOf(const trace::SortInfo& info, Shape shape) {
     std::string lines;
-    for (int k = smallestLog2; k <= reachOn(info.reach, shape); ++k) {
+    for (int k = smallestLog2; k <= reachOn(reachOf(info.sort), shape); ++k) {
         lines += lineOf(info, shape, std::size_t{1} << k);
     }
     return lines;
@@ -81,11 +81,6 @@ int usage(const char* program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const trace::SortInfo* info = misnamedReach()) {
-        std::fprintf(stderr, "%s: the reach of %s names a shape that is none\n", argv[0],
-                     std::string(info->name).c_str());
-        return 2;
-    }
     if (argc == 1) {
         // Each family is counted on a thread of its own, since the quadratic ones take
         // seconds; the lines are printed in order all the same.

@@ -6,9 +6,10 @@
 #include "trace.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <span>
 #include <vector>
 
 inline constexpr Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
@@ -24,26 +25,47 @@ inline std::vector<long> benchInput(Shape shape, std::size_t n, std::uint64_t k 
 // Sizes are powers of two, from 2^smallestLog2 up.
 inline constexpr int smallestLog2 = 8;
 
-// The largest n a sort is measured at on a shape, as log2: the sort's description says
-// it (trace::sorts), 2^20 where it stays near n log n, less where it turns quadratic.
-inline int reachOn(const trace::Reach& reach, Shape shape) {
-    const auto it =
-        std::find_if(reach.shorter.begin(), reach.shorter.end(),
-                     [&](const trace::ShapeReach& r) { return r.shape == shapeName(shape); });
-    return it == reach.shorter.end() ? reach.maxLog2 : it->maxLog2;
+// A sort's sizes: powers of two up to 2^maxLog2, where it stays near n log n, and less on
+// the shapes where it turns quadratic.
+struct ShapeReach {
+    Shape shape;
+    int maxLog2;
+};
+struct Reach {
+    int maxLog2 = 0;
+    std::span<const ShapeReach> shorter{};
+};
+
+inline constexpr ShapeReach insertionShorter[] = {{Shape::Random, 14},
+                                                  {Shape::Descending, 14},
+                                                  {Shape::FewDistinct, 14},
+                                                  {Shape::NearlySorted, 14}};
+inline constexpr ShapeReach rapideShorter[]    = {
+       {Shape::Ascending, 14}, {Shape::Descending, 14}, {Shape::Equal, 14}, {Shape::FewDistinct, 16}};
+
+// In the order of trace::Sort.
+inline constexpr std::array<Reach, static_cast<std::size_t>(trace::Sort::count)> reaches = {{
+    {.maxLog2 = 20, .shorter = insertionShorter},
+    {.maxLog2 = 20, .shorter = rapideShorter},
+    {.maxLog2 = 20},
+}};
+
+// A sort left without sizes stops the build here, named (trace.hpp's check::need).
+constexpr bool reachesComplete() {
+    for (std::size_t k = 0; k < reaches.size(); ++k) {
+        trace::check::need(reaches[k].maxLog2 > 0, trace::sorts[k].name, "its benchmark sizes");
+    }
+    return true;
+}
+static_assert(reachesComplete());
+
+constexpr const Reach& reachOf(trace::Sort sort) {
+    return reaches[static_cast<std::size_t>(sort)];
 }
 
-// A shape that a sort's reach names and that is no shape at all, or null: the benchmark
-// and the counts refuse to start on one, which would else be measured to 2^20.
-inline const trace::SortInfo* misnamedReach() {
-    const auto isShape = [](std::string_view name) {
-        return std::any_of(allShapes.begin(), allShapes.end(),
-                           [&](Shape s) { return name == shapeName(s); });
-    };
-    const auto misnamed = [&](const trace::SortInfo& info) {
-        return !std::all_of(info.reach.shorter.begin(), info.reach.shorter.end(),
-                            [&](const trace::ShapeReach& r) { return isShape(r.shape); });
-    };
-    const auto* const it = std::find_if(trace::sorts.begin(), trace::sorts.end(), misnamed);
-    return it == trace::sorts.end() ? nullptr : it;
+// The largest n a sort is measured at on a shape, as log2.
+constexpr int reachOn(const Reach& reach, Shape shape) {
+    const auto it = std::find_if(reach.shorter.begin(), reach.shorter.end(),
+                                 [&](const ShapeReach& r) { return r.shape == shape; });
+    return it == reach.shorter.end() ? reach.maxLog2 : it->maxLog2;
 }

@@ -15,6 +15,7 @@
 //                             one line each                         (see count_sorts.sh)
 // The values are always those of seed 1, so that two builds sort the same input. The
 // exit status is 0 when the array comes out sorted, 1 when not, 2 on a usage error.
+#include "families.hpp"
 #include "reference.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -42,7 +43,7 @@ extern "C" [[gnu::noinline]] void count_stdInsertion(long* A, std::size_t n) {
 // The library's entry, known at compile time: the call is the same direct call as one
 // written by name, so that the count is that of the sort alone.
 template <std::size_t k> [[gnu::noinline]] void countSort(long* A, std::size_t n) {
-    constexpr void (*run)(long*, std::size_t) = trace::sorts[k].library.run;
+    constexpr void (*run)(long*, std::size_t) = trace::sorts[k].library().run;
     run(A, n);
 }
 
@@ -59,11 +60,7 @@ struct Mode {
 // A sort is counted on 65536 random values where its benchmark reaches that far on
 // random values, and on 4096 where it stops short, being quadratic there (triInsertion).
 constexpr std::size_t countedSize(const trace::SortInfo& s) {
-    const auto shorter =
-        std::find_if(s.reach.shorter.begin(), s.reach.shorter.end(),
-                     [](const trace::ShapeReach& r) { return r.shape == "random"; });
-    const int reach = shorter == s.reach.shorter.end() ? s.reach.maxLog2 : shorter->maxLog2;
-    return reach >= 16 ? 65536 : 4096;
+    return reachOn(reachOf(s.sort), Shape::Random) >= 16 ? 65536 : 4096;
 }
 
 template <std::size_t... k> constexpr auto sortModes(std::index_sequence<k...>) {

@@ -3,13 +3,17 @@
 // Build:  cmake --preset fuzz && cmake --build --preset fuzz
 // Run:    build/fuzz/fuzz/tris_fuzz -max_total_time=60 CORPUS_DIR fuzz/corpus
 //
-// Byte 0 picks what is checked: each sort of the trace module's table in turn, then each
-// routine of its table with a range, then a recorded run; byte 1 how wide each value is (2 bits, 1,
+// Byte 0 picks what is checked: each sort of the trace module's table in turn, in each code
+// (the library's, then the taught), then each routine with a range (ranged.hpp), then a
+// recorded run; byte 1 how wide each value is (2 bits, 1,
 // 4 or 8 bytes: narrow values make duplicates common), bytes 2 to 7 are three 16-bit positions that
 // place a range inside the array and a split point inside the range (in a recorded run byte 2 is
-// the sort's index in the table instead); the rest are the values. Each routine is checked against
-// std::sort or a textbook form, and the recorded run of the trace module against the library's own;
-// any difference aborts.
+// the sort's index in the table instead, in the library's code, then past the sorts in the taught
+// code); the rest are the values. Each routine is checked against std::sort or a textbook form,
+// and the recorded run of the trace module against the same code's own; any difference aborts.
+// The taught quick sort nests once per value on sorted or equal input: the fuzzer's inputs
+// (-max_len, 4096 bytes by default) stay far below what the default stack holds.
+#include "ranged.hpp"
 #include "reference.hpp"
 #include "trace.hpp"
 
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,54 +62,44 @@ void checkRange(const Array& A, const Array& before, std::size_t first, std::siz
     check(A == expected);
 }
 
-// The routines of the table with a range, in its order: the fuzzer's cases after the sorts.
-const std::vector<trace::RoutineInfo>& withARange() {
-    static const std::vector<trace::RoutineInfo> found = [] {
-        std::vector<trace::RoutineInfo> f;
-        std::copy_if(trace::routines.begin(), trace::routines.end(), std::back_inserter(f),
-                     [](const trace::RoutineInfo& r) { return r.library.has_value(); });
-        return f;
-    }();
-    return found;
-}
-
 // Runs a routine with a range on [first, size), split at middle where it merges, and
 // checks what it leaves there against std::sort or the textbook partition.
-void checkRoutine(const trace::RoutineInfo& r, Array A, std::size_t first, std::size_t middle,
+void checkRoutine(const Ranged& g, Array A, std::size_t first, std::size_t middle,
                   std::size_t size) {
-    std::size_t numbers[3] = {};
-    numbers[r.first]       = first;
-    numbers[r.end]         = size;
+    const trace::RoutineInfo& r = g.info();
+    std::size_t numbers[3]      = {};
+    numbers[r.first]            = first;
+    numbers[r.end]              = size;
     if (r.split != trace::none) {
         numbers[r.split] = middle;
     }
-    switch (r.library->leaves) {
-    case trace::RoutineInfo::Leaves::Sorted: {
+    switch (g.leaves) {
+    case Ranged::Leaves::Sorted: {
         const Array before = A;
-        r.library->run(A.data(), numbers);
+        g.run(A.data(), numbers);
         checkRange(A, before, first, size);
         break;
     }
-    case trace::RoutineInfo::Leaves::Partitioned: {
+    case Ranged::Leaves::Partitioned: {
         if (first == size) {
             break; // a partition needs at least one element
         }
         Array expected        = A;
         const std::size_t p   = textbookPartition(expected, first, size);
         const long pivot      = A[size - 1];
-        const std::size_t got = r.library->run(A.data(), numbers);
+        const std::size_t got = g.run(A.data(), numbers);
         check(got == p && A == expected && A[got] == pivot);
         for (std::size_t k = first; k < size; ++k) {
             check(k < got ? A[k] <= pivot : k == got || A[k] > pivot);
         }
         break;
     }
-    case trace::RoutineInfo::Leaves::Merged: {
+    case Ranged::Leaves::Merged: {
         // Two sorted runs [first, middle) and [middle, size), merged.
         std::sort(A.begin() + static_cast<long>(first), A.begin() + static_cast<long>(middle));
         std::sort(A.begin() + static_cast<long>(middle), A.begin() + static_cast<long>(size));
         const Array runs = A;
-        r.library->run(A.data(), numbers);
+        g.run(A.data(), numbers);
         checkRange(A, runs, first, size);
         break;
     }
@@ -122,40 +117,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return (static_cast<std::size_t>(data[k]) | static_cast<std::size_t>(data[k + 1]) << 8) %
                (limit + 1);
     };
-    // The sorts, the routines with a range, then a recorded run.
-    const std::size_t routine    = data[0] % (trace::sorts.size() + withARange().size() + 1);
-    const unsigned widths[]      = {0, 1, 4, 8};
-    const unsigned width         = widths[data[1] % 4];
-    const Array input            = values(data + header, size - header, width);
-    const std::size_t n          = input.size();
-    const std::size_t a          = position(2, n);
-    const std::size_t b          = position(4, n);
-    const std::size_t rangeFirst = std::min(a, b);
-    const std::size_t rangeEnd   = std::max(a, b);
-    const std::size_t middle     = rangeFirst + position(6, rangeEnd - rangeFirst);
-    Array A                      = input;
+    // The sorts in each code, the routines with a range, then a recorded run.
+    constexpr std::size_t variants = trace::sorts.size() * trace::codes.size();
+    const std::size_t routine      = data[0] % (variants + std::size(ranged) + 1);
+    const unsigned widths[]        = {0, 1, 4, 8};
+    const unsigned width           = widths[data[1] % 4];
+    const Array input              = values(data + header, size - header, width);
+    const std::size_t n            = input.size();
+    const std::size_t a            = position(2, n);
+    const std::size_t b            = position(4, n);
+    const std::size_t rangeFirst   = std::min(a, b);
+    const std::size_t rangeEnd     = std::max(a, b);
+    const std::size_t middle       = rangeFirst + position(6, rangeEnd - rangeFirst);
+    Array A                        = input;
 
-    if (routine < trace::sorts.size()) {
-        trace::sorts[routine].library(A.data(), n);
+    const auto variant = [](std::size_t k) {
+        return std::pair{trace::sorts[k % trace::sorts.size()],
+                         static_cast<trace::Code>(k / trace::sorts.size())};
+    };
+    if (routine < variants) {
+        const auto [sort, code] = variant(routine);
+        sort.in(code).run(A.data(), n);
         checkRange(A, input, 0, n);
         return 0;
     }
-    if (routine - trace::sorts.size() < withARange().size()) {
-        checkRoutine(withARange()[routine - trace::sorts.size()], A, rangeFirst, middle, rangeEnd);
+    if (routine - variants < std::size(ranged)) {
+        checkRoutine(ranged[routine - variants], A, rangeFirst, middle, rangeEnd);
         return 0;
     }
-    // The sort as the trace module runs it, recording: the same result as the library's,
+    // The sort as the trace module runs it, recording: the same result as its code's own,
     // and the same counts as the run that keeps nothing else.
     if (n > trace::maxDataValues) {
         return 0;
     }
-    // Byte 2 names the sort; a byte past the table's sorts is no input.
-    if (data[2] >= trace::sorts.size()) {
+    // Byte 2 names the sort and its code; a byte past them is no input.
+    if (data[2] >= variants) {
         return 0;
     }
-    const trace::SortInfo& sort = trace::sorts[data[2]];
-    const trace::Trace t        = trace::traceOf(sort.sort, input);
-    sort.library(A.data(), n);
-    check(t.rows.back().values == A && t.counts == trace::countsOf(sort.sort, input));
+    const auto [sort, code] = variant(data[2]);
+    const trace::Trace t    = trace::traceOf(sort.sort, input, code);
+    sort.in(code).run(A.data(), n);
+    check(t.rows.back().values == A && t.counts == trace::countsOf(sort.sort, input, code));
     return 0;
 }

@@ -1,4 +1,4 @@
-// main.cpp - shows insertion sort, quick sort and merge sort at work on one sample.
+// main.cpp - shows each sort of <tris/sorts.hpp> at work on one sample.
 //
 // Build and run:  cmake --preset release && cmake --build --preset release --target tris_demo
 //                 build/release/tris_demo
@@ -17,7 +17,7 @@
 //
 // If the transcript cannot be written, or the merge sort cannot get its temporary
 // blocks, it says so in one line on standard error and exits with status 1.
-#include <tris/tris.hpp>
+#include <tris/sorts.hpp>
 #include <tris/utils.hpp>
 
 #include <algorithm>
@@ -57,29 +57,23 @@ int main() {
     constexpr int n          = 8;
     constexpr long sample[n] = {3, 2, 8, 4, 1, 6, 7, 5};
 
-    // Each sort has an array of its own; the sample is copied into it just before
-    // it is shown, so every section starts from the unsorted sample.
-    long triIns[n];
-    long triRap[n];
-    long triFus[n];
-
-    std::puts("Tri Insertion: ");
-    std::copy_n(sample, n, triIns);
-    affichertab(triIns, n);
-    triInsertion(triIns, n);
-    affichertab(triIns, n);
-
-    std::puts("Tri Rapide: ");
-    std::copy_n(sample, n, triRap);
-    affichertab(triRap, n);
-    triRapide(triRap, n);
-    affichertab(triRap, n);
-
-    std::puts("Tri Fusion: ");
-    std::copy_n(sample, n, triFus);
-    affichertab(triFus, n);
-    triFusion(triFus, n);
-    affichertab(triFus, n);
+    // A section per sort: its heading, then the sample before and after the sort. Each
+    // starts from the unsorted sample, copied into the array just before it is shown.
+    struct Section {
+        const char* heading;
+        void (*sort)(long*, std::size_t);
+    };
+#define TRIS_DEMO_SECTION(name, title, entry) Section{title ": ", entry},
+    constexpr Section sections[] = {TRIS_SORTS(TRIS_DEMO_SECTION)};
+#undef TRIS_DEMO_SECTION
+    long A[n];
+    for (const Section& section : sections) {
+        std::puts(section.heading);
+        std::copy_n(sample, n, A);
+        affichertab(A, n);
+        section.sort(A, n);
+        affichertab(A, n);
+    }
 
     return transcriptWritten();
 }

@@ -11,10 +11,11 @@ enum class Routine {
     sousTriFusion,
     fusion,
     copySousTable,
+    permuter, // called by the taught partition (taught.hpp) alone
     count
 };
 
-// The line of tris.cpp that a probe call is written on.
+// The line of the routine's source (tris.cpp, taught.cpp) that a probe call is written on.
 struct Line {
     int number;
 };

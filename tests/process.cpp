@@ -192,13 +192,16 @@ std::string wireOutput(Output output, Wiring& w) {
     return "";
 }
 
-// The program's argument vector; under a memory limit, the shell sets it and then
-// becomes the program.
+// The program's argument vector; under a memory or a stack limit, the shell sets it and
+// then becomes the program.
 std::vector<std::string> argumentsOf(const Launch& launch) {
     std::vector<std::string> argv;
     if (launch.memoryKiB != 0) {
         argv = {"/bin/sh", "-c", R"(ulimit -v "$1" && shift && exec "$0" "$@")", launch.path,
                 std::to_string(launch.memoryKiB)};
+    } else if (launch.stackKiB != 0) {
+        argv = {"/bin/sh", "-c", R"(ulimit -s "$1" && shift && exec "$0" "$@")", launch.path,
+                std::to_string(launch.stackKiB)};
     } else {
         argv = {launch.path};
     }

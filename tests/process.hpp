@@ -19,6 +19,7 @@ struct Launch {
     // LC_* (a test says what language it runs in), each in place of a variable of its name.
     std::vector<std::string> extraEnv{};
     int memoryKiB    = 0;         // if not 0, the program runs under `ulimit -v memoryKiB`
+    int stackKiB     = 0;         // if not 0 (and memoryKiB is), under `ulimit -s stackKiB`
     std::string text = "5 4 3\n"; // standard input, for Input::Text
 };
 

@@ -84,21 +84,19 @@ INSTANTIATE_TEST_SUITE_P(EachSort, CountsProgram, testing::ValuesIn(eachSortsCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What the benchmark and the counts chart read of a sort: sizes from 2^8 up to at most
-// 2^20, and shorter ones only on shapes that there are (tris_bench and tris_counts refuse
-// to start otherwise).
+// 2^20, and shorter ones only on shapes that they time.
 class ReachOf : public SortTest {};
 INSTANTIATE_TEST_SUITE_P(Sorts, ReachOf, eachSort(), sortName);
 
 TEST_P(ReachOf, NamesShapesThatAreAndSizesTheBenchmarkTakes) {
-    const trace::Reach& reach = GetParam().reach;
+    const Reach& reach = reachOf(GetParam().sort);
     EXPECT_GE(reach.maxLog2, 8);
     EXPECT_LE(reach.maxLog2, 20);
-    for (const trace::ShapeReach& r : reach.shorter) {
-        EXPECT_TRUE(std::ranges::any_of(allShapes, [&](Shape s) {
-            return r.shape == shapeName(s);
-        })) << r.shape;
-        EXPECT_GE(r.maxLog2, 8) << r.shape;
-        EXPECT_LT(r.maxLog2, reach.maxLog2) << r.shape;
+    for (const ShapeReach& r : reach.shorter) {
+        EXPECT_TRUE(std::ranges::find(benchShapes, r.shape) != std::end(benchShapes))
+            << shapeName(r.shape);
+        EXPECT_GE(r.maxLog2, 8) << shapeName(r.shape);
+        EXPECT_LT(r.maxLog2, reach.maxLog2) << shapeName(r.shape);
     }
 }
 
@@ -116,7 +114,7 @@ TEST_P(ReachOf, HoldsEachShapeToWhatItsLargestSizeCosts) {
         return static_cast<double>(c.comparisons + c.moves);
     };
     for (const Shape shape : benchShapes) {
-        const int log2       = reachOn(info.reach, shape);
+        const int log2       = reachOn(reachOf(info.sort), shape);
         const double quarter = cost(shape, log2 - 2);
         const double largest = quarter * quarter / cost(shape, log2 - 4);
         EXPECT_LE(largest, budget) << info.name << " on " << shapeName(shape) << " to 2^" << log2;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -76,9 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                             {"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8", "POSIXLY_CORRECT=1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The demonstration lists its sorts by hand, since it links the library alone: its
-// headings must be the sorts' table, in the table's order, so that a sort added there is
-// shown here too.
+// The demonstration runs the sorts of <tris/sorts.hpp>, since it links the library alone:
+// its headings must be the sorts' table, in the table's order.
 TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
     const process::Finished r = process::run({TRIS_DEMO_PATH, {}, Input::Empty, Output::Pipe, {}});
     ASSERT_EQ(r.failure, "");
@@ -96,6 +96,24 @@ TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
         titles.push_back(std::string(info.title) + ": ");
     }
     EXPECT_EQ(headings, titles);
+}
+
+// The consumer runs the sorts of <tris/sorts.hpp> too, and CI holds what it prints to
+// examples/consumer/expected.txt: the input line, then one sorted line per sort of the
+// table, so that a sort added to the list is in the expected output as well.
+TEST(DemoTranscript, ConsumerExpectsASortedLinePerSortOfTheTable) {
+    std::ifstream file(TRIS_SOURCE_DIR "/examples/consumer/expected.txt");
+    ASSERT_TRUE(file) << "examples/consumer/expected.txt";
+    const std::string expected((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+    const std::vector<long> values = {9000000000, -7, 0, 42, -7, 13};
+    std::vector<long> sorted       = values;
+    std::sort(sorted.begin(), sorted.end());
+    std::string lines = shown(values);
+    for (std::size_t k = 0; k < trace::sorts.size(); ++k) {
+        lines += shown(sorted);
+    }
+    EXPECT_EQ(expected, lines);
 }
 
 // A transcript that cannot be written is a failure, and says so.
@@ -144,6 +162,20 @@ TEST(DemoTranscript, EndsWithOutOfMemoryAndStatusOneWhenTheMergeGetsNoBlock) {
     EXPECT_TRUE(sawOutOfMemory);
     EXPECT_TRUE(sawTranscript);
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// The trace module's table gives each sort the library entry that <tris/sorts.hpp> lists
+// for it, in its order (compared here, at run time: g++ does not compare function addresses
+// at compile time in an instrumented build).
+TEST(SortsTable, GivesEachSortTheEntryOfTheList) {
+    ASSERT_EQ(std::size(trace::listed), trace::sorts.size());
+    for (std::size_t k = 0; k < trace::sorts.size(); ++k) {
+        EXPECT_EQ(trace::sorts[k].library().run, trace::listed[k].library) << trace::sorts[k].name;
+    }
 }
 
 } // namespace

@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SortsUnderASmallStack,
                                          Shape::AscendingMinLast, Shape::OrganPipe),
                          [](const auto& info) { return std::string(shapeName(info.param)); });
 
-class SortEntry : public SortTest {};
-INSTANTIATE_TEST_SUITE_P(Sorts, SortEntry, eachSort(), sortName);
+class SortEntry : public VariantTest {};
+INSTANTIATE_TEST_SUITE_P(Variants, SortEntry, eachVariant(), variantName);
 
 TEST_P(SortEntry, TouchesNothingAndTakesNoHeapMemoryForCountsZeroAndOne) {
     long one[] = {42};
     alloc::Watch watch;
-    GetParam().library(nullptr, 0); // any element access would fault
-    GetParam().library(one, 1);
+    GetParam().run(nullptr, 0); // any element access would fault
+    GetParam().run(one, 1);
     EXPECT_EQ(watch.report().allocations, 0U);
     EXPECT_EQ(one[0], 42);
 }

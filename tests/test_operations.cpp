@@ -150,31 +150,33 @@ void expectReplayGivesEveryRow(const trace::Trace& t, const Array& input) {
     EXPECT_EQ(done, t.operations.size());
 }
 
-class OperationsOf : public SortTest {};
-INSTANTIATE_TEST_SUITE_P(Sorts, OperationsOf, eachSort(), sortName);
+class OperationsOf : public VariantTest {};
+INSTANTIATE_TEST_SUITE_P(Variants, OperationsOf, eachVariant(), variantName);
 
 TEST_P(OperationsOf, ReplayedOnTheInputGiveEveryRowAndTheSortedArray) {
-    const Sort sort = GetParam().sort;
+    const Sort sort        = GetParam().sort();
+    const trace::Code code = GetParam().code;
     for (std::size_t n = 1; n <= 64; ++n) {
         const Array input = makeShape(Shape::Random, n, n);
         SCOPED_TRACE(testing::Message() << "random n=" << n);
-        expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
+        expectReplayGivesEveryRow(trace::traceOf(sort, input, code), input);
     }
     for (const Shape shape :
          {Shape::FewDistinct, Shape::Descending, Shape::Equal, Shape::Extremes}) {
         const Array input = makeShape(shape, 256, 3);
         SCOPED_TRACE(shapeName(shape));
-        expectReplayGivesEveryRow(trace::traceOf(sort, input), input);
+        expectReplayGivesEveryRow(trace::traceOf(sort, input, code), input);
     }
 }
 
-// The rows are the library's: the sorted row is what the public routine makes.
+// The rows are the code's: the sorted row is what its public routine makes.
 TEST_P(OperationsOf, EndWithWhatThePublicRoutineMakes) {
     for (const Shape shape : allShapes) {
         const Array input = makeShape(shape, 200, 11);
         Array expected    = input;
-        GetParam().library(expected.data(), expected.size());
-        EXPECT_EQ(trace::traceOf(GetParam().sort, input).rows.back().values, expected)
+        GetParam().run(expected.data(), expected.size());
+        EXPECT_EQ(trace::traceOf(GetParam().sort(), input, GetParam().code).rows.back().values,
+                  expected)
             << shapeName(shape);
     }
 }
@@ -306,15 +308,16 @@ TEST(Counts, OfTheQuickSortOfEqualValuesAreQuadratic) {
     }
 }
 
-class CountsOf : public SortTest {};
-INSTANTIATE_TEST_SUITE_P(Sorts, CountsOf, eachSort(), sortName);
+class CountsOf : public VariantTest {};
+INSTANTIATE_TEST_SUITE_P(Variants, CountsOf, eachVariant(), variantName);
 
 // The counting run keeps nothing, and must count just what the full trace holds.
 TEST_P(CountsOf, AreTheSameWithoutTheTraceAndAddUpItsOperations) {
-    const Sort sort = GetParam().sort;
+    const Sort sort        = GetParam().sort();
+    const trace::Code code = GetParam().code;
     for (const Shape shape : allShapes) {
         const Array input    = makeShape(shape, 150, 9);
-        const auto t         = trace::traceOf(sort, input);
+        const auto t         = trace::traceOf(sort, input, code);
         std::size_t compares = 0, moves = 0;
         for (const Operation& op : t.operations) {
             compares += op.kind == Operation::Kind::Compare ? 1 : 0;
@@ -325,7 +328,7 @@ TEST_P(CountsOf, AreTheSameWithoutTheTraceAndAddUpItsOperations) {
         SCOPED_TRACE(shapeName(shape));
         EXPECT_EQ(t.counts.comparisons, compares);
         EXPECT_EQ(t.counts.moves, moves);
-        EXPECT_EQ(trace::countsOf(sort, input), t.counts);
+        EXPECT_EQ(trace::countsOf(sort, input, code), t.counts);
     }
 }
 
@@ -388,8 +391,12 @@ const std::map<std::string_view, WorkedOut> workedOut = {
 
 // The extra memory is the most elements that the merges' blocks hold at once. A merge's two
 // blocks live while it runs, and no merge runs inside another: the largest merge, that of
-// the whole array, holds all n. The other sorts have no blocks.
-TEST_P(CountsOf, CallsAndExtraMemoryAreThoseWorkedOutFromTheInput) {
+// the whole array, holds all n. The other sorts have no blocks. (The taught code's calls
+// are held to its textbook model in test_taught.cpp.)
+class LibraryCountsOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, LibraryCountsOf, eachSort(), sortName);
+
+TEST_P(LibraryCountsOf, CallsAndExtraMemoryAreThoseWorkedOutFromTheInput) {
     const Sort sort = GetParam().sort;
     const auto it   = workedOut.find(GetParam().name);
     ASSERT_NE(it, workedOut.end()) << "no calls worked out for " << GetParam().name;

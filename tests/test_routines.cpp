@@ -1,6 +1,7 @@
 // test_routines.cpp - each routine of the trace module's table that has a range, run from
-// its description (trace::routines) as the fuzzer runs it, against std::sort or the
+// its description (ranged.hpp, trace::routines) as the fuzzer runs it, against std::sort or the
 // textbook partition, one test per routine named by it ("Routines/WithARange.../fusion").
+#include "ranged.hpp"
 #include "reference.hpp"
 #include "trace.hpp"
 
@@ -13,28 +14,20 @@
 #include <string>
 #include <vector>
 
-namespace trace {
-inline void PrintTo(const RoutineInfo& info, std::ostream* os) {
-    *os << info.name;
+void PrintTo(const Ranged& g, std::ostream* os) {
+    *os << g.name();
 }
-} // namespace trace
 
 namespace {
 
-std::vector<trace::RoutineInfo> withARange() {
-    std::vector<trace::RoutineInfo> found;
-    std::copy_if(trace::routines.begin(), trace::routines.end(), std::back_inserter(found),
-                 [](const trace::RoutineInfo& r) { return r.library.has_value(); });
-    return found;
-}
-
-class WithARange : public testing::TestWithParam<trace::RoutineInfo> {};
+class WithARange : public testing::TestWithParam<Ranged> {};
 
 // Every range of arrays of up to 12 values, narrow ones so that equal values are common,
 // split at every point where the routine merges: what the call leaves in the range is
 // what its description says, and the rest of the array is untouched.
 TEST_P(WithARange, LeavesWhatItsDescriptionSays) {
-    const trace::RoutineInfo& r = GetParam();
+    const Ranged& g             = GetParam();
+    const trace::RoutineInfo& r = g.info();
     std::mt19937 random(23);
     std::uniform_int_distribution<long> value(-2, 3);
     std::size_t calls = 0;
@@ -43,7 +36,7 @@ TEST_P(WithARange, LeavesWhatItsDescriptionSays) {
         std::generate(input.begin(), input.end(), [&] { return value(random); });
         for (std::size_t first = 0; first <= n; ++first) {
             for (std::size_t size = first; size <= n; ++size) {
-                const bool merges = r.library->leaves == trace::RoutineInfo::Leaves::Merged;
+                const bool merges = g.leaves == Ranged::Leaves::Merged;
                 for (std::size_t middle = first; middle <= (merges ? size : first); ++middle) {
                     std::vector<long> A = input;
                     const auto begin    = A.begin();
@@ -57,19 +50,18 @@ TEST_P(WithARange, LeavesWhatItsDescriptionSays) {
                         std::sort(begin + static_cast<long>(middle),
                                   begin + static_cast<long>(size));
                     }
-                    if (r.library->leaves == trace::RoutineInfo::Leaves::Partitioned &&
-                        first == size) {
+                    if (g.leaves == Ranged::Leaves::Partitioned && first == size) {
                         continue; // a partition needs at least one element
                     }
                     std::vector<long> expected = A;
                     std::size_t p              = trace::none;
-                    if (r.library->leaves == trace::RoutineInfo::Leaves::Partitioned) {
+                    if (g.leaves == Ranged::Leaves::Partitioned) {
                         p = textbookPartition(expected, first, size);
                     } else {
                         std::sort(expected.begin() + static_cast<long>(first),
                                   expected.begin() + static_cast<long>(size));
                     }
-                    const std::size_t got = r.library->run(A.data(), v);
+                    const std::size_t got = g.run(A.data(), v);
                     ++calls;
                     ASSERT_EQ(A, expected)
                         << "n " << n << ", [" << first << ", " << size << "), middle " << middle;
@@ -81,9 +73,9 @@ TEST_P(WithARange, LeavesWhatItsDescriptionSays) {
     EXPECT_GT(calls, 300U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routines, WithARange, testing::ValuesIn(withARange()),
-                         [](const testing::TestParamInfo<trace::RoutineInfo>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Routines, WithARange, testing::ValuesIn(ranged),
+                         [](const testing::TestParamInfo<Ranged>& info) {
+                             return info.param.name();
                          });
 
 } // namespace

@@ -1,6 +1,8 @@
 // test_sorts.cpp - the sorting routines on small known cases and against std::sort.
+#include "families.hpp"
 #include "reference.hpp"
 #include "shapes.hpp"
+#include "taught.hpp"
 #include "trace.hpp"
 
 #include <tris/tris.hpp>
@@ -24,6 +26,20 @@ using Array = std::vector<long>;
 const Array sample = {3, 2, 8, 4, 1, 6, 7, 5};
 const Array sorted = {1, 2, 3, 4, 5, 6, 7, 8};
 
+// The library's routines and the taught ones (taught.hpp): the routines' cases below hold
+// for both, each failure naming the code that failed.
+struct Code {
+    std::string_view name;
+    std::size_t (*partition)(long* A, std::size_t first, std::size_t size);
+    void (*permuter)(long* A, std::size_t i, std::size_t j);
+    void (*fusion)(long* A, std::size_t first, std::size_t middle, std::size_t size);
+    void (*copySousTable)(long* mainT, long* underT, std::size_t id, std::size_t size);
+};
+const Code codes[] = {
+    {"library", ::partition, ::permuter, ::fusion, ::copySousTable},
+    {"taught", taught::partition, taught::permuter, taught::fusion, taught::copySousTable},
+};
+
 // ---------------------------------------------------------------- partition
 
 struct PartitionCase {
@@ -43,9 +59,11 @@ class PartitionTest : public testing::TestWithParam<PartitionCase> {};
 
 TEST_P(PartitionTest, ReturnsPivotIndexAndMakesTheDescribedExchanges) {
     const PartitionCase& c = GetParam();
-    Array A                = c.input;
-    EXPECT_EQ(partition(A.data(), c.first, c.size), c.expectedIndex);
-    EXPECT_EQ(A, c.expected);
+    for (const Code& code : codes) {
+        Array A = c.input;
+        EXPECT_EQ(code.partition(A.data(), c.first, c.size), c.expectedIndex) << code.name;
+        EXPECT_EQ(A, c.expected) << code.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,19 +91,24 @@ TEST(Partition, MatchesTheTextbookFormOnRandomArrays) {
         Array expected          = A;
         const std::size_t first = rng() % n;
         const std::size_t p     = textbookPartition(expected, first, n);
-        EXPECT_EQ(partition(A.data(), first, n), p) << "n = " << n;
-        EXPECT_EQ(A, expected) << "n = " << n;
+        for (const Code& code : codes) {
+            Array B = A;
+            EXPECT_EQ(code.partition(B.data(), first, n), p) << code.name << ", n = " << n;
+            EXPECT_EQ(B, expected) << code.name << ", n = " << n;
+        }
     }
 }
 
 // ---------------------------------------------------------------- permuter
 
 TEST(Permuter, ExchangesTwoElementsAndNothingElse) {
-    Array A = {10, 20, 30};
-    permuter(A.data(), 0, 2);
-    EXPECT_EQ(A, (Array{30, 20, 10}));
-    permuter(A.data(), 1, 1);
-    EXPECT_EQ(A, (Array{30, 20, 10}));
+    for (const Code& code : codes) {
+        Array A = {10, 20, 30};
+        code.permuter(A.data(), 0, 2);
+        EXPECT_EQ(A, (Array{30, 20, 10})) << code.name;
+        code.permuter(A.data(), 1, 1);
+        EXPECT_EQ(A, (Array{30, 20, 10})) << code.name;
+    }
 }
 
 // ---------------------------------------------------------------- fusion
@@ -107,9 +130,11 @@ class FusionTest : public testing::TestWithParam<FusionCase> {};
 
 TEST_P(FusionTest, MergesTwoSortedRunsInPlace) {
     const FusionCase& c = GetParam();
-    Array A             = c.input;
-    fusion(A.data(), c.first, c.middle, c.size);
-    EXPECT_EQ(A, c.expected);
+    for (const Code& code : codes) {
+        Array A = c.input;
+        code.fusion(A.data(), c.first, c.middle, c.size);
+        EXPECT_EQ(A, c.expected) << code.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,18 +158,22 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- copySousTable
 
 TEST(CopySousTable, CopiesTheNamedRunToTheStartOfTheBlock) {
-    Array mainT  = {1, 2, 3, 4, 5};
-    Array underT = {0, 0, 0, 0};
-    copySousTable(mainT.data(), underT.data(), 1, 3);
-    EXPECT_EQ(underT, (Array{2, 3, 4, 0}));
-    EXPECT_EQ(mainT, (Array{1, 2, 3, 4, 5}));
+    for (const Code& code : codes) {
+        Array mainT  = {1, 2, 3, 4, 5};
+        Array underT = {0, 0, 0, 0};
+        code.copySousTable(mainT.data(), underT.data(), 1, 3);
+        EXPECT_EQ(underT, (Array{2, 3, 4, 0})) << code.name;
+        EXPECT_EQ(mainT, (Array{1, 2, 3, 4, 5})) << code.name;
+    }
 }
 
 TEST(CopySousTable, CopiesNothingForACountOfZero) {
-    Array mainT  = {1, 2};
-    Array underT = {7};
-    copySousTable(mainT.data(), underT.data(), 2, 0);
-    EXPECT_EQ(underT, (Array{7}));
+    for (const Code& code : codes) {
+        Array mainT  = {1, 2};
+        Array underT = {7};
+        code.copySousTable(mainT.data(), underT.data(), 2, 0);
+        EXPECT_EQ(underT, (Array{7})) << code.name;
+    }
 }
 
 // ---------------------------------------------------------------- the sorts
@@ -176,12 +205,19 @@ void PrintTo(const Sort& sort, std::ostream* os) {
 const std::vector<Sort> sorts = [] {
     std::vector<Sort> all;
     for (const trace::SortInfo& info : trace::sorts) {
-        const bool quadratic = std::ranges::any_of(
-            info.reach.shorter, [](const trace::ShapeReach& r) { return r.shape == "random"; });
-        all.push_back({trace::routineName(info.entry), info.library.run, nullptr, quadratic});
+        const bool quadratic =
+            reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
+        all.push_back({trace::routineName(info.entry), info.library().run, nullptr, quadratic});
     }
     all.push_back({"sousTriRapide", nullptr, sousTriRapide, false});
     all.push_back({"sousTriFusion", nullptr, sousTriFusion, false});
+    // The taught ones (taught.hpp): quadratic where the library's are, and the quick sort
+    // on every shape where it nests deepest, but within the table's 4,099 values.
+    all.push_back({"taught_triInsertion", taught::triInsertion, nullptr, true});
+    all.push_back({"taught_triRapide", taught::triRapide, nullptr, false});
+    all.push_back({"taught_triFusion", taught::triFusion, nullptr, false});
+    all.push_back({"taught_sousTriRapide", nullptr, taught::sousTriRapide, false});
+    all.push_back({"taught_sousTriFusion", nullptr, taught::sousTriFusion, false});
     return all;
 }();
 

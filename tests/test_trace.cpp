@@ -2,6 +2,7 @@
 #include "alloc_counter.hpp"
 #include "each_sort.hpp"
 #include "process.hpp"
+#include "ranged.hpp"
 #include "record.hpp"
 #include "shapes.hpp"
 #include "trace.hpp"
@@ -41,6 +42,7 @@ struct SampleCase {
     const char* name;
     Sort sort;
     std::vector<StepRow> rows;
+    trace::Code code = trace::Code::Library;
 };
 
 void PrintTo(const SampleCase& c, std::ostream* os) {
@@ -60,7 +62,7 @@ class SampleTrace : public testing::TestWithParam<SampleCase> {};
 
 TEST_P(SampleTrace, HasTheRowsWorkedOutByHand) {
     const SampleCase& c = GetParam();
-    const auto t        = trace::traceOf(c.sort, sample);
+    const auto t        = trace::traceOf(c.sort, sample, c.code);
     ASSERT_EQ(t.rows.size(), c.rows.size() + 2);
     EXPECT_EQ(trace::label(c.sort, t.rows.front()), "input");
     EXPECT_EQ(t.rows.front().values, sample);
@@ -109,18 +111,54 @@ const SampleCase sampleCases[] = {
                 {"4 5 6", 4, 6, {2, 3, 4, 8, 1, 6, 7, 5}},
                 {"6 7 8", 6, 8, {2, 3, 4, 8, 1, 6, 5, 7}},
                 {"4 6 8", 4, 8, {2, 3, 4, 8, 1, 5, 6, 7}},
-                {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}}};
+                {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}}},
+    // As taught, the insertion sort's passes end where the library's do.
+    SampleCase{"TaughtInsertion",
+               Sort::Insertion,
+               {{"1 -> 0", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"2 -> 2", 0, 3, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"3 -> 2", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"4 -> 0", 0, 5, {1, 2, 3, 4, 8, 6, 7, 5}},
+                {"5 -> 4", 0, 6, {1, 2, 3, 4, 6, 8, 7, 5}},
+                {"6 -> 5", 0, 7, {1, 2, 3, 4, 6, 7, 8, 5}},
+                {"7 -> 4", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}},
+               trace::Code::Taught},
+    // As taught, both parts by nested calls, the left one first: 0 .. 3 (pivot 1 to
+    // index 0, then 1 .. 3), then 5 .. 7; empty and one-element parts make no step.
+    SampleCase{"TaughtRapide",
+               Sort::Rapide,
+               {{"0 8 -> 4", 0, 8, {3, 2, 4, 1, 5, 6, 7, 8}},
+                {"0 4 -> 0", 0, 4, {1, 2, 4, 3, 5, 6, 7, 8}},
+                {"1 4 -> 2", 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
+                {"5 8 -> 7", 5, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
+                {"5 7 -> 6", 5, 7, {1, 2, 3, 4, 5, 6, 7, 8}}},
+               trace::Code::Taught},
+    // As taught, the halves split at (first + size) / 2: the library's merges, in its order.
+    SampleCase{"TaughtFusion",
+               Sort::Fusion,
+               {{"0 1 2", 0, 2, {2, 3, 8, 4, 1, 6, 7, 5}},
+                {"2 3 4", 2, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"0 2 4", 0, 4, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"4 5 6", 4, 6, {2, 3, 4, 8, 1, 6, 7, 5}},
+                {"6 7 8", 6, 8, {2, 3, 4, 8, 1, 6, 5, 7}},
+                {"4 6 8", 4, 8, {2, 3, 4, 8, 1, 5, 6, 7}},
+                {"0 4 8", 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}}},
+               trace::Code::Taught}};
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleTrace, testing::ValuesIn(sampleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class TraceOf : public SortTest {};
-INSTANTIATE_TEST_SUITE_P(Sorts, TraceOf, eachSort(), sortName);
+class TraceOf : public VariantTest {};
+INSTANTIATE_TEST_SUITE_P(Variants, TraceOf, eachVariant(), variantName);
 
 TEST_P(TraceOf, HasItsRowsOfTheSampleWorkedOutByHand) {
     EXPECT_TRUE(std::ranges::any_of(sampleCases,
-                                    [&](const SampleCase& c) { return c.sort == GetParam().sort; }))
-        << "no rows of the sample worked out for " << GetParam().name << " (sampleCases)";
+                                    [&](const SampleCase& c) {
+                                        return c.sort == GetParam().sort() &&
+                                               c.code == GetParam().code;
+                                    }))
+        << "no rows of the sample worked out for " << testing::PrintToString(GetParam())
+        << " (sampleCases)";
 }
 
 // Whether a step leaves its row's range sorted: a pass, where its description says so; a
@@ -129,19 +167,20 @@ bool leavesSorted(const trace::SortInfo& s) {
     if (s.stepIs == trace::SortInfo::Step::Pass) {
         return s.passCovers->sorted;
     }
-    return trace::infoOf(s.step).library->leaves != trace::RoutineInfo::Leaves::Partitioned;
+    const auto* const g = std::ranges::find(ranged, s.step, &Ranged::routine);
+    return g != std::end(ranged) && g->leaves != Ranged::Leaves::Partitioned;
 }
 
 // On random arrays of every length up to the limit: the trace starts from the input,
-// ends with what the library's sort makes of it, and each step changes its own range only.
+// ends with what the code's sort makes of it, and each step changes its own range only.
 TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
-    const Sort sort = GetParam().sort;
+    const Sort sort = GetParam().sort();
     for (const Shape shape : {Shape::Random, Shape::FewDistinct, Shape::Descending}) {
         for (std::size_t n = 1; n <= trace::maxTextValues; ++n) {
             const Array input = makeShape(shape, n, n);
             Array expected    = input;
-            GetParam().library(expected.data(), expected.size());
-            const auto t = trace::traceOf(sort, input);
+            GetParam().run(expected.data(), expected.size());
+            const auto t = trace::traceOf(sort, input, GetParam().code);
             SCOPED_TRACE(testing::Message() << shapeName(shape) << " n=" << n);
             ASSERT_GE(t.rows.size(), 2U);
             EXPECT_EQ(t.rows.front().values, input);
@@ -163,7 +202,7 @@ TEST_P(TraceOf, EndsWithTheSortsResultAndEachRowChangesOnlyItsRange) {
                 EXPECT_TRUE(std::is_permutation(was.begin(), was.end(), is.begin())) << "row " << r;
                 // Every step leaves its range sorted, but where its description says
                 // otherwise: a partition.
-                if (leavesSorted(GetParam())) {
+                if (leavesSorted(GetParam().info)) {
                     EXPECT_TRUE(std::is_sorted(is.begin(), is.end())) << "row " << r;
                 }
             }

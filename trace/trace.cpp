@@ -8,11 +8,17 @@
 
 #include <unistd.h>
 
+#if !defined(__wasi__)
+#include <pthread.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -108,27 +114,29 @@ std::string usage(Language lang) {
 
 namespace {
 
-// Runs the library's sort on A with the recording probe.
-Recorder runRecorded(Sort sort, Array& A, Recorder::Keep keep) {
+// Runs the sort in the given code on A with the recording probe.
+Recorder runRecorded(Sort sort, Code code, Array& A, Recorder::Keep keep) {
     Recorder r(sort, A.data(), A.size(), keep);
     const Session session(r);
-    infoOf(sort).recorded(A.data(), A.size());
+    infoOf(sort).in(code).recorded(A.data(), A.size());
     return r;
 }
 
 } // namespace
 
-Trace traceOf(Sort sort, const std::vector<long>& input) {
+Trace traceOf(Sort sort, const std::vector<long>& input, Code code) {
     Array A = input;
-    return runRecorded(sort, A, Recorder::Keep::Everything).finish();
+    Trace t = runRecorded(sort, code, A, Recorder::Keep::Everything).finish();
+    t.code  = code;
+    return t;
 }
 
-Counts countsOf(Sort sort, const std::vector<long>& input) {
-    return countsOf(sort, Array(input));
+Counts countsOf(Sort sort, const std::vector<long>& input, Code code) {
+    return countsOf(sort, Array(input), code);
 }
 
-Counts countsOf(Sort sort, std::vector<long>&& values) {
-    return runRecorded(sort, values, Recorder::Keep::Counts).counts();
+Counts countsOf(Sort sort, std::vector<long>&& values, Code code) {
+    return runRecorded(sort, code, values, Recorder::Keep::Counts).counts();
 }
 
 std::string_view routineName(Routine routine) {
@@ -221,7 +229,7 @@ std::string text(const Trace& t, Language lang) {
         labelWidth = std::max(labelWidth, columns(l));
     }
 
-    std::string out = lang.format(Msg::heading, {info.title, lang.text(info.about.msg)});
+    std::string out = headingIn(t.sort, t.code, lang.text(info.aboutIn(t.code).msg), lang);
     const auto line = [&](const std::string& l, const auto& cellAt) {
         std::string s = l + std::string(labelWidth - columns(l), ' ');
         for (std::size_t k = 0; k < n; ++k) {
@@ -244,7 +252,8 @@ std::string text(const Trace& t, Language lang) {
 }
 
 std::string data(const Trace& t) {
-    std::string out = "# " + std::string(infoOf(t.sort).title) + ": row index value inrange\n";
+    // In English whatever the language, as scripts read it: "# Tri Rapide, as taught: ...".
+    std::string out = "# " + titleIn(t.sort, t.code) + ": row index value inrange\n";
     for (std::size_t r = 0; r < t.rows.size(); ++r) {
         const Row& row = t.rows[r];
         out += r == 0 ? "" : "\n";
@@ -334,8 +343,8 @@ std::string operations(const Trace& t, Language lang) {
     const SortInfo& info         = infoOf(t.sort);
     const std::string lineHead   = std::string(lang.text(Msg::operationsLine));
     const std::size_t lineColumn = std::max<std::size_t>(columns(lineHead), 3); // lines < 1000
-    std::string out = lang.format(Msg::operationsHeading, {info.title}) + lineHead + "  " +
-                      std::string(lang.text(Msg::operationsOperation)) + "\n";
+    std::string out = lang.format(Msg::operationsHeading, {info.title, infoOf(t.code).source}) +
+                      lineHead + "  " + std::string(lang.text(Msg::operationsOperation)) + "\n";
     const auto line = [&](int number, std::size_t depth, const std::string& what) {
         const std::string n = number == 0 ? "" : std::to_string(number);
         out += rightAligned(n, lineColumn) + "  " + std::string(2 * (depth - 1), ' ') + what + "\n";
@@ -368,7 +377,22 @@ std::string operations(const Trace& t, Language lang) {
     return out;
 }
 
-std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang) {
+std::string titleIn(Sort sort, Code code, Language lang) {
+    const std::string_view title = infoOf(sort).title;
+    if (code == Code::Library) {
+        return std::string(title);
+    }
+    return lang.format(Msg::titleInCode, {title, lang.text(infoOf(code).words.msg)});
+}
+
+std::string headingIn(Sort sort, Code code, std::string_view what, Language lang) {
+    if (code == Code::Library) {
+        return lang.format(Msg::heading, {infoOf(sort).title, what});
+    }
+    return lang.format(Msg::headingInCode, {titleIn(sort, code, lang), what});
+}
+
+std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang, Code code) {
     const SortInfo& info = infoOf(sort);
     std::string calls;
     for (std::size_t r = 0; r < routineCount; ++r) {
@@ -411,13 +435,69 @@ std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang)
         break;
     }
     const std::string number = std::to_string(n);
-    return plural(Msg::countsHeading, n, {info.title, routineName(info.entry), number}) + "\n" +
+    const std::string title  = titleIn(sort, code, lang);
+    return plural(Msg::countsHeading, n, {title, routineName(info.entry), number}) + "\n" +
            item(Msg::countsComparisons, std::to_string(c.comparisons)) +
            item(Msg::countsMoves, lang.format(Msg::countsMovesValue, {std::to_string(c.moves)})) +
            item(Msg::countsCalls, calls) +
            item(Msg::countsDeepest,
                 plural(Msg::countsDeepestValue, c.deepest, {std::to_string(c.deepest)})) +
            item(Msg::countsExtra, extra);
+}
+
+std::string countsCompared(Sort sort, std::size_t n, const Counts& library, const Counts& taught,
+                           Language lang) {
+    const SortInfo& info = infoOf(sort);
+    struct Line {
+        std::string label;
+        std::size_t library, taught;
+    };
+    std::vector<Line> lines = {
+        {std::string(lang.text(Msg::countsComparisons)), library.comparisons, taught.comparisons},
+        {std::string(lang.text(Msg::countsMoves)), library.moves, taught.moves},
+        {std::string(lang.text(Msg::countsCalls)), 0, 0}};
+    // The calls in all, then those of each routine that either code calls.
+    for (std::size_t r = 0; r < routineCount; ++r) {
+        lines[2].library += library.calls[r];
+        lines[2].taught += taught.calls[r];
+        if (library.calls[r] != 0 || taught.calls[r] != 0) {
+            lines.push_back({"  " + std::string(routineName(static_cast<Routine>(r))),
+                             library.calls[r], taught.calls[r]});
+        }
+    }
+    lines.push_back({std::string(lang.text(Msg::countsDeepest)), library.deepest, taught.deepest});
+
+    const std::string heads[] = {std::string(lang.text(infoOf(Code::Taught).words.msg)),
+                                 std::string(lang.text(infoOf(Code::Library).words.msg)),
+                                 std::string(lang.text(Msg::countsDifference))};
+    std::size_t labelWidth    = 0;
+    for (const Line& l : lines) {
+        labelWidth = std::max(labelWidth, columns(l.label));
+    }
+    const auto row = [&](const std::string& label, const std::string(&cells)[3]) {
+        std::string s = label + std::string(labelWidth - columns(label), ' ');
+        for (std::size_t k = 0; k < 3; ++k) {
+            s += "  " + rightAligned(cells[k], std::max<std::size_t>(columns(heads[k]), 6));
+        }
+        return s + "\n";
+    };
+    // What the library's code does more (+) or less (-) than the taught one.
+    const auto difference = [](std::size_t lib, std::size_t taughtCount) {
+        if (lib == taughtCount) {
+            return std::string("0");
+        }
+        return lib > taughtCount ? "+" + std::to_string(lib - taughtCount)
+                                 : "-" + std::to_string(taughtCount - lib);
+    };
+    std::string out = format(lang.text(Msg::countsHeading, n),
+                             {info.title, routineName(info.entry), std::to_string(n)}) +
+                      "\n" + row("", heads);
+    for (const Line& l : lines) {
+        const std::string cells[] = {std::to_string(l.taught), std::to_string(l.library),
+                                     difference(l.library, l.taught)};
+        out += row(l.label, cells);
+    }
+    return out + std::string(lang.text(Msg::countsDifferenceMeans));
 }
 
 namespace {
@@ -564,6 +644,14 @@ std::string refused(std::string_view arg, std::string_view why, Language lang) {
 
 std::string unknownSort(Language lang) {
     return lang.format(Msg::unknownSort, {sortNames(", ", lang.text(Msg::lastOfList))});
+}
+
+std::string unknownCode(Language lang) {
+    std::string names;
+    for (const CodeInfo& c : codes) {
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
+    }
+    return lang.format(Msg::unknownCode, {format(lang.text(Msg::lastOfList), {names, "both"})});
 }
 
 std::string tooManyValues(std::size_t limit, Language lang) {
@@ -879,24 +967,87 @@ std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) 
 }
 
 // The counts sort the values themselves, so that they are held once.
+// A stack for a sort that nests a call per value: this much for each level, which holds the
+// recorded routines' frames in every build, sanitizers' included (test_code.cpp runs 6,000
+// levels under a main stack of 256 KiB), and room for the rest of the program above them.
+constexpr std::size_t stackPerLevel = 1024;
+constexpr std::size_t stackAbove    = std::size_t{1} << 20;
+
+// Runs f on a thread of its own with a stack of `bytes`, and gives what it returns; or
+// nothing, where no such thread can be had (there is no room for the stack, or no threads:
+// WebAssembly).
+std::optional<std::string> onStackOf(std::size_t bytes, const std::function<std::string()>& f) {
+#if defined(__wasi__)
+    (void)bytes;
+    (void)f;
+    return std::nullopt;
+#else
+    struct Job {
+        const std::function<std::string()>& f;
+        std::string out;
+        std::exception_ptr failed;
+    } job{f, {}, nullptr};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        return std::nullopt; // GCOVR_EXCL_LINE: only with no memory left for the attributes
+    }
+    pthread_t thread;
+    const bool started =
+        pthread_attr_setstacksize(&attr, bytes) == 0 &&
+        pthread_create(
+            &thread, &attr,
+            [](void* arg) -> void* {
+                Job& j = *static_cast<Job*>(arg);
+                try {
+                    j.out = j.f();
+                } catch (...) { // GCOVR_EXCL_START: only a failed allocation throws here
+                    j.failed = std::current_exception(); // handed to the calling thread
+                }                                        // GCOVR_EXCL_STOP
+                return nullptr;
+            },
+            &job) == 0;
+    pthread_attr_destroy(&attr);
+    if (!started) {
+        return std::nullopt;
+    }
+    pthread_join(thread, nullptr);
+    if (job.failed) {
+        std::rethrow_exception(job.failed); // GCOVR_EXCL_LINE: as above
+    }
+    return std::move(job.out);
+#endif
+}
+
+// The code a form runs: one of the table's, or both side by side, which only the counts
+// show.
+struct Codes {
+    Code code = Code::Library;
+    bool both = false;
+};
+
 std::string formOf(Form form, std::vector<long>&& values, Sort sort, Language lang,
-                   WorksheetOptions sheet) {
+                   WorksheetOptions sheet, Codes codes) {
+    const Code code = codes.code;
     switch (form) {
     case Form::Rows:
-        return text(traceOf(sort, values), lang);
+        return text(traceOf(sort, values, code), lang);
     case Form::Data:
-        return data(traceOf(sort, values));
+        return data(traceOf(sort, values, code));
     case Form::Json:
-        return json(traceOf(sort, values));
+        return json(traceOf(sort, values, code));
     case Form::Operations:
-        return operations(traceOf(sort, values), lang);
+        return operations(traceOf(sort, values, code), lang);
     case Form::Worksheet:
-        return worksheet(traceOf(sort, values), lang, sheet);
+        return worksheet(traceOf(sort, values, code), lang, sheet);
     case Form::Counts:
         break;
     }
     const std::size_t n = values.size();
-    return countsText(sort, n, countsOf(sort, std::move(values)), lang);
+    if (codes.both) {
+        const Counts taught = countsOf(sort, values, Code::Taught);
+        return countsCompared(sort, n, countsOf(sort, std::move(values)), taught, lang);
+    }
+    return countsText(sort, n, countsOf(sort, std::move(values), code), lang, code);
 }
 
 } // namespace
@@ -906,9 +1057,26 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
     std::size_t k = 0;
     WorksheetOptions sheet;
     std::string_view modifier; // the last option that only a worksheet takes
+    Codes chosenCode;
+    std::string_view codeGiven; // the argument that named both codes, if one did
     for (; k < args.size() && args[k].starts_with('-') && args[k] != "-"; ++k) {
         if (args[k] == "--help" || args[k] == "-h") {
             return {usage(lang), "", 0, lang.text(Msg::theHelp)};
+        }
+        // --code NAME: the code a sort runs, by its name in the table, or both.
+        if (args[k] == "--code") {
+            if (++k == args.size()) {
+                return usageError(args[k - 1], lang.text(Msg::codeNeedsName), lang);
+            }
+            const auto* named = std::find_if(trace::codes.begin(), trace::codes.end(),
+                                             [&](const CodeInfo& c) { return c.name == args[k]; });
+            chosenCode.both   = args[k] == "both";
+            if (named == trace::codes.end() && !chosenCode.both) {
+                return usageError(args[k], unknownCode(lang), lang);
+            }
+            chosenCode.code = chosenCode.both ? Code::Library : named->code;
+            codeGiven       = chosenCode.both ? args[k] : std::string_view();
+            continue;
         }
         const std::pair<std::string_view, Form> options[] = {{"--data", Form::Data},
                                                              {"--json", Form::Json},
@@ -943,6 +1111,9 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
     }
     if (!modifier.empty() && form != Form::Worksheet) {
         return usageError(modifier, lang.text(Msg::worksheetOnly), lang);
+    }
+    if (!codeGiven.empty() && form != Form::Counts) {
+        return usageError(codeGiven, lang.text(Msg::bothOnlyCounts), lang);
     }
 
     std::vector<Sort> chosen(sorts.size());
@@ -999,15 +1170,42 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
                                 : form == Form::Json      ? ""
                                 : form == Form::Worksheet ? "\f\n"
                                                           : "\n";
-    const auto add            = [&](Sort sort, Array&& of) {
+    // The counts take any number of values, as deep as a sort nests: one that nests a call
+    // per value runs on a stack sized for as many, or is refused before it starts.
+    const auto nestsPerValue = [&](Sort sort) {
+        const Code code = chosenCode.both ? Code::Taught : chosenCode.code;
+        return form == Form::Counts && infoOf(sort).in(code).nesting == Variant::Nesting::PerValue;
+    };
+    const auto add = [&](Sort sort, Array&& of) {
         o.out += o.out.empty() ? "" : parting;
-        o.out += formOf(form, std::move(of), sort, lang, sheet);
+        if (!nestsPerValue(sort)) {
+            o.out += formOf(form, std::move(of), sort, lang, sheet, chosenCode);
+            return true;
+        }
+        const std::size_t n                      = of.size();
+        const std::size_t bytes                  = stackAbove + n * stackPerLevel;
+        const std::optional<std::string> counted = onStackOf(
+            bytes, [&] { return formOf(form, std::move(of), sort, lang, sheet, chosenCode); });
+        if (!counted) {
+            const std::string megabytes = std::to_string((bytes + (1 << 20) - 1) >> 20);
+            o.err                       = lang.format(Msg::program,
+                                                      {lang.format(Msg::noStack, {titleIn(sort, Code::Taught, lang),
+                                                                                  std::to_string(n), megabytes})}) +
+                    "\n";
+            o.status = 1;
+            return false;
+        }
+        o.out += *counted;
+        return true;
     };
     // The last sort takes the values, the others a copy.
-    for (std::size_t s = 0; s + 1 < chosen.size(); ++s) {
-        add(chosen[s], Array(values));
+    for (std::size_t s = 0; s < chosen.size(); ++s) {
+        const bool last = s + 1 == chosen.size();
+        // NOLINTNEXTLINE(bugprone-use-after-move): moved from on the last pass alone
+        if (!add(chosen[s], last ? std::move(values) : Array(values))) {
+            return {"", o.err, o.status};
+        }
     }
-    add(chosen.back(), std::move(values));
     return o;
 }
 

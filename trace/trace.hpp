@@ -1,17 +1,18 @@
-// trace.hpp - each sort step by step, from one run of the library's own routine.
+// trace.hpp - each sort step by step, from one run of the library's own routine, or of the
+// same sort as it is taught.
 //
-// traceOf runs triInsertion, triRapide or triFusion once, compiled with a probe that
-// records every call, comparison and element move (recorder.hpp), and builds from what
-// it hears:
+// traceOf runs triInsertion, triRapide or triFusion once, the library's (src/tris.cpp) or
+// the taught one (src/taught.cpp), compiled with a probe that records every call,
+// comparison and element move (recorder.hpp), and builds from what it hears:
 //   - the rows: the input row, one row per step, the sorted row. A step is
 //       insertion  a pass i: the key A[i] has landed at index j, and A[0 .. i] is sorted;
 //       rapide     a call partition(A, first, size); p is the pivot's final index;
 //       fusion     a call fusion(A, first, middle, size);
-//     in the order the library makes them. Every row holds the whole array after its
+//     in the order the code makes them. Every row holds the whole array after its
 //     step, the range [first, size) it worked on, and the step's numbers (i j; first
 //     size p; first middle size);
 //   - the calls, each with the call that encloses it;
-//   - the operations inside each step, with the line of src/tris.cpp that makes each;
+//   - the operations inside each step, with the line of the code's source that makes each;
 //   - the counts of the whole run.
 // Each element keeps its identity, the index it had in the input, through every move.
 //
@@ -22,7 +23,9 @@
 
 #include "language.hpp"
 #include "routine.hpp"
+#include "taught.hpp"
 
+#include <tris/sorts.hpp>
 #include <tris/tris.hpp>
 
 #include <array>
@@ -39,17 +42,42 @@
 
 namespace trace {
 
-// `count` comes last, so that it is their number.
-enum class Sort { Insertion, Rapide, Fusion, count };
+// The sorts of <tris/sorts.hpp>, in its order; `count` comes last, so that it is their number.
+enum class Sort {
+#define TRIS_SORT_ENUMERATOR(name, title, entry) name,
+    TRIS_SORTS(TRIS_SORT_ENUMERATOR)
+#undef TRIS_SORT_ENUMERATOR
+        count
+};
 
 inline constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
-// The sort entries of the recorded build: src/tris.cpp compiled again (recorder.hpp).
+// Which code a sort runs: the library's own (src/tris.cpp), the default, or the same sort
+// as it is taught (src/taught.cpp). `count` comes last, so that it is their number.
+enum class Code { Library, Taught, count };
+
+// The sort entries of the recorded build: src/tris.cpp compiled again (recorder.hpp), and
+// src/taught.cpp in recorded::taught.
 namespace recorded {
-void triInsertion(long* A, std::size_t n);
-void triRapide(long* A, std::size_t n);
-void triFusion(long* A, std::size_t size);
+#define TRIS_RECORDED_ENTRY(name, title, entry) void entry(long* A, std::size_t n);
+TRIS_SORTS(TRIS_RECORDED_ENTRY)
+// The same sorts as they are taught (src/taught.hpp), recorded.
+namespace taught {
+TRIS_SORTS(TRIS_RECORDED_ENTRY)
+} // namespace taught
+#undef TRIS_RECORDED_ENTRY
 } // namespace recorded
+
+// Each sort's title and library entry, as the list gives them, in the order of Sort.
+struct Listed {
+    std::string_view title;
+    void (*library)(long*, std::size_t);
+};
+inline constexpr Listed listed[] = {
+#define TRIS_LISTED_ENTRY(name, title, entry) {title, ::entry},
+    TRIS_SORTS(TRIS_LISTED_ENTRY)
+#undef TRIS_LISTED_ENTRY
+};
 
 // What a routine's calls mean to the recorder, which knows no routine by name.
 struct RoutineInfo {
@@ -58,65 +86,43 @@ struct RoutineInfo {
     // The positions, among the call's numbers after the array, of its range's first index
     // and of the index past its last (none where a number is a count, or there is none),
     // and of the split point of a merge.
-    std::size_t first;
-    std::size_t end;
-    std::size_t split;
+    std::size_t first = none;
+    std::size_t end   = none;
+    std::size_t split = none;
     // What its calls do with blocks: make the two blocks of a merge, split at `split`,
     // which hold its range at once; fill the next block of the merge it is called from,
     // from its first number on; or none.
     enum class Blocks { None, Merge, Fill };
-    Blocks blocks;
+    Blocks blocks = Blocks::None;
     // A value its calls hold apart from the array and the blocks: the key, or the pivot,
     // which stays at the range's last index until the partition's last exchange.
     enum class Apart { Nothing, Key, Pivot };
-    Apart apart;
-    // For a routine with a range: the library's routine, called with the call's numbers
-    // after the array, giving what it returns (none when it returns nothing), and what a
-    // call leaves in the range: the range sorted; partitioned around its last value, as
-    // the textbook partition leaves it; or two sorted runs, split at `split`, merged.
-    // The fuzzer and the tests run each routine with a range from here.
-    enum class Leaves { Sorted, Partitioned, Merged };
-    struct Library {
-        std::size_t (*run)(long* A, const std::size_t* numbers);
-        Leaves leaves;
-    };
-    std::optional<Library> library;
+    Apart apart = Apart::Nothing;
 };
 
 // In the order of Routine.
 inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count)> routines = {{
-    {Routine::triInsertion, "triInsertion", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Key, std::nullopt},
-    {Routine::triRapide, "triRapide", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing, std::nullopt},
-    {Routine::sousTriRapide, "sousTriRapide", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) {
-                              sousTriRapide(A, v[0], v[1]);
-                              return none;
-                          },
-                          RoutineInfo::Leaves::Sorted}},
-    {Routine::partition, "partition", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Pivot,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) { return partition(A, v[0], v[1]); },
-                          RoutineInfo::Leaves::Partitioned}},
-    {Routine::triFusion, "triFusion", none, none, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing, std::nullopt},
-    {Routine::sousTriFusion, "sousTriFusion", 0, 1, none, RoutineInfo::Blocks::None,
-     RoutineInfo::Apart::Nothing,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) {
-                              sousTriFusion(A, v[0], v[1]);
-                              return none;
-                          },
-                          RoutineInfo::Leaves::Sorted}},
-    {Routine::fusion, "fusion", 0, 2, 1, RoutineInfo::Blocks::Merge, RoutineInfo::Apart::Nothing,
-     RoutineInfo::Library{[](long* A, const std::size_t* v) {
-                              fusion(A, v[0], v[1], v[2]);
-                              return none;
-                          },
-                          RoutineInfo::Leaves::Merged}},
-    {Routine::copySousTable, "copySousTable", 0, none, none, RoutineInfo::Blocks::Fill,
-     RoutineInfo::Apart::Nothing, std::nullopt},
+    {.routine = Routine::triInsertion, .name = "triInsertion", .apart = RoutineInfo::Apart::Key},
+    {.routine = Routine::triRapide, .name = "triRapide"},
+    {.routine = Routine::sousTriRapide, .name = "sousTriRapide", .first = 0, .end = 1},
+    {.routine = Routine::partition,
+     .name    = "partition",
+     .first   = 0,
+     .end     = 1,
+     .apart   = RoutineInfo::Apart::Pivot},
+    {.routine = Routine::triFusion, .name = "triFusion"},
+    {.routine = Routine::sousTriFusion, .name = "sousTriFusion", .first = 0, .end = 1},
+    {.routine = Routine::fusion,
+     .name    = "fusion",
+     .first   = 0,
+     .end     = 2,
+     .split   = 1,
+     .blocks  = RoutineInfo::Blocks::Merge},
+    {.routine = Routine::copySousTable,
+     .name    = "copySousTable",
+     .first   = 0,
+     .blocks  = RoutineInfo::Blocks::Fill},
+    {.routine = Routine::permuter, .name = "permuter"},
 }};
 
 inline constexpr std::size_t routineCount = routines.size();
@@ -125,23 +131,15 @@ constexpr const RoutineInfo& infoOf(Routine routine) {
     return routines[static_cast<std::size_t>(routine)];
 }
 
-// A sort's benchmark sizes: powers of two up to 2^maxLog2, where it stays near n log n,
-// and less on the shapes where it turns quadratic, by the shape's name ("fewDistinct").
-struct ShapeReach {
-    std::string_view shape;
-    int maxLog2;
-};
-struct Reach {
-    int maxLog2;
-    std::span<const ShapeReach> shorter;
-};
-
-// A sort's entry point. It has no default, so that an entry of the table that leaves one
-// out does not compile.
+// A sort's entry point; none where the table leaves it out, which check::complete names.
 struct Entry {
-    void (*run)(long* A, std::size_t n);
+    void (*run)(long* A, std::size_t n) = nullptr;
+    // Whether the table gives one: told without comparing function addresses, which g++
+    // does not take as constant where it instruments them (sanitizers).
+    bool given        = false;
+    constexpr Entry() = default;
     // NOLINTNEXTLINE(google-explicit-constructor): the table names plain functions
-    constexpr Entry(void (*f)(long*, std::size_t)) : run(f) {}
+    constexpr Entry(void (*f)(long*, std::size_t)) : run(f), given(true) {}
     void operator()(long* A, std::size_t n) const {
         run(A, n);
     }
@@ -163,12 +161,54 @@ struct Covers {
     bool sorted; // whether the pass leaves what it covers sorted
 };
 
+// What tells the codes apart, wherever a sort runs: the command line's and the address's
+// name for it, how it is said ("as taught"), and the source whose lines its operations
+// give.
+struct CodeInfo {
+    Code code;
+    std::string_view name;   // "taught"
+    Words words;             // "as taught"
+    std::string_view source; // "src/taught.cpp"
+    std::string_view piece;  // what check::complete says a sort lacks without it
+};
+
+// In the order of Code.
+inline constexpr std::array<CodeInfo, static_cast<std::size_t>(Code::count)> codes = {{
+    {.code   = Code::Library,
+     .name   = "library",
+     .words  = {Msg::codeLibrary},
+     .source = "src/tris.cpp",
+     .piece  = "its library entry and its recorded one (variants)"},
+    {.code   = Code::Taught,
+     .name   = "taught",
+     .words  = {Msg::codeTaught},
+     .source = "src/taught.cpp",
+     .piece  = "its taught entry and its recorded one (variants)"},
+}};
+
+constexpr const CodeInfo& infoOf(Code code) {
+    return codes[static_cast<std::size_t>(code)];
+}
+
+// A sort in one code: its entry, and the same compiled with the recording probe; and what
+// a row is, where the code's differs from the sort's (`about`).
+struct Variant {
+    Entry run;      // triRapide, taught::triRapide
+    Entry recorded; // recorded::triRapide, recorded::taught::triRapide
+    std::optional<Words> about{};
+    // How deep its calls nest: a few levels, or log2 n; or up to one call per value, as the
+    // taught quick sort does on sorted or equal values, which tris_trace runs on a stack
+    // sized for that (run).
+    enum class Nesting { Shallow, PerValue };
+    Nesting nesting = Nesting::Shallow;
+};
+
 // Everything the program, the page, the pictures, the benchmark and the recorder say
 // about a sort, in one place.
 struct SortInfo {
     Sort sort;
-    Entry library;          // the library's entry: triRapide
-    Entry recorded;         // the same, recorded: recorded::triRapide
+    // In the order of Code: the library's entry first, then the taught one.
+    std::array<Variant, static_cast<std::size_t>(Code::count)> variants;
     std::string_view name;  // on the command line and in the page's address: "rapide"
     std::string_view title; // "Tri Rapide"
     Words method;           // "quick sort"
@@ -184,9 +224,9 @@ struct SortInfo {
     Shows shows;
     // How a step is named: as the call it is, "partition(A, 0, 8) -> 4", or as a pass of
     // the one call, "triInsertion(A, 8), pass 4: key landed at 0" (`passWords`).
-    std::optional<Msg> passWords;
-    std::optional<Covers> passCovers; // what the row of a pass covers, where a step is one
-    Words about;                      // what a row is: the text form's heading after the title
+    std::optional<Msg> passWords{};
+    std::optional<Covers> passCovers{}; // what the row of a pass covers, where a step is one
+    Words about;                        // what a row is: the text form's heading after the title
     Words rules; // what a worksheet's learner simulates: the moves, the ranges, first and size
     std::span<const std::string_view> columns; // a step's numbers, by name (columnHead)
     bool lastIsResult;                         // the last number is what the call gave back
@@ -196,77 +236,80 @@ struct SortInfo {
     enum class Holds { Key, Blocks, Nothing };
     Holds holds;
     Words extra;
-    Reach reach; // in the benchmark and the counts chart
+
+    constexpr const Variant& in(Code code) const {
+        return variants[static_cast<std::size_t>(code)];
+    }
+    // The library's entry: triRapide.
+    constexpr const Entry& library() const {
+        return in(Code::Library).run;
+    }
+    // What a row is in a code: the code's own words where it has them, else the sort's.
+    constexpr Words aboutIn(Code code) const {
+        return in(code).about.value_or(about);
+    }
 };
 
 inline constexpr std::string_view insertionColumns[] = {"i", "j"};
 inline constexpr std::string_view rapideColumns[]    = {"first", "size", "p"};
 inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size"};
 
-inline constexpr ShapeReach insertionShorter[] = {
-    {"random", 14}, {"descending", 14}, {"fewDistinct", 14}, {"nearlySorted", 14}};
-inline constexpr ShapeReach rapideShorter[] = {
-    {"ascending", 14}, {"descending", 14}, {"equal", 14}, {"fewDistinct", 16}};
-
 // In the order the demonstration runs them, which is that of Sort.
 inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sorts = {{
-    {Sort::Insertion,
-     ::triInsertion,
-     recorded::triInsertion,
-     "insertion",
-     "Tri Insertion",
-     {Msg::methodInsertion},
-     Routine::triInsertion,
-     SortInfo::Step::Pass,
-     Routine::triInsertion,
-     SortInfo::Shows::Whole,
-     Msg::insertionCall,
-     Covers{{Bound::From::Start, 0}, {Bound::From::I, 1}, true},
-     {Msg::aboutInsertion},
-     {Msg::worksheetRulesInsertion},
-     insertionColumns,
-     true,
-     SortInfo::Holds::Key,
-     {Msg::countsExtraInsertion},
-     {20, insertionShorter}},
-    {Sort::Rapide,
-     ::triRapide,
-     recorded::triRapide,
-     "rapide",
-     "Tri Rapide",
-     {Msg::methodRapide},
-     Routine::triRapide,
-     SortInfo::Step::Call,
-     Routine::partition,
-     SortInfo::Shows::Range,
-     std::nullopt,
-     std::nullopt,
-     {Msg::aboutRapide},
-     {Msg::worksheetRulesRapide},
-     rapideColumns,
-     true,
-     SortInfo::Holds::Nothing,
-     {Msg::countsExtraRapide},
-     {20, rapideShorter}},
-    {Sort::Fusion,
-     ::triFusion,
-     recorded::triFusion,
-     "fusion",
-     "Tri Fusion",
-     {Msg::methodFusion},
-     Routine::triFusion,
-     SortInfo::Step::Call,
-     Routine::fusion,
-     SortInfo::Shows::Range,
-     std::nullopt,
-     std::nullopt,
-     {Msg::aboutFusion},
-     {Msg::worksheetRulesFusion},
-     fusionColumns,
-     false,
-     SortInfo::Holds::Blocks,
-     {Msg::countsExtraValue},
-     {20, {}}},
+    {.sort      = Sort::Insertion,
+     .variants  = {{{.run = ::triInsertion, .recorded = recorded::triInsertion},
+                    {.run = taught::triInsertion, .recorded = recorded::taught::triInsertion}}},
+     .name      = "insertion",
+     .title     = "Tri Insertion",
+     .method    = {Msg::methodInsertion},
+     .entry     = Routine::triInsertion,
+     .stepIs    = SortInfo::Step::Pass,
+     .step      = Routine::triInsertion,
+     .shows     = SortInfo::Shows::Whole,
+     .passWords = Msg::insertionCall,
+     .passCovers =
+         Covers{.first = {Bound::From::Start, 0}, .end = {Bound::From::I, 1}, .sorted = true},
+     .about        = {Msg::aboutInsertion},
+     .rules        = {Msg::worksheetRulesInsertion},
+     .columns      = insertionColumns,
+     .lastIsResult = true,
+     .holds        = SortInfo::Holds::Key,
+     .extra        = {Msg::countsExtraInsertion}},
+    {.sort         = Sort::Rapide,
+     .variants     = {{{.run = ::triRapide, .recorded = recorded::triRapide},
+                       {.run      = taught::triRapide,
+                        .recorded = recorded::taught::triRapide,
+                        .about    = Words{Msg::aboutRapideTaught},
+                        .nesting  = Variant::Nesting::PerValue}}},
+     .name         = "rapide",
+     .title        = "Tri Rapide",
+     .method       = {Msg::methodRapide},
+     .entry        = Routine::triRapide,
+     .stepIs       = SortInfo::Step::Call,
+     .step         = Routine::partition,
+     .shows        = SortInfo::Shows::Range,
+     .about        = {Msg::aboutRapide},
+     .rules        = {Msg::worksheetRulesRapide},
+     .columns      = rapideColumns,
+     .lastIsResult = true,
+     .holds        = SortInfo::Holds::Nothing,
+     .extra        = {Msg::countsExtraRapide}},
+    {.sort         = Sort::Fusion,
+     .variants     = {{{.run = ::triFusion, .recorded = recorded::triFusion},
+                       {.run = taught::triFusion, .recorded = recorded::taught::triFusion}}},
+     .name         = "fusion",
+     .title        = "Tri Fusion",
+     .method       = {Msg::methodFusion},
+     .entry        = Routine::triFusion,
+     .stepIs       = SortInfo::Step::Call,
+     .step         = Routine::fusion,
+     .shows        = SortInfo::Shows::Range,
+     .about        = {Msg::aboutFusion},
+     .rules        = {Msg::worksheetRulesFusion},
+     .columns      = fusionColumns,
+     .lastIsResult = false,
+     .holds        = SortInfo::Holds::Blocks,
+     .extra        = {Msg::countsExtraValue}},
 }};
 
 // What every entry must hold: an entry that lacks a piece stops the build here, where the
@@ -293,16 +336,21 @@ template <std::size_t k> constexpr bool describedRoutine() {
     needRoutine(!r.name.empty(), k, r.name, "its description (routines)");
     needRoutine(r.routine == static_cast<Routine>(k), k, r.name,
                 "its place in the order of Routine");
-    needRoutine(r.library.has_value() == (r.first != none && r.end != none), k, r.name,
-                "its library routine and what it leaves, where it has a range");
-    needRoutine(!r.library || r.library->leaves != RoutineInfo::Leaves::Merged || r.split != none,
-                k, r.name, "the split point of the runs it merges");
+    needRoutine(r.blocks != RoutineInfo::Blocks::Merge || r.split != none, k, r.name,
+                "the split point of the runs it merges");
     return true;
 }
 template <std::size_t... k> constexpr bool describedRoutines(std::index_sequence<k...>) {
     return (describedRoutine<k>() && ...);
 }
 constexpr bool complete() {
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const CodeInfo& c = codes[k];
+        need(!c.name.empty(), "a code", "its description (codes)");
+        need(c.code == static_cast<Code>(k), c.name, "its place in the order of Code");
+        need(c.words.msg != Msg{} && !c.source.empty() && !c.piece.empty(), c.name,
+             "its words, its source and what a sort lacks without it");
+    }
     describedRoutines(std::make_index_sequence<routines.size()>{});
     for (std::size_t k = 0; k < sorts.size(); ++k) {
         const SortInfo& s        = sorts[k];
@@ -320,7 +368,10 @@ constexpr bool complete() {
         need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
              "a step routine with a range");
         need(!s.columns.empty(), n, "its columns");
-        need(s.reach.maxLog2 > 0, n, "its benchmark sizes");
+        need(s.title == listed[k].title, n, "the title <tris/sorts.hpp> gives it, in its order");
+        for (const CodeInfo& code : codes) {
+            need(s.in(code.code).run.given && s.in(code.code).recorded.given, n, code.piece);
+        }
     }
     return true;
 }
@@ -344,7 +395,7 @@ struct Call {
     std::size_t result = none; // what partition returned
     std::size_t parent = none; // the call it was made from; none for the outermost
     std::size_t depth  = 1;    // the calls open while it runs, itself included
-    int line           = 0;    // of src/tris.cpp, where the call begins
+    int line           = 0;    // of the code's source, where the call begins
     std::string_view block;    // copySousTable's destination
 };
 
@@ -430,7 +481,7 @@ std::string_view zoneName(ZoneKind kind);
 struct Operation {
     enum class Kind { Compare, Move, Exchange, Run };
     Kind kind        = Kind::Compare;
-    int line         = 0;    // of src/tris.cpp
+    int line         = 0;    // of the code's source (CodeInfo::source)
     std::size_t call = none; // the innermost call open
     Place a, b;
     std::size_t count = 1;
@@ -467,7 +518,8 @@ struct Row {
 
 struct Trace {
     Sort sort = Sort::Insertion;
-    std::vector<Row> rows; // the input, the steps, the sorted array
+    Code code = Code::Library; // whose routines ran, and so whose lines the operations give
+    std::vector<Row> rows;     // the input, the steps, the sorted array
     std::vector<Call> calls;
     std::vector<Operation> operations;
     Counts counts;
@@ -485,13 +537,14 @@ inline constexpr std::size_t maxOperationsValues = 16;
 
 // Any number of values; rows and operations grow as n^2, so callers keep n to a limit
 // like those above.
-Trace traceOf(Sort sort, const std::vector<long>& input);
+// The library's code unless told otherwise.
+Trace traceOf(Sort sort, const std::vector<long>& input, Code code = Code::Library);
 
 // The counts alone, which need no storage: for any number of values.
-Counts countsOf(Sort sort, const std::vector<long>& input);
+Counts countsOf(Sort sort, const std::vector<long>& input, Code code = Code::Library);
 
 // The same on values that it sorts in place, so that they are held once.
-Counts countsOf(Sort sort, std::vector<long>&& values);
+Counts countsOf(Sort sort, std::vector<long>&& values, Code code = Code::Library);
 
 // A row's label in both forms: "input", "sorted", "3 -> 1", "0 8 -> 4", "0 1 2"; the
 // data form's are in English, "entrée" and "trié" are the French text form's.
@@ -511,7 +564,7 @@ std::string callName(Sort sort, const Row& row, Language lang = {});
 std::string text(const Trace& t, Language lang = {});
 
 // Every operation under the call that makes it, indented by the nesting of the calls,
-// each with its line of src/tris.cpp: "compare A[3]=4 <= pivot 5: yes".
+// each with its line of the code's source: "compare A[3]=4 <= pivot 5: yes".
 std::string operations(const Trace& t, Language lang = {});
 
 // An operation in words, as the operations form shows it.
@@ -523,8 +576,21 @@ std::string callWords(const Call& call);
 // The same without its result: "partition(A, 0, 8)".
 std::string callName(const Call& call);
 
-// The counts as a table under the sort's title.
-std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang = {});
+// A sort's title in a code: "Tri Rapide" in the library's, "Tri Rapide, as taught".
+std::string titleIn(Sort sort, Code code, Language lang = {});
+
+// A form's heading: the sort's title and `what`, "Tri Rapide: a row per ..."; in the taught
+// code the title says so, on a line of its own: "Tri Rapide, as taught:\na row per ...".
+std::string headingIn(Sort sort, Code code, std::string_view what, Language lang = {});
+
+// The counts as a table under the sort's title, in the code that made them.
+std::string countsText(Sort sort, std::size_t n, const Counts& c, Language lang = {},
+                       Code code = Code::Library);
+
+// The counts of both codes on the same values, side by side, with what the library's
+// code does less (a negative difference) or more than the taught one.
+std::string countsCompared(Sort sort, std::size_t n, const Counts& library, const Counts& taught,
+                           Language lang = {});
 
 // The trace for gnuplot: a line "row index value inrange" per element of every row,
 // inrange 1 inside the row's range and 0 outside; '#' lines name the rows, in English
@@ -558,6 +624,9 @@ std::string refused(std::string_view arg, std::string_view why, Language lang = 
 
 // Why a name that is no sort of the table is refused: "unknown sort (insertion, ...)".
 std::string unknownSort(Language lang = {});
+
+// Why a code that is none of the table's is refused: "unknown code (library, taught or both)".
+std::string unknownCode(Language lang = {});
 
 // Why the value after the first `limit` ones is refused.
 std::string tooManyValues(std::size_t limit, Language lang = {});

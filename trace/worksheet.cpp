@@ -147,14 +147,14 @@ std::string table(const std::vector<Line>& lines, std::size_t cell) {
 
 } // namespace
 
-std::string answersHeading(Sort sort, Language lang) {
+std::string answersHeading(Sort sort, Language lang, Code code) {
     const SortInfo& info = infoOf(sort);
-    return lang.format(answersEntry(heldApart(info)), {info.title});
+    return lang.format(answersEntry(heldApart(info)), {titleIn(sort, code, lang)});
 }
 
-std::string simulated(Sort sort, Language lang) {
+std::string simulated(Sort sort, Language lang, Code code) {
     const SortInfo& info = infoOf(sort);
-    return lang.format(Msg::heading, {info.title, lang.text(info.about.msg)}) +
+    return headingIn(sort, code, lang.text(info.aboutIn(code).msg), lang) +
            std::string(lang.text(info.rules.msg));
 }
 
@@ -250,10 +250,10 @@ std::string worksheet(const Trace& t, Language lang, WorksheetOptions options) {
     // The learner's name and the date, what each row is, what is simulated, then what to do.
     using Part = WorksheetOptions::Part;
     const std::string sheetPart =
-        std::string(lang.text(Msg::worksheetName)) + simulated(t.sort, lang) +
+        std::string(lang.text(Msg::worksheetName)) + simulated(t.sort, lang, t.code) +
         std::string(lang.text(rangesBlank ? Msg::worksheetFillRanges : Msg::worksheetFill)) +
         table(sheet, cell);
-    const std::string keyPart = answersHeading(t.sort, lang) + "\n" + table(key, cell);
+    const std::string keyPart = answersHeading(t.sort, lang, t.code) + "\n" + table(key, cell);
     return options.part == Part::Sheet ? sheetPart
            : options.part == Part::Key ? keyPart
                                        : sheetPart + "\f\n" + keyPart;

@@ -30,12 +30,12 @@ inline constexpr std::size_t worksheetWidth = 80;
 
 // The answer key's heading: "Tri Rapide: answer key; the pivot in brackets where it
 // landed." The page's printed worksheet says it too.
-std::string answersHeading(Sort sort, Language lang = {});
+std::string answersHeading(Sort sort, Language lang = {}, Code code = Code::Library);
 
 // What the worksheet's learner is told under the line for a name and the date: what a row
 // is, as the text form's heading says ("size is the index just past the range"), then
 // what the sort's step does to the values. The page's printed worksheet says it too.
-std::string simulated(Sort sort, Language lang = {});
+std::string simulated(Sort sort, Language lang = {}, Code code = Code::Library);
 
 // Where each of `parts` runs of n indexes begins, as even as can be, the first ones an
 // index longer where they cannot all be alike; and n at the end. A table too wide for its
