@@ -2,6 +2,7 @@
 #include "trace.hpp"
 #include "record.hpp"
 #include "unicode_ranges.hpp"
+#include "utf8.hpp"
 #include "worksheet.hpp"
 
 #include "recorder.hpp"
@@ -528,45 +529,12 @@ const char* parseValue(std::string_view text, long& value, Language lang) {
 
 namespace {
 
-// The length of the UTF-8 sequence that starts s, or 0 if s does not start with one;
-// sets cp to its code point. Overlong forms, surrogates and C1 controls (U+0080 to
-// U+009F, which some terminals obey) count as not UTF-8, so that they are escaped too.
-std::size_t utf8Length(std::string_view s, char32_t& cp) {
-    const auto byte          = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b    = byte(0);
-    const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 0;
-    if (length == 0 || b > 0xf4 || s.size() < length) {
-        return 0;
-    }
-    cp = b & (0x7f >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xc0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (byte(k) & 0x3f);
-    }
-    const char32_t least[] = {0, 0, 0xa0, 0x800, 0x10000};
-    const bool surrogate   = cp >= 0xd800 && cp <= 0xdfff;
-    return cp < least[length] || surrogate || cp > 0x10ffff ? 0 : length;
-}
-
 // Whether cp lies in one of the ranges, which are in order and apart.
 bool within(std::span<const unicode::Range> ranges, char32_t cp) {
     const auto after =
         std::upper_bound(ranges.begin(), ranges.end(), cp,
                          [](char32_t c, const unicode::Range& r) { return c < r.first; });
     return after != ranges.begin() && cp <= std::prev(after)->last;
-}
-
-// "\u" and 4 hex digits, or "\U" and 8 beyond U+FFFF: the forms a shell's $'...' reads back.
-std::string escapedCodePoint(char32_t cp) {
-    const char hex[]        = "0123456789abcdef";
-    const std::size_t width = cp > 0xffff ? 8 : 4;
-    std::string e           = width == 8 ? "\\U" : "\\u";
-    for (std::size_t k = width; k-- > 0;) {
-        e += hex[(cp >> (4 * k)) & 15];
-    }
-    return e;
 }
 
 } // namespace
@@ -592,24 +560,25 @@ Quoted quotedStart(std::string_view arg) {
     std::size_t k               = 0;
     bool afterRaw               = false; // the character before was shown as itself
     while (k < arg.size()) {
-        const auto c             = static_cast<unsigned char>(arg[k]);
-        char32_t cp              = c;
-        const std::size_t utf8   = c >= 0x80 ? utf8Length(arg.substr(k), cp) : 0;
-        const std::size_t length = utf8 > 0 ? utf8 : 1;
+        const auto c          = static_cast<unsigned char>(arg[k]);
+        const utf8::Decoded d = utf8::decode(arg.substr(k));
+        // A character beyond ASCII; C1 controls (U+0080 to U+009F), which some terminals
+        // obey, are escaped byte by byte, as bytes that are not UTF-8 are.
+        const bool character     = d.length > 0 && d.cp >= 0xa0;
+        const std::size_t length = character ? d.length : 1;
         bool raw                 = false;
         std::string piece; // the character as it is shown
-        if (utf8 > 0) {
-            raw = !within(unicode::formatOrSeparator, cp) &&
-                  (afterRaw || !within(unicode::combiningMark, cp));
-            piece = raw ? std::string(arg.substr(k, length)) : escapedCodePoint(cp);
+        if (character) {
+            raw = !within(unicode::formatOrSeparator, d.cp) &&
+                  (afterRaw || !within(unicode::combiningMark, d.cp));
+            piece = raw ? std::string(arg.substr(k, length)) : utf8::escaped(d.cp);
         } else if (c >= 0x20 && c < 0x7f) {
             raw   = c != '\\' && c != '\'';
             piece = raw ? std::string{arg[k]} : std::string{'\\', arg[k]};
         } else if (c == '\n' || c == '\t' || c == '\r') {
             piece = c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
         } else {
-            const char hex[] = "0123456789abcdef";
-            piece            = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            piece = utf8::escapedByte(c);
         }
         if (k + length > shown) {
             break;
