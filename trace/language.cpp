@@ -1,6 +1,7 @@
 // language.cpp - the catalogue's texts, their placeholders, and the language the
 // environment asks for.
 #include "language.hpp"
+#include "utf8.hpp"
 
 #include <iconv.h>
 
@@ -155,25 +156,9 @@ bool isUtf8(std::string_view charset) {
 // The escape of what starts s, as quoted() writes it, and how many bytes it stands for:
 // \u00e9 or \U0001f600 for a character, \xc3 for a byte that starts none.
 std::string escapeAt(std::string_view s, std::size_t& length) {
-    const char hex[]         = "0123456789abcdef";
-    const auto byte          = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const std::size_t needed = byte(0) >= 0xf0 ? 4 : byte(0) >= 0xe0 ? 3 : byte(0) >= 0xc0 ? 2 : 1;
-    char32_t cp              = byte(0) & (0x7f >> (needed == 1 ? 0 : needed));
-    length                   = needed <= s.size() ? needed : 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        length = (byte(k) & 0xc0) == 0x80 ? length : 0;
-        cp     = (cp << 6) | (byte(k) & 0x3f);
-    }
-    if (length == 0) {
-        length = 1;
-        return {'\\', 'x', hex[byte(0) >> 4], hex[byte(0) & 15]};
-    }
-    const std::size_t width = cp > 0xffff ? 8 : 4;
-    std::string escape      = width == 8 ? "\\U" : "\\u";
-    for (std::size_t k = width; k-- > 0;) {
-        escape += hex[(cp >> (4 * k)) & 15];
-    }
-    return escape;
+    const utf8::Decoded d = utf8::decode(s);
+    length                = d.length > 0 ? d.length : 1;
+    return d.length > 0 ? utf8::escaped(d.cp) : utf8::escapedByte(static_cast<unsigned char>(s[0]));
 }
 
 } // namespace

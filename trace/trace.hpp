@@ -24,6 +24,10 @@
 #include "language.hpp"
 #include "routine.hpp"
 #include "taught.hpp"
+// What the module gives besides the trace: the reader of values and the quoting of
+// arguments, each declared in its own header.
+#include "quoting.hpp"
+#include "values.hpp"
 
 #include <tris/sorts.hpp>
 #include <tris/tris.hpp>
@@ -597,40 +601,9 @@ std::string countsCompared(Sort sort, std::size_t n, const Counts& library, cons
 // whatever the language, so that scripts read the same in every one.
 std::string data(const Trace& t);
 
-// A base-10 long: an optional sign, then one digit or more, and nothing else. Returns
-// nullptr and sets value, or says what is wrong with the text.
-const char* parseValue(std::string_view text, long& value, Language lang = {});
-
-// What reading values from a stream came to: no message and status 0, or the message
-// (without the program's name) and its status, 2 for a bad value and 1 when the stream
-// cannot be read.
-struct Reading {
-    std::string why;
-    int status = 0;
-};
-
-// Reads values from `in` to its end into `values`, parted by blanks or commas as the
-// arguments are, an empty entry refused; a refused value is named with its line.
-Reading readValues(std::FILE* in, std::vector<long>& values, Language lang = {});
-
-// An argument as a message shows it: in quotes, with control characters, bytes that are
-// not UTF-8, format and separator characters and a combining mark that has no character
-// of its own to sit on escaped (\n, \x1b, \u202e), and a long one cut short after at most
-// 40 bytes, with its length said.
-std::string quoted(std::string_view arg, Language lang = {});
-
-// A refused argument as every message names it: "'12abc': " followed by why.
-std::string refused(std::string_view arg, std::string_view why, Language lang = {});
-
-// Why a name that is no sort of the table is refused: "unknown sort (insertion, ...)".
-std::string unknownSort(Language lang = {});
-
-// Why a code that is none of the table's is refused: "unknown code (library, taught or both)".
-std::string unknownCode(Language lang = {});
-
-// Why the value after the first `limit` ones is refused.
-std::string tooManyValues(std::size_t limit, Language lang = {});
-
+// tris_trace's command line: trace.cpp, the target tris_trace_cli, which only tris_trace
+// and its tests link.
+//
 // Runs the program on its arguments (without the program's name), reading `in` for the
 // values where the arguments say "-": what it writes to standard output and to standard
 // error, and its exit status (0; 2 for bad usage or a bad value; 1 when `in` cannot be
