@@ -58,11 +58,10 @@ function makeRace(tris, state, { render }, { guarded }) {
   });
   $('raceLanes').replaceChildren(...lanes.map((l) => l.lane));
 
-  // The traces of the values on show; the module is then left with the page's own.
+  // The traces of the values on show, each read from its own in the module.
   function tracesNow() {
     if (of === state.rows) return traces;
     traces = tris.sorts.map((sort) => traced(tris, sort, { values: state.entries }).trace);
-    traced(tris, state.sort, { values: state.entries });
     of = state.rows;
     pictures = [];
     return traces;
