@@ -324,6 +324,16 @@ bool use(std::size_t handle) {
     return true;
 }
 
+trace::Code codeAsked = trace::Code::Library; // the code tris_run traces in
+
+bool codeExists(int c) {
+    return c >= 0 && static_cast<std::size_t>(c) < trace::codes.size();
+}
+
+const trace::CodeInfo& codeAt(int c) {
+    return trace::codes[static_cast<std::size_t>(c)];
+}
+
 } // namespace
 
 // Traces sort s on the entries: returns null, the rows ready to read, or the message
@@ -348,8 +358,30 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
     if (values.empty()) {
         return handBack(std::string(language.text(trace::Msg::pageNoValue)));
     }
-    useNew(trace::traceOf(sortAt(s).sort, values));
+    useNew(trace::traceOf(sortAt(s).sort, values, codeAsked));
     return nullptr;
+}
+
+// The codes of each sort (trace::codes), by index: 0 .. tris_code_count() - 1, each by
+// its name ("taught") and its words in the language chosen ("as taught"); tris_run_code
+// traces sort s in code c as tris_run traces it in the library's.
+TRIS_EXPORT(tris_code_count) int tris_code_count() {
+    return static_cast<int>(trace::codes.size());
+}
+TRIS_EXPORT(tris_code_name) const char* tris_code_name(int c) {
+    return codeExists(c) ? handBack(std::string(codeAt(c).name)) : nullptr;
+}
+TRIS_EXPORT(tris_code_words) const char* tris_code_words(int c) {
+    return codeExists(c) ? handBack(std::string(language.text(codeAt(c).words.msg))) : nullptr;
+}
+TRIS_EXPORT(tris_run_code) const char* tris_run_code(int s, int c) {
+    if (!codeExists(c)) {
+        return handBack("no code of index " + std::to_string(c));
+    }
+    codeAsked          = codeAt(c).code;
+    const char* result = tris_run(s);
+    codeAsked          = trace::Code::Library;
+    return result;
 }
 
 // The handle of the trace just made; tris_use(h) makes trace h the one that every

@@ -97,7 +97,16 @@ async function openModule(base64) {
       s.simulated = string(m.tris_sort_simulated(s.index));
     }
   };
+  // Each sort's codes (as taught, as the library runs it), by their names and words.
+  const codes = Array.from({ length: m.tris_code_count() }, (_, c) => ({
+    index: c,
+    name: string(m.tris_code_name(c)),
+  }));
+  const wordCodes = () => {
+    for (const c of codes) c.words = string(m.tris_code_words(c.index));
+  };
   wordSorts();
+  wordCodes();
   const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
   // The library's routines, as it spells them, in the module's order.
   const routines = Array.from({ length: m.tris_routine_count() }, (_, k) => string(m.tris_routine_name(k)));
@@ -241,6 +250,7 @@ async function openModule(base64) {
 
   return {
     sorts,
+    codes,
     routines,
     opLayout,
     sample,
@@ -266,6 +276,7 @@ async function openModule(base64) {
       m.tris_set_language(k);
       known = new Map();
       wordSorts();
+      wordCodes();
       this.unknownSort = string(m.tris_unknown_sort());
     },
 
@@ -273,16 +284,18 @@ async function openModule(base64) {
     // that refuses the first bad entry, or says the memory ran out. The module keeps
     // several traces, each by its handle: the trace's states and memory, read later,
     // are read from its own, which is traced again where the module has dropped it.
-    run(sort, entries) {
+    // The library's code unless another of `codes` is asked.
+    run(sort, entries, code = null) {
+      const trace = () => string(code === null ? m.tris_run(sort.index) : m.tris_run_code(sort.index, code.index));
       try {
         put(entries);
-        const why = string(m.tris_run(sort.index));
+        const why = trace();
         if (why !== null) return { message: why };
         let handle = { instance, number: m.tris_handle() };
         const use = () => {
           if (handle.instance === instance && m.tris_use(handle.number) === 1) return;
           put(entries);
-          m.tris_run(sort.index);
+          trace();
           handle = { instance, number: m.tris_handle() };
         };
         const made = operations(use);
