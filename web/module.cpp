@@ -48,7 +48,7 @@ namespace {
 [[maybe_unused]] const std::new_handler noHandlerBefore = std::set_new_handler(outOfMemory);
 
 trace::Trace current;
-std::size_t traced = 0;     // how many traces were made: tells the memory of one from the next's
+std::size_t traced = 0;     // the handle of current, its number among the traces made
 std::vector<char> input;    // the entries' lengths, 4 bytes each, then their texts
 std::size_t inputCount = 0; // how many entries input holds
 std::string answer;         // the last string handed back
@@ -273,6 +273,69 @@ TRIS_EXPORT(tris_input) char* tris_input(int count, int bytes) {
     return input.data();
 }
 
+namespace {
+
+// A page that reads several traces at once (the race's lanes, each with its states and
+// memory read as it is drawn) has each by its handle: the trace in use is current, the
+// others wait here, the least recently used first. As many wait as there are sorts,
+// the most lanes a race has, so that the lanes and the page's own trace are all kept; an
+// older one is dropped, and a page that asks for it again traces it again (the run is
+// the same).
+struct Kept {
+    std::size_t handle;
+    trace::Trace held;
+};
+std::vector<Kept> kept;
+std::size_t tracesMade = 0; // how many traces were made
+
+// current waits among the kept, the oldest dropped if there is no room.
+void park() {
+    if (traced == 0) {
+        return;
+    }
+    if (kept.size() == trace::sorts.size()) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back({traced, std::move(current)});
+}
+
+void useNew(trace::Trace fresh) {
+    park();
+    current = std::move(fresh);
+    traced  = ++tracesMade;
+}
+
+// Makes the trace of this handle current, if it is kept.
+bool use(std::size_t handle) {
+    if (handle == traced) {
+        return true;
+    }
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [handle](const Kept& k) { return k.handle == handle; });
+    if (found == kept.end()) {
+        return false;
+    }
+    Kept& wanted      = *found;
+    trace::Trace held = std::move(wanted.held);
+    kept.erase(found);
+    park();
+    current = std::move(held);
+    traced  = handle;
+    return true;
+}
+
+trace::Code codeAsked = trace::Code::Library; // the code tris_run traces in
+
+bool codeExists(int c) {
+    return c >= 0 && static_cast<std::size_t>(c) < trace::codes.size();
+}
+
+const trace::CodeInfo& codeAt(int c) {
+    return trace::codes[static_cast<std::size_t>(c)];
+}
+
+} // namespace
+
 // Traces sort s on the entries: returns null, the rows ready to read, or the message
 // that refuses the first bad entry or the first past the limit.
 TRIS_EXPORT(tris_run) const char* tris_run(int s) {
@@ -295,9 +358,40 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
     if (values.empty()) {
         return handBack(std::string(language.text(trace::Msg::pageNoValue)));
     }
-    current = trace::traceOf(sortAt(s).sort, values);
-    ++traced;
+    useNew(trace::traceOf(sortAt(s).sort, values, codeAsked));
     return nullptr;
+}
+
+// The codes of each sort (trace::codes), by index: 0 .. tris_code_count() - 1, each by
+// its name ("taught") and its words in the language chosen ("as taught"); tris_run_code
+// traces sort s in code c as tris_run traces it in the library's.
+TRIS_EXPORT(tris_code_count) int tris_code_count() {
+    return static_cast<int>(trace::codes.size());
+}
+TRIS_EXPORT(tris_code_name) const char* tris_code_name(int c) {
+    return codeExists(c) ? handBack(std::string(codeAt(c).name)) : nullptr;
+}
+TRIS_EXPORT(tris_code_words) const char* tris_code_words(int c) {
+    return codeExists(c) ? handBack(std::string(language.text(codeAt(c).words.msg))) : nullptr;
+}
+TRIS_EXPORT(tris_run_code) const char* tris_run_code(int s, int c) {
+    if (!codeExists(c)) {
+        return handBack("no code of index " + std::to_string(c));
+    }
+    codeAsked          = codeAt(c).code;
+    const char* result = tris_run(s);
+    codeAsked          = trace::Code::Library;
+    return result;
+}
+
+// The handle of the trace just made; tris_use(h) makes trace h the one that every
+// tris_row_*, tris_op_*, tris_call_*, tris_count_*, tris_memory and tris_totals reads,
+// and returns 1, or 0 where it was dropped (which leaves the one in use as it is).
+TRIS_EXPORT(tris_handle) int tris_handle() {
+    return static_cast<int>(traced);
+}
+TRIS_EXPORT(tris_use) int tris_use(int h) {
+    return h > 0 && use(static_cast<std::size_t>(h)) ? 1 : 0;
 }
 
 // The first entry refused for the reason the second gives, quoted as tris_trace quotes

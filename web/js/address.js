@@ -2,7 +2,8 @@
 // and seed in place of the values; &op=m steps by operation, at operation m of the step;
 // lang=fr, before the rest, the page's language; &predict=1, Predict's questions (and
 // operation steps); &large=1, the page laid out for a projector; &race=comparisons (or
-// moves, operations)&raceAt=k, the sorts racing, k of the unit made.
+// moves, operations)&raceAt=k, the sorts racing, k of the unit made, and &raceOf=rapide
+// for one sort in each of its codes.
 /* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
 /* exported addressOf, askedBy, raceUnits, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
@@ -27,6 +28,7 @@ const parameterNames = [
   'large',
   'race',
   'raceAt',
+  'raceOf',
 ];
 
 // The address's parameters in their order, each [name, value] taken as its field would
@@ -90,6 +92,7 @@ function addressOf({ sort, source, rows, step, byOps, op, language, predict, lar
   if (predict.on) parts.push(['predict', 1]);
   if (large) parts.push(['large', 1]);
   if (race) parts.push(['race', race.by], ['raceAt', race.at]);
+  if (race?.of) parts.push(['raceOf', race.of]);
   return `?${parts.map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&')}`;
 }
 
@@ -142,7 +145,11 @@ function askedBy(search, tris) {
     if (Object.hasOwn(raceUnits, p.get('race'))) {
       const at = p.has('raceAt') ? wholeNumber(p.get('raceAt'), 0, Number.MAX_SAFE_INTEGER) : 0;
       if (at === null) refused.push(tris.refused(p.get('raceAt'), words.text('pageNotARaceAt')));
-      race = { by: p.get('race'), at: at ?? 0 };
+      // One sort in each of its codes, where its name is given.
+      const of = p.has('raceOf') ? p.get('raceOf') : null;
+      const known = of === null || tris.sorts.some((s) => s.name === of);
+      if (!known) refused.push(tris.refused(of, tris.unknownSort));
+      race = { by: p.get('race'), at: at ?? 0, of: known ? of : null };
     } else refused.push(tris.refused(p.get('race'), words.text('pageNotARace')));
   }
   return {

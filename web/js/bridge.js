@@ -19,7 +19,9 @@ async function openModule(base64) {
   // A trap (out of memory) may leave the instance half updated: a new one takes its place.
   // A new instance speaks the language chosen (set below, once there is one).
   let language = 0;
+  let instance = 0; // which instance m is: a trace's handle is good in its own alone
   const fresh = () => {
+    instance += 1;
     m = new WebAssembly.Instance(compiled, {}).exports;
     m._initialize();
     m.tris_set_language(language);
@@ -95,7 +97,16 @@ async function openModule(base64) {
       s.simulated = string(m.tris_sort_simulated(s.index));
     }
   };
+  // Each sort's codes (as taught, as the library runs it), by their names and words.
+  const codes = Array.from({ length: m.tris_code_count() }, (_, c) => ({
+    index: c,
+    name: string(m.tris_code_name(c)),
+  }));
+  const wordCodes = () => {
+    for (const c of codes) c.words = string(m.tris_code_words(c.index));
+  };
   wordSorts();
+  wordCodes();
   const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
   // The library's routines, as it spells them, in the module's order.
   const routines = Array.from({ length: m.tris_routine_count() }, (_, k) => string(m.tris_routine_name(k)));
@@ -182,7 +193,8 @@ async function openModule(base64) {
 
   // The memory of row k's step once its first `made` operations are made, as the module
   // makes it again from the operations: { memory, ids }, each of A, ag and ad.
-  const memoryAt = (k, made) => {
+  const memoryAt = (use, k, made) => {
+    use();
     const at = m.tris_memory(k, made); // may grow the memory: the buffer is taken after it
     const names = ['A', 'ag', 'ad'];
     const sizes = Array.from(new Int32Array(m.memory.buffer, at, names.length));
@@ -202,7 +214,7 @@ async function openModule(base64) {
   // The trace's operations, as one table of opLayout.width numbers each, copied out of
   // the module's memory; its calls, each with the one it was made from; its
   // counts; and what each sort would count on the same values.
-  const operations = () => {
+  const operations = (use) => {
     const count = m.tris_op_count();
     const at = m.tris_op_table(); // may grow the memory: the buffer is taken after it
     const table = new Int32Array(m.memory.buffer, at, count * opLayout.width).slice();
@@ -224,8 +236,11 @@ async function openModule(base64) {
       table,
       layout: opLayout,
       // The state once operation o is made.
-      stateAt: (o) => stateOf(m.tris_op_state(o), calls),
-      memoryAt,
+      stateAt: (o) => {
+        use();
+        return stateOf(m.tris_op_state(o), calls);
+      },
+      memoryAt: (k, made) => memoryAt(use, k, made),
       count,
       calls,
       counts: { comparisons: m.tris_count_comparisons(), moves: m.tris_count_moves() },
@@ -235,6 +250,7 @@ async function openModule(base64) {
 
   return {
     sorts,
+    codes,
     routines,
     opLayout,
     sample,
@@ -260,17 +276,29 @@ async function openModule(base64) {
       m.tris_set_language(k);
       known = new Map();
       wordSorts();
+      wordCodes();
       this.unknownSort = string(m.tris_unknown_sort());
     },
 
     // One call: the sort's trace of the entries, { rows, operations }, or { message }
-    // that refuses the first bad entry, or says the memory ran out.
-    run(sort, entries) {
+    // that refuses the first bad entry, or says the memory ran out. The module keeps
+    // several traces, each by its handle: the trace's states and memory, read later,
+    // are read from its own, which is traced again where the module has dropped it.
+    // The library's code unless another of `codes` is asked.
+    run(sort, entries, code = null) {
+      const trace = () => string(code === null ? m.tris_run(sort.index) : m.tris_run_code(sort.index, code.index));
       try {
         put(entries);
-        const why = string(m.tris_run(sort.index));
+        const why = trace();
         if (why !== null) return { message: why };
-        const made = operations();
+        let handle = { instance, number: m.tris_handle() };
+        const use = () => {
+          if (handle.instance === instance && m.tris_use(handle.number) === 1) return;
+          put(entries);
+          trace();
+          handle = { instance, number: m.tris_handle() };
+        };
+        const made = operations(use);
         return { rows: rows(sort, made.calls), operations: made };
       } catch (e) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;

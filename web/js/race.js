@@ -1,9 +1,10 @@
 // race.js - the sorts side by side on the values on show, each traced by the module,
 // kept in step by comparisons, element moves or operations: at race position k each
-// sort is drawn after the last of its operations that leaves it within k of the unit
+// contender is drawn after the last of its operations that leaves it within k of the unit
 // (its k-th comparison made, say), with its picture and its counts; a sort that has
 // finished stays sorted. The race is part of the page's state (state.race) and of its
-// address (race=comparisons&raceAt=k).
+// address (race=comparisons&raceAt=k, and raceOf=rapide for one sort in each of its
+// codes, as taught and as the library runs it).
 /* global $, drawScene, layoutOf, makePicture, operationSceneOf, perSecond, raceUnits, sceneOf, traced, words */
 /* exported makeRace */
 
@@ -37,13 +38,22 @@ function sceneAfter(trace, done) {
   return operationSceneOf(sort, rows, operations, step, done - rows[step].firstOp);
 }
 
+// Who races: every sort in the library's code, or one sort (state.race.of, its name) in
+// each of its codes; each { sort, code (null for the library's), title }.
+function contenders(tris, of) {
+  if (of === null) return tris.sorts.map((sort) => ({ sort, code: null, title: sort.method }));
+  const raced = tris.sorts.find((s) => s.name === of);
+  return tris.codes.map((code) => ({ sort: raced, code, title: words.text('pageRaceLane', raced.method, code.words) }));
+}
+
 // The race, drawn after the page at every render: { draw }.
 function makeRace(tris, state, { render }, { guarded }) {
-  let traces = null; // each sort's trace of the values on show, made once for them
-  let of = null;
+  let traces = null; // each contender's trace of the values on show, made once for them
+  let of = null; // the rows and the contenders they were made for
   let pictures = [];
   let timer = null;
-  const lanes = tris.sorts.map((sort) => {
+  let lanes = [];
+  const laneOf = (contender) => {
     const lane = document.createElement('figure');
     lane.className = 'lane';
     const title = document.createElement('figcaption');
@@ -53,17 +63,22 @@ function makeRace(tris, state, { render }, { guarded }) {
     const counts = document.createElement('p');
     counts.className = 'raceCounts';
     lane.append(title, svg, counts);
-    lane.dataset.sort = sort.name;
+    lane.dataset.sort = contender.sort.name;
+    if (contender.code) lane.dataset.code = contender.code.name;
     return { lane, title, svg, counts };
-  });
-  $('raceLanes').replaceChildren(...lanes.map((l) => l.lane));
+  };
 
-  // The traces of the values on show; the module is then left with the page's own.
+  // The traces of the values on show, each read from its own in the module; the lanes
+  // made anew for other contenders.
   function tracesNow() {
-    if (of === state.rows) return traces;
-    traces = tris.sorts.map((sort) => traced(tris, sort, { values: state.entries }).trace);
-    traced(tris, state.sort, { values: state.entries });
-    of = state.rows;
+    if (of?.rows === state.rows && of.who === state.race.of) return traces;
+    const who = contenders(tris, state.race.of);
+    traces = who.map(({ sort, code }) => traced(tris, sort, { values: state.entries }, code).trace);
+    if (of?.who !== state.race.of || lanes.length === 0) {
+      lanes = who.map(laneOf);
+      $('raceLanes').replaceChildren(...lanes.map((l) => l.lane));
+    }
+    of = { rows: state.rows, who: state.race.of };
     pictures = [];
     return traces;
   }
@@ -79,11 +94,12 @@ function makeRace(tris, state, { render }, { guarded }) {
     const { by } = state.race;
     const end = total(by);
     const at = Math.min(state.race.at, end);
+    const who = contenders(tris, state.race.of);
     tracesNow().forEach((trace, k) => {
       const lane = lanes[k];
       const done = operationsWithin(trace, by, at);
-      lane.title.textContent = trace.sort.method;
-      lane.svg.setAttribute('aria-label', words.text('pageRaceBars', trace.sort.method));
+      lane.title.textContent = who[k].title;
+      lane.svg.setAttribute('aria-label', words.text('pageRaceBars', who[k].title));
       pictures[k] ??= makePicture(lane.svg, trace.rows[0].values, { ...layoutOf(trace.sort, true), thin: true });
       drawScene(pictures[k], sceneAfter(trace, done), null);
       const { comparisons, moves } = trace.soFar;
@@ -96,6 +112,12 @@ function makeRace(tris, state, { render }, { guarded }) {
       );
     });
     for (const radio of document.querySelectorAll('input[name=raceBy]')) radio.checked = radio.value === by;
+    const choices = $('raceOf').options;
+    choices[0].textContent = words.text('pageRaceSorts');
+    tris.sorts.forEach((sort, k) => {
+      choices[k + 1].textContent = words.text('pageRaceCodes', sort.method, tris.codes.map((c) => c.words).join(' / '));
+    });
+    $('raceOf').value = state.race.of ?? '';
     $('racePosition').textContent = words.text('pageRacePosition', words.text(raceUnits[by]), at, end);
     $('raceStart').disabled = $('raceBack').disabled = at === 0;
     $('raceForward').disabled = at === end;
@@ -123,7 +145,7 @@ function makeRace(tris, state, { render }, { guarded }) {
   $('raceOn').addEventListener(
     'change',
     guarded(() => {
-      state.race = $('raceOn').checked ? { by: 'comparisons', at: 0 } : null;
+      state.race = $('raceOn').checked ? { by: 'comparisons', at: 0, of: null } : null;
       render();
     }),
   );
@@ -132,11 +154,27 @@ function makeRace(tris, state, { render }, { guarded }) {
       'change',
       guarded(() => {
         stop();
-        state.race = { by: radio.value, at: 0 };
+        state.race = { ...state.race, by: radio.value, at: 0 };
         render();
       }),
     );
   }
+  // Every sort, or one sort in each of its codes: an option for each, from the table.
+  $('raceOf').replaceChildren(
+    ...['', ...tris.sorts.map((sort) => sort.name)].map((value) => {
+      const option = document.createElement('option');
+      option.value = value;
+      return option;
+    }),
+  );
+  $('raceOf').addEventListener(
+    'change',
+    guarded(() => {
+      stop();
+      state.race = { ...state.race, of: $('raceOf').value || null, at: 0 };
+      render();
+    }),
+  );
   $('raceStart').addEventListener(
     'click',
     guarded(() => moveTo(0)),

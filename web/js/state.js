@@ -31,7 +31,7 @@ function newState() {
     predict: newPredict(), // the questions asked, answered and the score (predict.js)
     givenRanges: false, // a printed worksheet gives the calls' ranges where it would ask them
     sound: false, // a tone for each operation shown (sound.js)
-    race: null, // { by, at }: the sorts racing, in step by a unit, at a count of it (race.js)
+    race: null, // { by, at, of }: the sorts racing, in step by a unit, at a count of it (race.js)
   };
 }
 
@@ -50,10 +50,11 @@ function countsSoFar({ table, layout, count }) {
   return { comparisons, moves };
 }
 
-// The trace of a sort on a source: { trace }, or { message } that refuses it.
-function traced(tris, sort, source) {
+// The trace of a sort on a source: { trace }, or { message } that refuses it; in the
+// library's code unless another of tris.codes is asked.
+function traced(tris, sort, source, code = null) {
   const entries = source.values ?? shapeEntries(source, tris.sample);
-  const { rows, operations, message } = tris.run(sort, entries);
+  const { rows, operations, message } = tris.run(sort, entries, code);
   if (message) return { message };
   const changed = rows.map((row, r) => (r === 0 ? 0 : row.values.filter((v, k) => v !== rows[r - 1].values[k]).length));
   let sum = 0;

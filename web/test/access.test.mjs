@@ -53,6 +53,11 @@ const frenchStates = [
   ],
   ['the sorts racing, in French', '?lang=fr&sort=fusion&shape=random&count=24&seed=5&race=comparisons&raceAt=30', null],
   [
+    'the quick sort racing in each of its codes, in French',
+    '?lang=fr&sort=fusion&shape=random&count=24&seed=5&race=comparisons&raceOf=rapide&raceAt=30',
+    null,
+  ],
+  [
     'an insertion pass, the key lifted, in French',
     '?lang=fr&sort=insertion&shape=random&count=24&seed=5&step=9&op=4',
     null,

@@ -49,7 +49,7 @@ test('random draws a fresh seed, shows it, and the link keeps it', async () => {
 
 test('a bad address keeps its good parts, shows the nearest step, and says what it refused', async () => {
   const unknownSort = unknownSortWords('bulle');
-  const names = 'lang, sort, values, shape, count, seed, step, op, predict, large, race, raceAt';
+  const names = 'lang, sort, values, shape, count, seed, step, op, predict, large, race, raceAt, raceOf';
   const cases = [
     // query, message, then the sort, values and step on show
     [

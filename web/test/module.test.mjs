@@ -149,3 +149,41 @@ test("a worksheet's runs of indexes are as even as can be, the longer first", as
   ])
     assert.equal(m.tris_worksheet_run_start(n, parts, p), -1, `${n}, ${parts}, ${p}`);
 });
+
+// What a trace reads, by the module's calls: its rows' calls, its counts, every
+// operation's state and each step's memory at its end.
+function readTrace(m) {
+  const steps = Array.from({ length: m.tris_row_count() }, (_, r) => r);
+  const ints = (p, n) => Array.from(new Int32Array(m.memory.buffer, p, n));
+  return {
+    calls: steps.map((r) => string(m, m.tris_row_call(r))),
+    counts: [m.tris_count_comparisons(), m.tris_count_moves(), m.tris_count_deepest()],
+    states: Array.from({ length: m.tris_op_count() }, (_, o) => ints(m.tris_op_state(o), m.tris_state_fields())),
+    memory: steps.map((r) => {
+      const at = m.tris_memory(r, Math.max(0, m.tris_row_end_op(r) - m.tris_row_first_op(r)));
+      const sizes = ints(at, 3);
+      return ints(at, 3 + 2 * sizes.reduce((a, b) => a + b, 0));
+    }),
+  };
+}
+
+test('the module keeps a trace for each sort besides the one in use, each read by its handle', async () => {
+  const m = await open();
+  // More traces than are kept, each of a sort on its own values: read alone, then again
+  // by its handle after the others, in an order that is not the one they were made in.
+  const made = Array.from({ length: sorts.length + 2 }, (_, k) => {
+    const values = Array.from({ length: 9 + k }, (__, v) => String((v * (7 + 2 * k)) % 11));
+    assert.equal(run(m, k % sorts.length, values), null);
+    return { handle: m.tris_handle(), alone: readTrace(m) };
+  });
+  assert.equal(new Set(made.map((t) => t.handle)).size, made.length, 'each trace its own handle');
+  const kept = made.slice(-1 - sorts.length);
+  for (const t of [...kept.slice(1), kept[0], ...kept.slice(1).reverse()]) {
+    assert.equal(m.tris_use(t.handle), 1);
+    assert.deepEqual(readTrace(m), t.alone);
+  }
+  // The oldest were dropped: asked for, they leave the trace in use as it is.
+  const inUse = readTrace(m);
+  for (const h of [made[0].handle, 0, -1, made.at(-1).handle + 1]) assert.equal(m.tris_use(h), 0, `handle ${h}`);
+  assert.deepEqual(readTrace(m), inUse);
+});

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { catalogue, launch, openPage, said } from './helpers.mjs';
-import { sortNames } from './module.mjs';
+import { open, sortNames, string } from './module.mjs';
 import { native } from './stepping.mjs';
 import { random } from './tree.mjs';
 
@@ -16,10 +16,16 @@ before(async () => {
 });
 after(() => browser.close());
 
-// Each sort's native comparisons and element moves.
-function nativeCounts(values) {
-  return sortNames.map((sort) => {
-    const text = native(['--counts', sort, ...values.map(String)]);
+// The codes of each sort, by their names, as the module has them.
+const codeNames = await (async () => {
+  const m = await open();
+  return Array.from({ length: m.tris_code_count() }, (_, c) => string(m, m.tris_code_name(c)));
+})();
+
+// Each sort's native comparisons and element moves (in the code asked, else the library's).
+function nativeCounts(values, sorts = sortNames, code = () => []) {
+  return sorts.map((sort, k) => {
+    const text = native(['--counts', ...code(k), sort, ...values.map(String)]);
     const [, comparisons] = /^comparisons +(\d+)$/m.exec(text);
     const [, moves] = /^element moves +(\d+)/m.exec(text);
     return { sort, comparisons: Number(comparisons), moves: Number(moves) };
@@ -31,6 +37,7 @@ const readRace = (page) =>
     shown: !document.getElementById('race').hidden,
     lanes: [...document.querySelectorAll('#raceLanes .lane')].map((lane) => ({
       sort: lane.dataset.sort,
+      code: lane.dataset.code ?? null,
       counts: lane.querySelector('.raceCounts').textContent,
       bars: lane.querySelectorAll('rect.bar').length,
     })),
@@ -117,6 +124,51 @@ test('the race is kept by its link, and stepped by its buttons', async () => {
   assert.match(await refused.locator('#message').textContent(), new RegExp(said(en, 'pageNotARace')));
   assert.equal((await readRace(refused)).shown, false);
   for (const p of [page, again, refused]) {
+    assert.deepEqual(p.errors, []);
+    await p.close();
+  }
+});
+
+test("one sort in each of its codes: each lane's counts are that code's native counts, chosen in the race and kept by its link", async () => {
+  const values = random(7, 24, 50);
+  const page = await openPage(browser, `?values=${values.join(',')}&race=comparisons`);
+  for (const sort of sortNames) {
+    const counts = nativeCounts(
+      values,
+      codeNames.map(() => sort),
+      (k) => ['--code', codeNames[k]],
+    );
+    const end = Math.max(...counts.map((c) => c.comparisons));
+    await page.selectOption('#raceOf', sort);
+    const base = page.url().split('?')[0] + (await readRace(page)).link.replace(/&raceAt=\d+/, '');
+    assert.match(base, new RegExp(`&race=comparisons&raceOf=${sort}$`), `${sort}: the link keeps the choice`);
+    await page.goto(`${base}&raceAt=${end}`);
+    await page.locator('#raceLanes .raceCounts:not(:empty)').first().waitFor();
+    const last = await readRace(page);
+    assert.deepEqual(
+      last.lanes.map((l) => [l.sort, l.code, l.counts, l.bars]),
+      counts.map((c, k) => [
+        sort,
+        codeNames[k],
+        said(en, 'pageRaceFinished', [c.comparisons, c.comparisons, c.moves, c.moves]),
+        values.length,
+      ]),
+      `${sort}: each code's counts at the end`,
+    );
+  }
+  // Back to every sort; a name that is no sort is refused, and the race of every sort kept.
+  await page.selectOption('#raceOf', '');
+  assert.deepEqual(
+    (await readRace(page)).lanes.map((l) => [l.sort, l.code]),
+    sortNames.map((sort) => [sort, null]),
+  );
+  const refused = await openPage(browser, `?values=${values.join(',')}&race=moves&raceOf=bulle`);
+  assert.match(await refused.locator('#message').textContent(), /'bulle'/);
+  assert.deepEqual(
+    (await readRace(refused)).lanes.map((l) => [l.sort, l.code]),
+    sortNames.map((sort) => [sort, null]),
+  );
+  for (const p of [page, refused]) {
     assert.deepEqual(p.errors, []);
     await p.close();
   }
