@@ -173,3 +173,42 @@ test("one sort in each of its codes: each lane's counts are that code's native c
     await p.close();
   }
 });
+
+test("the race's pictures are laid out anew at each width of the window", async () => {
+  const values = random(5, 24, 100);
+  const page = await openPage(browser, `?values=${values.join(',')}&race=moves&raceAt=20`);
+  // Each lane's picture drawn at its own width, not scaled (its labels at the size the
+  // style gives them), its bars filling it. Read two frames on, by which the resize and
+  // its observers (delivered after a frame's callbacks) have run.
+  const lanes = () =>
+    page.evaluate(async () => {
+      for (let k = 0; k < 2; k++) await new Promise(requestAnimationFrame);
+      return [...document.querySelectorAll('#raceLanes svg')].map((svg) => {
+        const box = svg.getBoundingClientRect();
+        const right = Math.max(
+          ...[...svg.querySelectorAll('rect.bar')].map((bar) => bar.getBoundingClientRect().right),
+        );
+        return { width: box.width, drawn: svg.viewBox.baseVal.width, right: (right - box.left) / box.width };
+      });
+    });
+  const widths = [];
+  for (const width of [1280, 360, 900]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.waitForFunction((w) => document.documentElement.clientWidth === w, width);
+    const shown = await lanes();
+    widths.push(Math.round(shown[0].width));
+    for (const lane of shown) {
+      assert.ok(
+        Math.abs(lane.drawn - lane.width) <= 1,
+        `at ${width} px: drawn at ${lane.drawn}, shown at ${lane.width}`,
+      );
+      assert.ok(lane.right > 0.9 && lane.right <= 1.001, `at ${width} px: the bars end at ${lane.right}`);
+    }
+  }
+  assert.equal(new Set(widths).size, widths.length, `a width of the lanes at each width of the window: ${widths}`);
+  // And where the room beside them changes, the window's width kept.
+  await page.evaluate(() => (document.getElementById('race').style.width = '200px'));
+  for (const lane of await lanes()) assert.ok(Math.abs(lane.drawn - lane.width) <= 1, `narrowed: ${lane.drawn}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
