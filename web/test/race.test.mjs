@@ -4,7 +4,7 @@
 // count of them, and each has made all it can; the link keeps the race.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { catalogue, launch, openPage, readAllPictures, said } from './helpers.mjs';
 import { open, sortNames, string } from './module.mjs';
 import { native } from './stepping.mjs';
 import { random } from './tree.mjs';
@@ -211,4 +211,18 @@ test("the race's pictures are laid out anew at each width of the window", async 
   for (const lane of await lanes()) assert.ok(Math.abs(lane.drawn - lane.width) <= 1, `narrowed: ${lane.drawn}`);
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test("the page's own trace, stepped while the race is on, is the one it shows without it", async () => {
+  // The lanes are traced after the page's own, and drawn after it at each step: its
+  // states and memory are still read from its own trace in the module.
+  const address = `?sort=rapide&values=${random(9, 16, 40).join(',')}&step=1&op=0`;
+  const alone = await openPage(browser, address);
+  const racing = await openPage(browser, `${address}&race=operations`);
+  await racing.selectOption('#raceOf', 'fusion');
+  assert.deepEqual(await readAllPictures(racing), await readAllPictures(alone));
+  for (const p of [alone, racing]) {
+    assert.deepEqual(p.errors, []);
+    await p.close();
+  }
 });
