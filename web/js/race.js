@@ -100,8 +100,13 @@ function makeRace(tris, state, { render }, { guarded }) {
       const done = operationsWithin(trace, by, at);
       lane.title.textContent = who[k].title;
       lane.svg.setAttribute('aria-label', words.text('pageRaceBars', who[k].title));
-      pictures[k] ??= makePicture(lane.svg, trace.rows[0].values, { ...layoutOf(trace.sort, true), thin: true });
-      drawScene(pictures[k], sceneAfter(trace, done), null);
+      // A picture is laid out at its lane's width: made anew where the lane has another.
+      const width = lane.svg.clientWidth;
+      if (pictures[k]?.width !== width) {
+        const layout = { ...layoutOf(trace.sort, true), thin: true };
+        pictures[k] = { width, picture: makePicture(lane.svg, trace.rows[0].values, layout) };
+      }
+      drawScene(pictures[k].picture, sceneAfter(trace, done), null);
       const { comparisons, moves } = trace.soFar;
       lane.counts.textContent = words.text(
         done === trace.operations.count ? 'pageRaceFinished' : 'pageRaceRunning',
@@ -200,5 +205,11 @@ function makeRace(tris, state, { render }, { guarded }) {
       render();
     }),
   );
+  // The lanes' width changes with the window's, and with what is beside them.
+  new ResizeObserver(
+    guarded(() => {
+      if (state.race !== null && pictures.some((p, k) => p?.width !== lanes[k].svg.clientWidth)) render();
+    }),
+  ).observe($('raceLanes'));
   return { draw };
 }

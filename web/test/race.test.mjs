@@ -4,7 +4,7 @@
 // count of them, and each has made all it can; the link keeps the race.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { catalogue, launch, openPage, readAllPictures, said } from './helpers.mjs';
 import { open, sortNames, string } from './module.mjs';
 import { native } from './stepping.mjs';
 import { random } from './tree.mjs';
@@ -169,6 +169,59 @@ test("one sort in each of its codes: each lane's counts are that code's native c
     sortNames.map((sort) => [sort, null]),
   );
   for (const p of [page, refused]) {
+    assert.deepEqual(p.errors, []);
+    await p.close();
+  }
+});
+
+test("the race's pictures are laid out anew at each width of the window", async () => {
+  const values = random(5, 24, 100);
+  const page = await openPage(browser, `?values=${values.join(',')}&race=moves&raceAt=20`);
+  // Each lane's picture drawn at its own width, not scaled (its labels at the size the
+  // style gives them), its bars filling it. Read two frames on, by which the resize and
+  // its observers (delivered after a frame's callbacks) have run.
+  const lanes = () =>
+    page.evaluate(async () => {
+      for (let k = 0; k < 2; k++) await new Promise(requestAnimationFrame);
+      return [...document.querySelectorAll('#raceLanes svg')].map((svg) => {
+        const box = svg.getBoundingClientRect();
+        const right = Math.max(
+          ...[...svg.querySelectorAll('rect.bar')].map((bar) => bar.getBoundingClientRect().right),
+        );
+        return { width: box.width, drawn: svg.viewBox.baseVal.width, right: (right - box.left) / box.width };
+      });
+    });
+  const widths = [];
+  for (const width of [1280, 360, 900]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.waitForFunction((w) => document.documentElement.clientWidth === w, width);
+    const shown = await lanes();
+    widths.push(Math.round(shown[0].width));
+    for (const lane of shown) {
+      assert.ok(
+        Math.abs(lane.drawn - lane.width) <= 1,
+        `at ${width} px: drawn at ${lane.drawn}, shown at ${lane.width}`,
+      );
+      assert.ok(lane.right > 0.9 && lane.right <= 1.001, `at ${width} px: the bars end at ${lane.right}`);
+    }
+  }
+  assert.equal(new Set(widths).size, widths.length, `a width of the lanes at each width of the window: ${widths}`);
+  // And where the room beside them changes, the window's width kept.
+  await page.evaluate(() => (document.getElementById('race').style.width = '200px'));
+  for (const lane of await lanes()) assert.ok(Math.abs(lane.drawn - lane.width) <= 1, `narrowed: ${lane.drawn}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("the page's own trace, stepped while the race is on, is the one it shows without it", async () => {
+  // The lanes are traced after the page's own, and drawn after it at each step: its
+  // states and memory are still read from its own trace in the module.
+  const address = `?sort=rapide&values=${random(9, 16, 40).join(',')}&step=1&op=0`;
+  const alone = await openPage(browser, address);
+  const racing = await openPage(browser, `${address}&race=operations`);
+  await racing.selectOption('#raceOf', 'fusion');
+  assert.deepEqual(await readAllPictures(racing), await readAllPictures(alone));
+  for (const p of [alone, racing]) {
     assert.deepEqual(p.errors, []);
     await p.close();
   }
