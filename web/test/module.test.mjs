@@ -10,7 +10,7 @@ test('the module imports nothing: no system interface, no glue', () => {
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.imports(module), []);
   const exports = WebAssembly.Module.exports(module).map((e) => e.name);
-  for (const name of ['memory', '_initialize', 'tris_input', 'tris_run', 'tris_row_call', 'tris_sample_value']) {
+  for (const name of ['memory', '_initialize', 'tris_input', 'tris_run', 'tris_row_words', 'tris_sample_value']) {
     assert.ok(exports.includes(name), name);
   }
 });
@@ -66,6 +66,26 @@ test("the module's words are the catalogue's, in each of its languages", async (
       assert.deepEqual(got, forms, `${code} ${name}`);
     });
   });
+});
+
+test("whether a language's catalogue holds an entry is as po/ has it, and no more", async () => {
+  const m = await open();
+  const names = Array.from({ length: m.tris_word_count() }, (_, e) => string(m, m.tris_word_name(e)));
+  for (let k = 0; k < m.tris_language_count(); k++) {
+    const code = string(m, m.tris_language_code(k));
+    const texts = catalogue(code);
+    names.forEach((name, e) => {
+      const held = texts.has(name) && texts.get(name)[0] !== '';
+      assert.equal(m.tris_word_in(k, e), held ? 1 : 0, `${code} ${name}`);
+    });
+  }
+  for (const [k, e] of [
+    [-1, 0],
+    [m.tris_language_count(), 0],
+    [0, -1],
+    [0, m.tris_word_count()],
+  ])
+    assert.equal(m.tris_word_in(k, e), 0, `${k}, ${e}`);
 });
 
 test('a refused value in the language chosen, its place in its words', async () => {
