@@ -110,7 +110,7 @@ const parts = {
   '{{module}}': readFileSync(wasmPath).toString('base64'),
   // The whole file, for the listing whose lines are numbered as the compiler numbers them.
   '{{file}}': json({ name: 'src/tris.cpp', lines: source.replace(/\n$/, '').split('\n') }),
-  '{{script}}': scriptSafe([`const WORDS_NAMED = ${json(wordsNamed)};`, ...scripts].join('\n')),
+  '{{script}}': scriptSafe([`const WORDS_NAMED = ${json(wordsNamed.join(' '))}.split(' ');`, ...scripts].join('\n')),
 };
 let page = read('page.html');
 for (const [mark, text] of Object.entries(parts)) {

@@ -64,9 +64,10 @@ async function openModule(base64) {
   // capital, but what is filled in keeps its case: "ag is used up", not "Ag".
   const fill = (text, args) => text.replace(/\{(\d)\}/g, (all, k) => (k < args.length ? String(args[k]) : all));
   const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
-  // Words by key as the module hands them (tris_row_words): a text as it is, or [entry,
-  // argument...], each argument words by key again.
-  const keyed = (said) => (typeof said === 'string' ? said : fill(word(said[0]), said.slice(1).map(keyed)));
+  // Words by key as the module hands them (tris_row_words), in JSON: a text as it is, or
+  // [entry, argument...], each argument words by key again. Read only when shown.
+  const filled = (said) => (typeof said === 'string' ? said : fill(word(said[0]), said.slice(1).map(filled)));
+  const keyed = (json) => filled(JSON.parse(json));
   // The entries of `names` that a language's catalogue lacks, [{ name, language }]: every
   // language lacks an entry that the catalogue does not hold at all.
   const entriesLacking = (names) =>
@@ -164,8 +165,8 @@ async function openModule(base64) {
     for (let r = 0; r < m.tris_row_count(); r++) {
       const numbers = {};
       for (let k = 0; k < m.tris_row_number_count(r); k++) numbers[sort.columns[k]] = m.tris_row_number(r, k);
-      const call = JSON.parse(string(m.tris_row_words(r, 1)));
-      const callName = JSON.parse(string(m.tris_row_words(r, 0)));
+      const call = string(m.tris_row_words(r, 1));
+      const callName = string(m.tris_row_words(r, 0));
       const at = m.tris_row_values(r);
       const values = Array.from(new Int32Array(m.memory.buffer, at, n));
       const ids = Array.from(new Uint32Array(m.memory.buffer, m.tris_row_ids(r), n));
