@@ -128,6 +128,11 @@ for (const { index, name, columns, meanings } of sorts) {
       meanings.every((what) => what !== ''),
       `${name}: the columns ${columns} are ${meanings.map((w) => w || '?')}`,
     );
+    // A meaning this test has no check for fails here, rather than passing unchecked.
+    const checked = ['first', 'end', 'last', 'split', 'key', 'pivot'];
+    meanings.forEach((what, k) =>
+      assert.ok(checked.includes(what), `${name}: the column ${columns[k]} is '${what}', which no check here reads`),
+    );
     for (let r = 1; r < m.tris_row_count() - 1; r++) {
       const first = m.tris_row_first(r);
       const end = m.tris_row_size(r);
