@@ -73,7 +73,7 @@ const declared = (text) =>
   [...text.matchAll(/^(?:const|let|var|function|async function|class)\s+([\w$]+)/gm)].map(([, name]) => name);
 const pageScript = read('page.html').match(/<script>([^]*?)\{\{script\}\}/);
 if (!pageScript) fail('page.html has no {{script}} inside its <script>');
-const given = new Map(declared(pageScript[1]).map((name) => [name, 'page.html']));
+const given = new Map([...declared(pageScript[1]), 'WORDS_NAMED'].map((name) => [name, 'page.html']));
 const owner = new Map(given);
 for (const part of scriptParts) {
   const text = read(join('js', part));
@@ -90,6 +90,19 @@ for (const part of scriptParts) {
   }
 }
 
+// The catalogue's entries that the page names as they are written: its own ('pageStep'),
+// those its script says by words.text('rowInput') and its kin, and those its HTML names
+// (data-words, data-label). The page checks at start that every language has each.
+const scripts = scriptParts.map((name) => read(join('js', name)));
+const wordsNamed = [
+  ...new Set(
+    [
+      ...scripts.flatMap((text) => [...text.matchAll(/'(page[A-Z]\w*)'|words\.(?:text|plural|sentence)\('(\w+)'/g)]),
+      ...read('page.html').matchAll(/data-(?:words|label)="(\w+)"/g),
+    ].map((m) => m[1] ?? m[2]),
+  ),
+].sort();
+
 const source = readFileSync(sourcePath, 'utf8');
 if (!source.includes('partition(')) fail(`${sourcePath} holds no routine of the library`);
 const parts = {
@@ -97,7 +110,7 @@ const parts = {
   '{{module}}': readFileSync(wasmPath).toString('base64'),
   // The whole file, for the listing whose lines are numbered as the compiler numbers them.
   '{{file}}': json({ name: 'src/tris.cpp', lines: source.replace(/\n$/, '').split('\n') }),
-  '{{script}}': scriptSafe(scriptParts.map((name) => read(join('js', name))).join('\n')),
+  '{{script}}': scriptSafe([`const WORDS_NAMED = ${json(wordsNamed.join(' '))}.split(' ');`, ...scripts].join('\n')),
 };
 let page = read('page.html');
 for (const [mark, text] of Object.entries(parts)) {
@@ -112,12 +125,12 @@ const hashes = (tag) =>
   [...page.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))].map(
     ([, text]) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`,
   );
-const scripts = hashes('script');
+const scriptHashes = hashes('script');
 const styles = hashes('style');
-if (scripts.length !== 1 || styles.length !== 1) fail('page.html must hold one <script> and one <style>');
+if (scriptHashes.length !== 1 || styles.length !== 1) fail('page.html must hold one <script> and one <style>');
 const policy = [
   "default-src 'none'",
-  `script-src ${scripts[0]} 'wasm-unsafe-eval'`,
+  `script-src ${scriptHashes[0]} 'wasm-unsafe-eval'`,
   `style-src ${styles[0]}`,
   "base-uri 'none'",
   "form-action 'none'",

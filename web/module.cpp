@@ -2,6 +2,8 @@
 //
 // Every word it hands back is in the language that tris_set_language chose (English at
 // first), from the same catalogue as tris_trace's; tris_word gives the page its own words.
+// A trace's words are handed back by key (tris_row_words), so that the page puts them
+// in whichever language it shows without tracing again.
 //
 // The page writes its entries into the room that tris_input makes, then one call,
 // tris_run, either traces them or gives the message that refuses the first bad one, in
@@ -265,6 +267,16 @@ TRIS_EXPORT(tris_word) const char* tris_word(int e, long n) {
                                       : language.text(msg, static_cast<unsigned long>(n))));
 }
 
+// Whether language k's own catalogue holds entry e (tris_word falls back to English where
+// it does not): 0 for a bad index.
+TRIS_EXPORT(tris_word_in) int tris_word_in(int k, int e) {
+    if (k < 0 || k >= tris_language_count() || e < 0 || e >= tris_word_count()) {
+        return 0;
+    }
+    const auto& texts = trace::catalogue::languages[k].texts[static_cast<std::size_t>(e)];
+    return texts[0].empty() ? 0 : 1;
+}
+
 // Room for `count` entries of `bytes` bytes in all: the page writes each entry's length
 // as 4 bytes, little-endian, then the entries' texts one after another.
 TRIS_EXPORT(tris_input) char* tris_input(int count, int bytes) {
@@ -405,8 +417,8 @@ TRIS_EXPORT(tris_unknown_sort) const char* tris_unknown_sort() {
 }
 
 // Row r of the last trace: its values (as many as were traced), the range
-// [first, size) it worked on, its numbers (as in tris_trace's label) and its call in
-// the library's names. tris_row_count gives how many rows there are.
+// [first, size) it worked on and its numbers (as in tris_trace's label); its call is
+// below (tris_row_words). tris_row_count gives how many rows there are.
 TRIS_EXPORT(tris_row_count) int tris_row_count() {
     return static_cast<int>(current.rows.size());
 }
@@ -428,16 +440,64 @@ TRIS_EXPORT(tris_row_number) int tris_row_number(int r, int k) {
     }
     return static_cast<int>(row(r).numbers[static_cast<std::size_t>(k)]);
 }
-TRIS_EXPORT(tris_row_call) const char* tris_row_call(int r) {
-    return rowExists(r) ? handBack(trace::call(current.sort, row(r), language)) : nullptr;
+
+namespace {
+
+// Words by key, as the page fills them in the language on show: a text as it is, in
+// quotes, or [entry, argument...], each argument words again; JSON, which the page reads
+// as it is.
+std::string quotedText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
+    }
+    return quoted + "\"";
 }
-// The call of row r without what it gives back ("partition(A, 0, 8)"), and the
-// operation that decides it: the step's last, the partition's exchange that puts the
-// pivot in its place or the pass's move that lands the key. -1 where a step gives
-// nothing back; until that operation is made, the page names the step by its name alone.
-TRIS_EXPORT(tris_row_call_name) const char* tris_row_call_name(int r) {
-    return rowExists(r) ? handBack(trace::callName(current.sort, row(r), language)) : nullptr;
+std::string keyed(trace::Msg msg, std::initializer_list<std::string_view> args = {}) {
+    std::string out = "[" + quotedText(trace::catalogue::names[static_cast<std::size_t>(msg)]);
+    for (const std::string_view arg : args) {
+        out += ",";
+        out += arg;
+    }
+    return out + "]";
 }
+
+// A row's call in words by key, as trace::call and trace::callName say it: whole with what
+// the step gives back. A step of a sort of passes is named by the one call that makes them
+// all and the pass ("triInsertion(A, 8), pass 4: ..."); any other step's call is the
+// library's names and numbers, alike in every language.
+std::string rowWords(const trace::Row& r, bool whole) {
+    using enum trace::Msg;
+    if (r.kind == trace::Row::Kind::Input) {
+        return keyed(rowInput);
+    }
+    if (r.kind == trace::Row::Kind::Sorted) {
+        return keyed(rowSorted);
+    }
+    const trace::SortInfo& info = trace::infoOf(current.sort);
+    if (!info.passWords) {
+        return quotedText(whole ? trace::call(current.sort, r) : trace::callName(current.sort, r));
+    }
+    const std::string called = quotedText(std::string(trace::routineName(info.step)) + "(A, " +
+                                          std::to_string(r.values.size()) + ")");
+    const std::string inPass = keyed(trace::Msg::pass, {quotedText(std::to_string(r.numbers[0]))});
+    if (whole || !info.lastIsResult) {
+        return keyed(*info.passWords, {called, inPass, quotedText(std::to_string(r.numbers[1]))});
+    }
+    return keyed(passCall, {called, inPass});
+}
+
+} // namespace
+
+// The call of row r in words by key (rowWords): whole = 1 with what it gives back
+// ("partition(A, 0, 8) -> 3"), whole = 0 without it; null for a bad row.
+TRIS_EXPORT(tris_row_words) const char* tris_row_words(int r, int whole) {
+    return rowExists(r) ? handBack(rowWords(row(r), whole != 0)) : nullptr;
+}
+// The operation that decides what row r's step gives back: the step's last, the
+// partition's exchange that puts the pivot in its place or the pass's move that lands
+// the key. -1 where a step gives nothing back; until that operation is made, the page
+// names the step by its call without it.
 TRIS_EXPORT(tris_row_result_op) int tris_row_result_op(int r) {
     const bool gives = rowExists(r) && row(r).kind == trace::Row::Kind::Step &&
                        trace::infoOf(current.sort).lastIsResult && row(r).endOp > row(r).firstOp;
@@ -489,12 +549,9 @@ const trace::Call& callAt(int c) {
 } // namespace
 
 // The last trace's operations, 0 .. tris_op_count() - 1, in the order they were made:
-// their numbers in the table of tris_op_table, their words here.
+// their numbers in the table of tris_op_table, which the page puts into words.
 TRIS_EXPORT(tris_op_count) int tris_op_count() {
     return static_cast<int>(current.operations.size());
-}
-TRIS_EXPORT(tris_op_words) const char* tris_op_words(int o) {
-    return opExists(o) ? handBack(trace::operationWords(op(o), language)) : nullptr;
 }
 
 // The last trace's calls, 0 .. tris_call_count() - 1, in the order they began; the
@@ -537,8 +594,8 @@ TRIS_EXPORT(tris_call_range) int tris_call_range(int c, int end) {
     return indexOrMinusOne(at == trace::none ? trace::none : call.numbers[at]);
 }
 
-// The last trace's counts; calls of routine k, 0 .. tris_routine_count() - 1, named by
-// tris_routine_name(k).
+// The routines, 0 .. tris_routine_count() - 1, named by tris_routine_name(k); and the
+// last trace's counts.
 TRIS_EXPORT(tris_routine_count) int tris_routine_count() {
     return static_cast<int>(trace::routineCount);
 }
@@ -553,17 +610,6 @@ TRIS_EXPORT(tris_count_comparisons) int tris_count_comparisons() {
 }
 TRIS_EXPORT(tris_count_moves) int tris_count_moves() {
     return static_cast<int>(current.counts.moves);
-}
-TRIS_EXPORT(tris_count_calls) int tris_count_calls(int k) {
-    return k >= 0 && k < tris_routine_count()
-               ? static_cast<int>(current.counts.calls[static_cast<std::size_t>(k)])
-               : -1;
-}
-TRIS_EXPORT(tris_count_deepest) int tris_count_deepest() {
-    return static_cast<int>(current.counts.deepest);
-}
-TRIS_EXPORT(tris_count_extra) int tris_count_extra() {
-    return static_cast<int>(current.counts.extra);
 }
 
 namespace {

@@ -66,7 +66,20 @@ async function openModule(base64) {
   // capital, but what is filled in keeps its case: "ag is used up", not "Ag".
   const fill = (text, args) => text.replace(/\{(\d)\}/g, (all, k) => (k < args.length ? String(args[k]) : all));
   const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
+  // Words by key as the module hands them (tris_row_words), in JSON: a text as it is, or
+  // [entry, argument...], each argument words by key again. Read only when shown.
+  const filled = (said) => (typeof said === 'string' ? said : fill(word(said[0]), said.slice(1).map(filled)));
+  const keyed = (json) => filled(JSON.parse(json));
+  // The entries of `names` that a language's catalogue lacks, [{ name, language }]: every
+  // language lacks an entry that the catalogue does not hold at all.
+  const entriesLacking = (names) =>
+    names.flatMap((name) =>
+      languages
+        .filter((_, k) => !entry.has(name) || m.tris_word_in(k, entry.get(name)) === 0)
+        .map((code) => ({ name, language: code })),
+    );
   const chosenWords = {
+    keyed,
     text: (name, ...args) => fill(word(name), args),
     plural: (name, count, ...args) => fill(word(name, count), args),
     sentence: (name, ...args) => fill(capital(word(name)), args),
@@ -153,9 +166,9 @@ async function openModule(base64) {
     };
   };
 
-  // The rows of the trace just made: values, range, numbers by column name, call (and
-  // apart, its name alone and the operation that decides what it gives back), and the
-  // state its step begins with. The input row's range is the whole array, so its size
+  // The rows of the trace just made: values, range, numbers by column name, call in words
+  // by key (and apart, its name alone and the operation that decides what it gives back),
+  // and the state its step begins with. The input row's range is the whole array, so its size
   // is the number of values.
   const rows = (sort, calls) => {
     const found = [];
@@ -163,8 +176,8 @@ async function openModule(base64) {
     for (let r = 0; r < m.tris_row_count(); r++) {
       const numbers = {};
       for (let k = 0; k < m.tris_row_number_count(r); k++) numbers[sort.columns[k]] = m.tris_row_number(r, k);
-      const call = string(m.tris_row_call(r));
-      const callName = string(m.tris_row_call_name(r));
+      const call = string(m.tris_row_words(r, 1));
+      const callName = string(m.tris_row_words(r, 0));
       const at = m.tris_row_values(r);
       const values = Array.from(new Int32Array(m.memory.buffer, at, n));
       const ids = Array.from(new Uint32Array(m.memory.buffer, m.tris_row_ids(r), n));
@@ -263,6 +276,7 @@ async function openModule(base64) {
     longMax: m.tris_long_max(),
     unknownSort: string(m.tris_unknown_sort()),
     languages,
+    lacking: entriesLacking,
     words: chosenWords,
     get language() {
       return languages[language];

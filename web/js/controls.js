@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, file) {
   const state = newState();
@@ -55,11 +55,13 @@ function startPage(tris, file) {
   render();
 }
 
-// The module, every sort's view, then the page; or why the page could not start.
+// The module, every sort's view and every word the page names, then the page; or why
+// the page could not start.
 openModule(TRIS_MODULE)
   .then((tris) => {
     checkViews(tris.sorts, tris.routines);
     checkOperationLayout(tris.opLayout);
+    checkWords(tris);
     startPage(tris, JSON.parse($('file').textContent));
   })
   .catch((e) => {

@@ -1,7 +1,18 @@
 // language.js - the page's language: its own words, the languages offered, and a switch
 // from one to another that keeps the trace and the step on show.
-/* global $, shapes, traced, words:writable */
-/* exported makeLanguage, useLanguage, wordPage */
+/* global $, shapes, words:writable, WORDS_NAMED */
+/* exported checkWords, makeLanguage, useLanguage, wordPage */
+
+// Every entry that the page names (WORDS_NAMED, gathered as the page is assembled) in
+// every language's catalogue: a page that would show a word in no language, or fall back
+// to English in French, does not start, and says which.
+function checkWords(tris) {
+  const lacking = tris.lacking(WORDS_NAMED);
+  if (lacking.length)
+    throw new Error(
+      `the catalogues lack entries the page names: ${lacking.map((l) => `'${l.name}' in ${l.language}`).join(', ')}`,
+    );
+}
 
 // The page's own words in its language: those page.html names by data-words (the
 // text) and data-label (the accessible name), the title, the sorts' and the shapes'
@@ -31,14 +42,14 @@ function useLanguage(tris, code) {
 // The choice of language, each by its own name in its own language.
 function makeLanguage(tris, state, { render, show }, { setPlaying, guarded }) {
   // Another language: the same trace at the same step (and operation), every word anew,
-  // and playing goes on. A message on show was in the language before, and goes.
+  // and playing goes on. The trace holds its words by key, so it is not traced again. A
+  // message on show was in the language before, and goes.
   function switchLanguage(code) {
     const playing = state.playing;
     setPlaying(false);
     useLanguage(tris, code);
     state.language = { code, kept: true };
-    const { trace } = traced(tris, state.sort, state.source);
-    const { step, op, byOps } = state;
+    const { trace, step, op, byOps } = state;
     show(trace, step, op);
     state.byOps = byOps;
     state.message = null;

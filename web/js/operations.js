@@ -144,7 +144,7 @@ function operationSceneOf(sort, rows, operations, k, m) {
     zones: [],
     blocks: [],
     key: null,
-    words: op ? operationWords(op) : words.text('pageBegins', row.callName),
+    words: op ? operationWords(op) : words.text('pageBegins', words.keyed(row.callName)),
     line: op ? op.line : null,
     detail: '',
   };
@@ -152,9 +152,10 @@ function operationSceneOf(sort, rows, operations, k, m) {
   return scene;
 }
 
-// What names step k at operation m: its call with what it gives back once the
+// What names step k at operation m, in words: its call with what it gives back once the
 // operation that decides it is made, its name alone before ("partition(A, 0, 8)").
-const stepCallAt = (row, m) => (row.resultOp >= 0 && row.firstOp + m <= row.resultOp ? row.callName : row.call);
+const stepCallAt = (row, m) =>
+  words.keyed(row.resultOp >= 0 && row.firstOp + m <= row.resultOp ? row.callName : row.call);
 
 // The innermost call open at operation m of step k, an index of operations.calls: -1
 // before the first step, the number of calls at the sorted row, after every call.

@@ -11,6 +11,7 @@ const perSecond = (state) => (state.byOps ? operationSpeeds[Number($('speed').va
 // module's rows), the step, playing or not, and the message with the field it is about.
 function newState() {
   return {
+    trace: null, // the trace on show as traced, the fields below its parts: another language shows it again
     sort: null,
     source: null, // { values: entries } or { shape, count, seed }
     entries: [],
@@ -85,7 +86,7 @@ function makeRender(tris, file, state) {
     const same =
       trace.sort.name === state.sort?.name && trace.rows[0].values.join(' ') === state.rows[0]?.values.join(' ');
     if (!same) state.predict = newPredict(state.predict);
-    Object.assign(state, trace, { step, op });
+    Object.assign(state, trace, { trace, step, op });
     picture = null;
     Object.assign(tree, { model: treeOf(trace.sort, trace.rows, trace.operations), items: null });
     callTree = makeCallTree($('callTree'), tree.model);
@@ -154,7 +155,7 @@ function makeRender(tris, file, state) {
     if (finals.length) scene.legend = `${scene.legend} ${finalWords}`;
     scene.chosen = null;
     const asking = drawPredict(state, scene);
-    $('step').textContent = byOps ? stepCallAt(row, op) : row.call;
+    $('step').textContent = byOps ? stepCallAt(row, op) : words.keyed(row.call);
     $('operation').textContent = byOps ? scene.words : '';
     $('array').textContent = scene.values.join(' ');
     const ops = operationsOf(row);

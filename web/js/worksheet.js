@@ -11,8 +11,8 @@
 // trace of the state when that has changed. Where the sheet would ask the calls' ranges,
 // a choice gives them instead (state.givenRanges), for an easier exercise.
 function makeWorksheet(tris, root, state, render) {
-  let madeFor = null; // the rows it was made for (a new trace, or language, has new rows),
-  // whether Predict was on, and whether it asked the ranges
+  let madeFor = null; // the rows and the language it was made for, whether Predict was on,
+  // and whether it asked the ranges
   $('printWorksheet').addEventListener('click', () => window.print());
   $('givenRanges').addEventListener('change', () => {
     state.givenRanges = $('givenRanges').checked;
@@ -135,8 +135,10 @@ function makeWorksheet(tris, root, state, render) {
     const asksRanges = sort.asksRanges && !givenRanges;
     $('givenRangesChoice').hidden = !sort.asksRanges;
     $('givenRanges').checked = givenRanges;
-    if (madeFor?.rows === rows && madeFor.predicting === predicting && madeFor.asksRanges === asksRanges) return;
-    madeFor = { rows, predicting, asksRanges };
+    const language = tris.language;
+    const same = madeFor?.rows === rows && madeFor.language === language;
+    if (same && madeFor.predicting === predicting && madeFor.asksRanges === asksRanges) return;
+    madeFor = { rows, language, predicting, asksRanges };
     const n = rows[0].values.length;
     const about = predicting ? 'pageWorksheetAboutPredict' : 'pageWorksheetAbout';
     $('worksheetAbout').textContent = words.text(about, tris.maxWorksheetValues);

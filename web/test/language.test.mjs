@@ -4,9 +4,10 @@
 // (the key, a run, a zone of elements) and keep a no-break space before : ; ? !. The
 // words expected are read from po/tris.pot and po/fr.po, not written here.
 import assert from 'node:assert/strict';
+import { Buffer } from 'node:buffer';
 import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
-import { allSteps, catalogue, launch, openPage, ready, said } from './helpers.mjs';
+import { allSteps, brokenStart, catalogue, launch, openPage, pageUrl, patience, ready, said } from './helpers.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
@@ -170,6 +171,62 @@ test("an insertion pass's call is French, as tris_trace says it in French", asyn
   const step = await page.getByRole('status', { name: said(fr, 'pageStep') }).textContent();
   assert.equal(step, said(fr, 'insertionCall', ['triInsertion(A, 3)', said(fr, 'pass', [1]), 0]));
   await page.close();
+});
+
+test('a change of language traces nothing again: the step on show says its call in the new language', async () => {
+  // The module's tris_run counted, as the page's every trace goes through it.
+  const page = await browser.newPage();
+  page.setDefaultTimeout(patience);
+  await page.addInitScript(() => {
+    const Instance = WebAssembly.Instance;
+    window.traces = 0;
+    WebAssembly.Instance = function counted(module, imports) {
+      const { exports } = new Instance(module, imports);
+      return { exports: { ...exports, tris_run: (s) => (window.traces++, exports.tris_run(s)) } };
+    };
+  });
+  const called = 'triInsertion(A, 3)';
+  // An insertion pass by call, where its key landed; by operation before the key lands,
+  // by its call alone.
+  for (const [query, name, more] of [
+    ['step=1', 'insertionCall', [0]],
+    ['step=1&op=1', 'passCall', []],
+  ]) {
+    await page.goto(`${pageUrl}?sort=insertion&values=3,1,2&${query}`);
+    await ready(page);
+    const traces = await page.evaluate(() => window.traces);
+    assert.ok(traces >= 1, 'the page traces through tris_run');
+    for (const [code, texts] of [
+      ['fr', fr],
+      ['en', en],
+      ['fr', fr],
+    ]) {
+      await page.locator('#language').selectOption(code);
+      const step = await page.evaluate(() => document.getElementById('step').textContent);
+      assert.equal(step, said(texts, name, [called, said(texts, 'pass', [1]), ...more]), `${query} in ${code}`);
+    }
+    assert.equal(await page.evaluate(() => window.traces), traces, `${query}: no trace made again`);
+  }
+  assert.deepEqual(page.errors ?? [], []);
+  await page.close();
+});
+
+test('an entry that the page names and the catalogues lack stops the page at start, named with each language', async () => {
+  // The module's catalogue with the entry pageStepping renamed, as if po/ had lost it.
+  const { message } = await brokenStart(browser, (html) =>
+    html.replace(/(const TRIS_MODULE = ")([^"]*)/, (_, head, base64) => {
+      const wasm = Buffer.from(base64, 'base64');
+      const name = Buffer.from('pageStepping\0');
+      const at = wasm.indexOf(name);
+      assert.ok(at >= 0 && wasm.indexOf(name, at + 1) < 0, 'the name, once in the module');
+      wasm.write('pageSteppinX', at);
+      return head + wasm.toString('base64');
+    }),
+  );
+  assert.equal(
+    message,
+    "The page could not start: the catalogues lack entries the page names: 'pageStepping' in en, 'pageStepping' in fr",
+  );
 });
 
 // The operations of `tris_trace --ops` in English, one a line, without line numbers.

@@ -10,7 +10,7 @@ test('the module imports nothing: no system interface, no glue', () => {
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.imports(module), []);
   const exports = WebAssembly.Module.exports(module).map((e) => e.name);
-  for (const name of ['memory', '_initialize', 'tris_input', 'tris_run', 'tris_row_call', 'tris_sample_value']) {
+  for (const name of ['memory', '_initialize', 'tris_input', 'tris_run', 'tris_row_words', 'tris_sample_value']) {
     assert.ok(exports.includes(name), name);
   }
 });
@@ -68,6 +68,26 @@ test("the module's words are the catalogue's, in each of its languages", async (
   });
 });
 
+test("whether a language's catalogue holds an entry is as po/ has it, and no more", async () => {
+  const m = await open();
+  const names = Array.from({ length: m.tris_word_count() }, (_, e) => string(m, m.tris_word_name(e)));
+  for (let k = 0; k < m.tris_language_count(); k++) {
+    const code = string(m, m.tris_language_code(k));
+    const texts = catalogue(code);
+    names.forEach((name, e) => {
+      const held = texts.has(name) && texts.get(name)[0] !== '';
+      assert.equal(m.tris_word_in(k, e), held ? 1 : 0, `${code} ${name}`);
+    });
+  }
+  for (const [k, e] of [
+    [-1, 0],
+    [m.tris_language_count(), 0],
+    [0, -1],
+    [0, m.tris_word_count()],
+  ])
+    assert.equal(m.tris_word_in(k, e), 0, `${k}, ${e}`);
+});
+
 test('a refused value in the language chosen, its place in its words', async () => {
   const m = await open();
   const entries = (bad, at) => Array.from({ length: at }, (_, k) => (k === at - 1 ? bad : String(k)));
@@ -107,6 +127,11 @@ for (const { index, name, columns, meanings } of sorts) {
     assert.ok(
       meanings.every((what) => what !== ''),
       `${name}: the columns ${columns} are ${meanings.map((w) => w || '?')}`,
+    );
+    // A meaning this test has no check for fails here, rather than passing unchecked.
+    const checked = ['first', 'end', 'last', 'split', 'key', 'pivot'];
+    meanings.forEach((what, k) =>
+      assert.ok(checked.includes(what), `${name}: the column ${columns[k]} is '${what}', which no check here reads`),
     );
     for (let r = 1; r < m.tris_row_count() - 1; r++) {
       const first = m.tris_row_first(r);

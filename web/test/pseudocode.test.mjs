@@ -1,7 +1,8 @@
 // pseudocode.test.mjs - each sort as it is taught, beside the listing: at every operation
 // of six inputs, and at every step by call, the pseudo-code line lit is the one that the
 // sort's mapping gives for the native line of tris_trace --ops (found by that line's code
-// in src/tris.cpp), in the catalogue's words; the lines marked open are those of the
+// in src/tris.cpp), in the catalogue's words, and the one this test expects for the
+// operation's kind and line (taughtFor); the lines marked open are those of the
 // native calls open; the notes marked are those that act there. Every operation's line
 // maps to a pseudo-code line, and every pseudo-code line and note is lit on some input.
 // The panel passes axe-core in both schemes and languages, and at 360 px lies under the
@@ -84,6 +85,36 @@ function expected(taught, position, where) {
   return { current: lit[0], open, acting };
 }
 
+// The pseudo-code line each operation lights, written here and not read from the page:
+// the operation's kind (a step's call, or a pass) and the code of its line of
+// src/tris.cpp, to the catalogue's entry of the line taught for it.
+const taughtFor = new Map([
+  ['pass const auto call = probe.call(Routine::triInsertion, n);', 'pageTaughtInsertion2'],
+  ['move const long cle = probe.lift(A[i]);', 'pageTaughtInsertion3'],
+  ['compare while (probe.less(cle < A[j - 1], cle, A[j - 1])) {', 'pageTaughtInsertion4'],
+  ['compare if (probe.less(cle < A[0], cle, A[0])) {', 'pageTaughtInsertion4'],
+  ['move probe.move(A[j] = A[j - 1], A[j - 1]);', 'pageTaughtInsertion5'],
+  ['move probe.move_backward(A, A + i, A + i + 1);', 'pageTaughtInsertion5'],
+  ['move probe.move(A[j] = cle, cle);', 'pageTaughtInsertion6'],
+  ['move probe.move(A[0] = cle, cle);', 'pageTaughtInsertion6'],
+  ['call const auto call = probe.call(Routine::partition, first, size);', 'pageTaughtRapide6'],
+  ['compare const bool toLeft = probe.lessOrEqual(x <= pivot, *j, pivot);', 'pageTaughtRapide7'],
+  ['exchange probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));', 'pageTaughtRapide8'],
+  ['exchange probe.swap(*i, *last);', 'pageTaughtRapide9'],
+  ['call const auto call = probe.call(Routine::fusion, first, middle, size);', 'pageTaughtFusion6'],
+  ['move probe.move(underT[i - id] = mainT[i], mainT[i]);', 'pageTaughtFusion7'],
+  ['compare if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {', 'pageTaughtFusion8'],
+  ['compare const bool takeLeft = probe.less(*g < *d, *g, *d);', 'pageTaughtFusion9'],
+  ['move probe.move(*out++ = takeLeft ? *g : *d, takeLeft ? *g : *d);', 'pageTaughtFusion10'],
+  ['move probe.copy(g, gEnd, out);', 'pageTaughtFusion11'],
+]);
+function taughtAt(position, where) {
+  const kind = !position.step ? position.words.split(' ')[0] : position.words.startsWith('pass ') ? 'pass' : 'call';
+  const key = `${kind} ${codeOfLine(position.line)}`;
+  assert.ok(taughtFor.has(key), `${where}: the test expects no pseudo-code line for ${key}`);
+  return said(en, taughtFor.get(key));
+}
+
 // What the page shows of the pseudo-code at this position.
 function readTaught() {
   const items = [...document.querySelectorAll('#taughtLines li')];
@@ -143,6 +174,7 @@ for (const sort of sortNames) {
         assert.deepEqual(s.lines, texts, `${where}: the pseudo-code, in the catalogue's words`);
         assert.deepEqual(s.current, [want.current], `${where}: the line lit`);
         assert.equal(s.currentText, texts[want.current], `${where}: the words of the line lit`);
+        assert.equal(s.currentText, taughtAt(position, where), `${where}: the line taught for the operation`);
         assert.equal(s.ariaCurrent, 1, `${where}: one line marked current for a screen reader`);
         assert.deepEqual(s.open, want.open, `${where}: the lines of the calls open`);
         assert.deepEqual(s.acting, want.acting, `${where}: the notes that act`);
@@ -163,6 +195,7 @@ for (const sort of sortNames) {
         const where = `${sort} on ${name}, by call, ${byCall[k].position}`;
         const want = expected(taught, position, where);
         assert.deepEqual(byCall[k].current, [want.current], `${where}: the line lit`);
+        assert.equal(byCall[k].currentText, taughtAt(position, where), `${where}: the line taught for the call`);
         assert.deepEqual(byCall[k].open, want.open, `${where}: the lines of the calls open`);
       });
     }
