@@ -181,8 +181,8 @@ function readTrace(m) {
   const steps = Array.from({ length: m.tris_row_count() }, (_, r) => r);
   const ints = (p, n) => Array.from(new Int32Array(m.memory.buffer, p, n));
   return {
-    calls: steps.map((r) => string(m, m.tris_row_call(r))),
-    counts: [m.tris_count_comparisons(), m.tris_count_moves(), m.tris_count_deepest()],
+    calls: steps.map((r) => string(m, m.tris_row_words(r, 1))),
+    counts: [m.tris_count_comparisons(), m.tris_count_moves()],
     states: Array.from({ length: m.tris_op_count() }, (_, o) => ints(m.tris_op_state(o), m.tris_state_fields())),
     memory: steps.map((r) => {
       const at = m.tris_memory(r, Math.max(0, m.tris_row_end_op(r) - m.tris_row_first_op(r)));
