@@ -53,6 +53,7 @@ std::vector<char> input;    // the entries' lengths, 4 bytes each, then their te
 std::size_t inputCount = 0; // how many entries input holds
 std::string answer;         // the last string handed back
 trace::Language language;   // the language of every word handed back
+trace::Code chosenCode = trace::Code::Library; // whose routines tris_run and tris_totals run
 
 const char* handBack(std::string s) {
     answer = std::move(s);
@@ -295,7 +296,7 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
     if (values.empty()) {
         return handBack(std::string(language.text(trace::Msg::pageNoValue)));
     }
-    current = trace::traceOf(sortAt(s).sort, values);
+    current = trace::traceOf(sortAt(s).sort, values, chosenCode);
     ++traced;
     return nullptr;
 }
@@ -692,7 +693,7 @@ TRIS_EXPORT(tris_totals) int tris_totals(int s) {
     if (!sortExists(s) || current.rows.empty()) {
         return 0;
     }
-    totals = trace::countsOf(sortAt(s).sort, current.rows.front().values);
+    totals = trace::countsOf(sortAt(s).sort, current.rows.front().values, chosenCode);
     return 1;
 }
 TRIS_EXPORT(tris_total_comparisons) int tris_total_comparisons() {
@@ -700,4 +701,34 @@ TRIS_EXPORT(tris_total_comparisons) int tris_total_comparisons() {
 }
 TRIS_EXPORT(tris_total_moves) int tris_total_moves() {
     return static_cast<int>(totals.moves);
+}
+
+// The codes each sort runs in (trace::codes), by index: 0 .. tris_code_count() - 1, each
+// with its name in the address ("taught"), its words ("as taught") and the source file
+// its operations' lines are of ("src/taught.cpp"); a bad index gives null.
+// tris_set_code chooses the code of every trace and count made from then on (the
+// library's at first).
+TRIS_EXPORT(tris_code_count) int tris_code_count() {
+    return static_cast<int>(trace::codes.size());
+}
+TRIS_EXPORT(tris_code_name) const char* tris_code_name(int c) {
+    return c >= 0 && c < tris_code_count()
+               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].name))
+               : nullptr;
+}
+TRIS_EXPORT(tris_code_words) const char* tris_code_words(int c) {
+    return c >= 0 && c < tris_code_count()
+               ? handBack(std::string(
+                     language.text(trace::codes[static_cast<std::size_t>(c)].words.msg)))
+               : nullptr;
+}
+TRIS_EXPORT(tris_code_source) const char* tris_code_source(int c) {
+    return c >= 0 && c < tris_code_count()
+               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].source))
+               : nullptr;
+}
+TRIS_EXPORT(tris_set_code) void tris_set_code(int c) {
+    if (c >= 0 && c < tris_code_count()) {
+        chosenCode = trace::codes[static_cast<std::size_t>(c)].code;
+    }
 }

@@ -96,6 +96,17 @@ async function openModule(base64) {
     }
   };
   wordSorts();
+  // The codes each sort runs in, in the module's order: the library's, then the taught
+  // one; each with its name in the address, its words and the source its lines are of.
+  const codes = Array.from({ length: m.tris_code_count() }, (_, c) => ({
+    index: c,
+    name: string(m.tris_code_name(c)),
+    source: string(m.tris_code_source(c)),
+  }));
+  const wordCodes = () => {
+    for (const c of codes) c.words = string(m.tris_code_words(c.index));
+  };
+  wordCodes();
   const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
   // The library's routines, as it spells them, in the module's order.
   const routines = Array.from({ length: m.tris_routine_count() }, (_, k) => string(m.tris_routine_name(k)));
@@ -235,6 +246,7 @@ async function openModule(base64) {
 
   return {
     sorts,
+    codes,
     routines,
     opLayout,
     sample,
@@ -260,14 +272,16 @@ async function openModule(base64) {
       m.tris_set_language(k);
       known = new Map();
       wordSorts();
+      wordCodes();
       this.unknownSort = string(m.tris_unknown_sort());
     },
 
-    // One call: the sort's trace of the entries, { rows, operations }, or { message }
-    // that refuses the first bad entry, or says the memory ran out.
-    run(sort, entries) {
+    // One call: the sort's trace of the entries in a code, { rows, operations }, or
+    // { message } that refuses the first bad entry, or says the memory ran out.
+    run(sort, entries, code) {
       try {
         put(entries);
+        m.tris_set_code(code.index);
         const why = string(m.tris_run(sort.index));
         if (why !== null) return { message: why };
         const made = operations();

@@ -17,6 +17,10 @@ function wordPage(tris) {
     const s = tris.sorts.find((x) => x.name === label.querySelector('input').value);
     label.lastChild.textContent = ` ${s.method}`;
   }
+  for (const label of $('codes').querySelectorAll('label')) {
+    const c = tris.codes.find((x) => x.name === label.querySelector('input').value);
+    label.lastChild.textContent = ` ${c.words}`;
+  }
   for (const button of $('shapeButtons').querySelectorAll('button'))
     button.textContent = words.text(shapes[button.dataset.shape].words);
   $('range').textContent = words.text('pageRange', tris.longMin, tris.longMax, tris.maxValues);
@@ -37,7 +41,7 @@ function makeLanguage(tris, state, { render, show }, { setPlaying, guarded }) {
     setPlaying(false);
     useLanguage(tris, code);
     state.language = { code, kept: true };
-    const { trace } = traced(tris, state.sort, state.source);
+    const { trace } = traced(tris, state.sort, state.source, state.code);
     const { step, op, byOps } = state;
     show(trace, step, op);
     state.byOps = byOps;

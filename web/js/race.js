@@ -61,8 +61,8 @@ function makeRace(tris, state, { render }, { guarded }) {
   // The traces of the values on show; the module is then left with the page's own.
   function tracesNow() {
     if (of === state.rows) return traces;
-    traces = tris.sorts.map((sort) => traced(tris, sort, { values: state.entries }).trace);
-    traced(tris, state.sort, { values: state.entries });
+    traces = tris.sorts.map((sort) => traced(tris, sort, { values: state.entries }, state.code).trace);
+    traced(tris, state.sort, { values: state.entries }, state.code);
     of = state.rows;
     pictures = [];
     return traces;

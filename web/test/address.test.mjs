@@ -2,7 +2,7 @@
 // keeps a shape's seed, keeps its good parts and says what it refused.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { expectedStep, launch, openPage, oracle, readStep, unknownSortWords } from './helpers.mjs';
+import { code, expectedStep, launch, openPage, oracle, readStep, unknownSortWords } from './helpers.mjs';
 import { empty, notAnInteger, sample } from './sample.mjs';
 
 let browser;
@@ -20,7 +20,7 @@ test('the address opens on its step, and stepping keeps it current', async () =>
   await page.clock.runFor(150);
   await page.waitForURL(/step=3$/);
   const link = new URL(page.url());
-  assert.equal(link.search, '?sort=rapide&values=5,3,9,1&step=3');
+  assert.equal(link.search, `?sort=rapide&code=${code}&values=5,3,9,1&step=3`);
   assert.equal(await page.locator('#link').getAttribute('href'), link.search);
 
   // A shape's address holds its count and seed, and gives the same values again.
@@ -49,7 +49,7 @@ test('random draws a fresh seed, shows it, and the link keeps it', async () => {
 
 test('a bad address keeps its good parts, shows the nearest step, and says what it refused', async () => {
   const unknownSort = unknownSortWords('bulle');
-  const names = 'lang, sort, values, shape, count, seed, step, op, predict, large, race, raceAt';
+  const names = 'lang, sort, code, values, shape, count, seed, step, op, predict, large, race, raceAt';
   const cases = [
     // query, message, then the sort, values and step on show
     [
@@ -140,7 +140,7 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
   }
   // The address then follows what is on show.
   const page = await openPage(browser, cases[0][0]);
-  await page.waitForURL(/\?sort=rapide&values=5,3,9,1&step=3$/);
+  await page.waitForURL(new RegExp(`\\?sort=rapide&code=${code}&values=5,3,9,1&step=3$`));
 });
 
 test('the address takes values and the step as the field does: + a sign, %20 a blank', async () => {

@@ -89,6 +89,6 @@ test('a sort the page has no view for stops it at start, with a message', async 
   // array that will never come.
   await assert.rejects(
     openPage(browser, '?sort=fusion', { url }),
-    /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion\)$/,
+    /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion&code=\w+\)$/,
   );
 });

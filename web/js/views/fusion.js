@@ -6,6 +6,10 @@
 // How the merge's zones are drawn: the role of their bars.
 const mergeRole = { merged: 'in', copied: 'stale', todo: 'todo' };
 
+// The lines of the taught merge that take ag's head and ad's.
+const takesLeft = 'probe.move(A[i] = ag[indg], ag[indg]);';
+const takesRight = 'probe.move(A[i] = ad[indd], ad[indd]);';
+
 const fusionView = {
   columns: ['first', 'middle', 'size'],
   legend: () => words.text('pageLegendFusion', words.text('pageDarkEnd')),
@@ -37,48 +41,115 @@ const fusionView = {
     finalWords: () => '',
   },
   taught: [
-    { words: 'pageTaughtFusion1', depth: 0, opens: [callOf('triFusion', 'size')] },
+    {
+      words: 'pageTaughtFusion1',
+      depth: 0,
+      in: { library: { opens: [callOf('triFusion', 'size')] }, taught: { opens: [callOf('triFusion', 'size')] } },
+    },
     {
       words: 'pageTaughtFusion2',
       depth: 1,
-      opens: [callOf('sousTriFusion', 'first', 'size'), callOf('triFusion', 'size')],
+      in: {
+        library: { opens: [callOf('sousTriFusion', 'first', 'size'), callOf('triFusion', 'size')] },
+        taught: { opens: [callOf('sousTriFusion', 'first', 'size'), callOf('triFusion', 'size')] },
+      },
     },
-    { words: 'pageTaughtFusion3', depth: 0, opens: [callOf('sousTriFusion', 'first', 'size')] },
+    {
+      words: 'pageTaughtFusion3',
+      depth: 0,
+      in: {
+        library: { opens: [callOf('sousTriFusion', 'first', 'size')] },
+        taught: { opens: [callOf('sousTriFusion', 'first', 'size')] },
+      },
+    },
     {
       words: 'pageTaughtFusion4',
       depth: 2,
-      opens: [callOf('sousTriFusion', 'first', 'size'), callOf('sousTriFusion', 'first', 'size')],
+      in: {
+        library: { opens: [callOf('sousTriFusion', 'first', 'size'), callOf('sousTriFusion', 'first', 'size')] },
+        taught: { opens: [callOf('sousTriFusion', 'first', 'size'), callOf('sousTriFusion', 'first', 'size')] },
+      },
     },
     {
       words: 'pageTaughtFusion5',
       depth: 2,
-      opens: [callOf('fusion', 'first', 'middle', 'size'), callOf('sousTriFusion', 'first', 'size')],
+      in: {
+        library: { opens: [callOf('fusion', 'first', 'middle', 'size'), callOf('sousTriFusion', 'first', 'size')] },
+        taught: { opens: [callOf('fusion', 'first', 'middle', 'size'), callOf('sousTriFusion', 'first', 'size')] },
+      },
     },
     {
       words: 'pageTaughtFusion6',
       depth: 0,
-      code: [callOf('fusion', 'first', 'middle', 'size')],
-      opens: [callOf('fusion', 'first', 'middle', 'size')],
+      in: {
+        library: {
+          code: [callOf('fusion', 'first', 'middle', 'size')],
+          opens: [callOf('fusion', 'first', 'middle', 'size')],
+        },
+        taught: {
+          code: [callOf('fusion', 'first', 'middle', 'size')],
+          opens: [callOf('fusion', 'first', 'middle', 'size')],
+        },
+      },
     },
-    { words: 'pageTaughtFusion7', depth: 1, code: ['probe.move(underT[i - id] = mainT[i], mainT[i]);'] },
+    {
+      words: 'pageTaughtFusion7',
+      depth: 1,
+      in: {
+        library: { code: ['probe.move(underT[i - id] = mainT[i], mainT[i]);'] },
+        taught: { code: ['probe.move(underT[i - id] = mainT[i], mainT[i]);'] },
+      },
+    },
+    // The taught loop tests the ends at every element, which the probe does not hear.
     {
       words: 'pageTaughtFusion8',
       depth: 1,
-      code: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'],
-      note: { words: 'pageNoteLastFirst', at: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'] },
+      in: {
+        library: {
+          code: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'],
+          note: { words: 'pageNoteLastFirst', at: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'] },
+        },
+        taught: {},
+      },
     },
     {
       words: 'pageTaughtFusion9',
       depth: 2,
-      code: ['const bool takeLeft = probe.less(*g < *d, *g, *d);'],
-      note: { words: 'pageNoteEqualHeads', at: ['const bool takeLeft = probe.less(*g < *d, *g, *d);'] },
+      in: {
+        library: { code: ['const bool takeLeft = probe.less(*g < *d, *g, *d);'] },
+        taught: { code: ['} else if (probe.less(ag[indg] < ad[indd], ag[indg], ad[indd])) {'] },
+      },
     },
-    { words: 'pageTaughtFusion10', depth: 2, code: ['probe.move(*out++ = takeLeft ? *g : *d, takeLeft ? *g : *d);'] },
+    // Its lines that take a head are written twice each: once for a run used up (the
+    // first two tests), once by the comparison (the last two).
+    {
+      words: 'pageTaughtFusion10',
+      depth: 2,
+      in: {
+        library: { code: ['probe.move(*out++ = takeLeft ? *g : *d, takeLeft ? *g : *d);'] },
+        taught: {
+          code: [
+            { text: takesLeft, nth: 2 },
+            { text: takesRight, nth: 2 },
+          ],
+        },
+      },
+    },
     {
       words: 'pageTaughtFusion11',
       depth: 1,
-      code: ['probe.copy(g, gEnd, out);'],
-      note: { words: 'pageNoteRest', at: ['probe.copy(g, gEnd, out);'] },
+      in: {
+        library: {
+          code: ['probe.copy(g, gEnd, out);'],
+          note: { words: 'pageNoteRest', at: ['probe.copy(g, gEnd, out);'] },
+        },
+        taught: {
+          code: [
+            { text: takesRight, nth: 1 },
+            { text: takesLeft, nth: 1 },
+          ],
+        },
+      },
     },
   ],
   operationLayout: { key: false, zones: false, blocks: true },

@@ -13,31 +13,57 @@ const insertionView = {
   // No routine of it calls itself: its passes are a loop in its one call.
   tree: { nodes: [], none: (sort) => words.text('pageTreeNoneInsertion', sort.routine) },
   taught: [
-    { words: 'pageTaughtInsertion1', depth: 0, opens: [callOf('triInsertion', 'n')] },
-    { words: 'pageTaughtInsertion2', depth: 1, code: [callOf('triInsertion', 'n')] },
-    { words: 'pageTaughtInsertion3', depth: 2, code: ['const long cle = probe.lift(A[i]);'] },
+    {
+      words: 'pageTaughtInsertion1',
+      depth: 0,
+      in: { library: { opens: [callOf('triInsertion', 'n')] }, taught: { opens: [callOf('triInsertion', 'n')] } },
+    },
+    {
+      words: 'pageTaughtInsertion2',
+      depth: 1,
+      in: { library: { code: [callOf('triInsertion', 'n')] }, taught: { code: [callOf('triInsertion', 'n')] } },
+    },
+    {
+      words: 'pageTaughtInsertion3',
+      depth: 2,
+      in: {
+        library: { code: ['const long cle = probe.lift(A[i]);'] },
+        taught: { code: ['const long cle = probe.lift(A[i]);'] },
+      },
+    },
     {
       words: 'pageTaughtInsertion4',
       depth: 2,
-      code: ['while (probe.less(cle < A[j - 1], cle, A[j - 1])) {', 'if (probe.less(cle < A[0], cle, A[0])) {'],
-      note: {
-        words: 'pageNoteKeyFirst',
-        at: [
-          'if (probe.less(cle < A[0], cle, A[0])) {',
-          'probe.move_backward(A, A + i, A + i + 1);',
-          'probe.move(A[0] = cle, cle);',
-        ],
+      in: {
+        library: {
+          code: ['while (probe.less(cle < A[j - 1], cle, A[j - 1])) {', 'if (probe.less(cle < A[0], cle, A[0])) {'],
+          note: {
+            words: 'pageNoteKeyFirst',
+            at: [
+              'if (probe.less(cle < A[0], cle, A[0])) {',
+              'probe.move_backward(A, A + i, A + i + 1);',
+              'probe.move(A[0] = cle, cle);',
+            ],
+          },
+        },
+        taught: { code: ['while (j != pastZero && probe.less(cle < A[j], cle, A[j])) {'] },
       },
     },
     {
       words: 'pageTaughtInsertion5',
       depth: 3,
-      code: ['probe.move(A[j] = A[j - 1], A[j - 1]);', 'probe.move_backward(A, A + i, A + i + 1);'],
+      in: {
+        library: { code: ['probe.move(A[j] = A[j - 1], A[j - 1]);', 'probe.move_backward(A, A + i, A + i + 1);'] },
+        taught: { code: ['probe.move(A[j + 1] = A[j], A[j]);'] },
+      },
     },
     {
       words: 'pageTaughtInsertion6',
       depth: 2,
-      code: ['probe.move(A[j] = cle, cle);', 'probe.move(A[0] = cle, cle);'],
+      in: {
+        library: { code: ['probe.move(A[j] = cle, cle);', 'probe.move(A[0] = cle, cle);'] },
+        taught: { code: ['probe.move(A[j + 1] = cle, cle);'] },
+      },
     },
   ],
   operationLayout: { key: true, zones: false, blocks: false },

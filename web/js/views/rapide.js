@@ -13,6 +13,9 @@ const partitionZone = {
   pivot: { role: 'pivotSlot', words: () => 'pivot' },
 };
 
+// The line of the taught permuter that makes its exchange.
+const exchanged = 'probe.exchangeIf(true, A[i], A[j]);';
+
 const rapideView = {
   columns: ['first', 'size', 'p'],
   legend: () => words.text('pageLegendRapide', words.text('pageDarkEnd'), words.text('pagePivotLetter')),
@@ -39,38 +42,83 @@ const rapideView = {
     finalWords: () => words.text('pageLegendFinal'),
   },
   taught: [
-    { words: 'pageTaughtRapide1', depth: 0, opens: [callOf('triRapide', 'n')] },
+    {
+      words: 'pageTaughtRapide1',
+      depth: 0,
+      in: { library: { opens: [callOf('triRapide', 'n')] }, taught: { opens: [callOf('triRapide', 'n')] } },
+    },
     {
       words: 'pageTaughtRapide2',
       depth: 1,
-      opens: [callOf('sousTriRapide', 'first', 'size'), callOf('triRapide', 'n')],
+      in: {
+        library: { opens: [callOf('sousTriRapide', 'first', 'size'), callOf('triRapide', 'n')] },
+        taught: { opens: [callOf('sousTriRapide', 'first', 'size'), callOf('triRapide', 'n')] },
+      },
     },
-    { words: 'pageTaughtRapide3', depth: 0, opens: [callOf('sousTriRapide', 'first', 'size')] },
+    {
+      words: 'pageTaughtRapide3',
+      depth: 0,
+      in: {
+        library: { opens: [callOf('sousTriRapide', 'first', 'size')] },
+        taught: { opens: [callOf('sousTriRapide', 'first', 'size')] },
+      },
+    },
     {
       words: 'pageTaughtRapide4',
       depth: 1,
-      opens: [callOf('partition', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')],
+      in: {
+        library: { opens: [callOf('partition', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')] },
+        taught: { opens: [callOf('partition', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')] },
+      },
     },
     {
       words: 'pageTaughtRapide5',
       depth: 2,
-      opens: [callOf('sousTriRapide', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')],
-      note: { words: 'pageNoteNested', at: [] },
+      in: {
+        library: {
+          opens: [callOf('sousTriRapide', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')],
+          note: { words: 'pageNoteNested', at: [] },
+        },
+        taught: { opens: [callOf('sousTriRapide', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')] },
+      },
     },
     {
       words: 'pageTaughtRapide6',
       depth: 0,
-      code: [callOf('partition', 'first', 'size')],
-      opens: [callOf('partition', 'first', 'size')],
+      in: {
+        library: { code: [callOf('partition', 'first', 'size')], opens: [callOf('partition', 'first', 'size')] },
+        taught: { code: [callOf('partition', 'first', 'size')], opens: [callOf('partition', 'first', 'size')] },
+      },
     },
-    { words: 'pageTaughtRapide7', depth: 1, code: ['const bool toLeft = probe.lessOrEqual(x <= pivot, *j, pivot);'] },
+    {
+      words: 'pageTaughtRapide7',
+      depth: 1,
+      in: {
+        library: { code: ['const bool toLeft = probe.lessOrEqual(x <= pivot, *j, pivot);'] },
+        taught: { code: ['if (probe.lessOrEqual(A[j] <= pivot, A[j], pivot)) {'] },
+      },
+    },
+    // The taught partition makes both of its exchanges in permuter, on one line: the one
+    // that places the pivot is made once the loop is over, where the partition holds no j.
     {
       words: 'pageTaughtRapide8',
       depth: 2,
-      code: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'],
-      note: { words: 'pageNoteMask', at: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'] },
+      in: {
+        library: {
+          code: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'],
+          note: { words: 'pageNoteMask', at: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'] },
+        },
+        taught: { code: [{ text: exchanged, when: (state) => state.cursors.j !== null }] },
+      },
     },
-    { words: 'pageTaughtRapide9', depth: 1, code: ['probe.swap(*i, *last);'] },
+    {
+      words: 'pageTaughtRapide9',
+      depth: 1,
+      in: {
+        library: { code: ['probe.swap(*i, *last);'] },
+        taught: { code: [{ text: exchanged, when: (state) => state.cursors.j === null }] },
+      },
+    },
   ],
   operationLayout: { key: false, zones: true, blocks: false },
   operationScene: (scene, { row, memory, state }) => {
