@@ -2,7 +2,17 @@
 // keeps a shape's seed, keeps its good parts and says what it refused.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { code, expectedStep, launch, openPage, oracle, readStep, unknownSortWords } from './helpers.mjs';
+import {
+  code,
+  expectedStep,
+  launch,
+  openPage,
+  oracle,
+  pageUrl,
+  readStep,
+  ready,
+  unknownSortWords,
+} from './helpers.mjs';
 import { empty, notAnInteger, sample } from './sample.mjs';
 
 let browser;
@@ -45,6 +55,21 @@ test('random draws a fresh seed, shows it, and the link keeps it', async () => {
   assert.equal(new URL(page.url()).searchParams.get('seed'), seed);
   const count = Number(await page.getByLabel('Count').inputValue());
   assert.equal((await page.getByLabel('Values').inputValue()).split(' ').length, count);
+});
+
+// A learner who arrives with no code chosen is shown the sorts as taught: the choice, the
+// listing and the link say so; a code chosen is kept, by the choice and by the link.
+test('no code asked for: the sorts as taught, in the choice, the listing and the link', async () => {
+  const page = await browser.newPage();
+  await page.goto(`${pageUrl}?sort=rapide&step=1`);
+  await ready(page);
+  assert.equal(await page.locator('input[name=code]:checked').getAttribute('value'), 'taught');
+  assert.match(await page.locator('#codeTitle').textContent(), /^src\/taught\.cpp, /);
+  assert.match(await page.locator('#link').getAttribute('href'), /^\?sort=rapide&code=taught&/);
+  await page.locator('input[name=code][value=library]').check();
+  assert.match(await page.locator('#codeTitle').textContent(), /^src\/tris\.cpp, /);
+  assert.match(await page.locator('#link').getAttribute('href'), /^\?sort=rapide&code=library&/);
+  await page.close();
 });
 
 test('a bad address keeps its good parts, shows the nearest step, and says what it refused', async () => {

@@ -328,6 +328,15 @@ test('a sort without its pseudo-code, or with a line of code the file lacks or h
     "The page could not start: the view of 'insertion' has no taught",
   );
   assert.equal(
+    await startMessage((html) =>
+      html.replace(
+        "taught: { opens: [callOf('triInsertion', 'n')] }",
+        "untaught: { opens: [callOf('triInsertion', 'n')] }",
+      ),
+    ),
+    "The page could not start: the pseudo-code of 'insertion' says nothing of line pageTaughtInsertion1 in the code 'taught'",
+  );
+  assert.equal(
     await startMessage((html) => html.replace("code: ['probe.swap(*i, *last);']", "code: ['std::swap(*i, *last);']")),
     "The page could not start: the pseudo-code of 'rapide' names a line that src/tris.cpp holds nowhere: std::swap(*i, *last);",
   );
