@@ -1,10 +1,12 @@
 // assemble.mjs - writes the page as one self-contained file: page.html with the style,
 // the script (its parts joined in order), the WebAssembly module (base64), the routines'
-// source file and a Content-Security-Policy put in their places. The page is the same
+// source files (the library's, the taught ones': each code's, which the page checks at
+// start) and a Content-Security-Policy put in their places. The page is the same
 // bytes wherever and whenever it is built: nothing of the date, the paths or the
 // machine goes into it, and its parts come in a fixed order.
 //
-// Run:  node web/assemble.mjs build/web/tris.wasm src/tris.cpp build/web/tris.html
+// Run, from the project's directory, whose paths name the sources on the page:
+//       node web/assemble.mjs build/web/tris.wasm build/web/tris.html src/tris.cpp src/taught.cpp
 //
 // A page opened from file:// can neither fetch a .wasm nor import a module, so
 // everything is inline, in one classic script.
@@ -20,6 +22,10 @@ export const scriptParts = [
   'bridge.js',
   'inputs.js',
   'address.js',
+  'views/shared.js',
+  'views/insertion.js',
+  'views/rapide.js',
+  'views/fusion.js',
   'views.js',
   'operations.js',
   'tree.js',
@@ -41,9 +47,9 @@ export const scriptParts = [
   'controls.js',
 ];
 
-const [wasmPath, sourcePath, outPath] = process.argv.slice(2);
-if (!outPath) {
-  console.error('usage: node assemble.mjs MODULE.wasm tris.cpp OUT.html');
+const [wasmPath, outPath, ...sourcePaths] = process.argv.slice(2);
+if (sourcePaths.length === 0) {
+  console.error('usage: node assemble.mjs MODULE.wasm OUT.html SOURCE.cpp...');
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -103,13 +109,16 @@ const wordsNamed = [
   ),
 ].sort();
 
-const source = readFileSync(sourcePath, 'utf8');
-if (!source.includes('partition(')) fail(`${sourcePath} holds no routine of the library`);
+const sources = sourcePaths.map((name) => {
+  const text = readFileSync(name, 'utf8');
+  if (!text.includes('partition(')) fail(`${name} holds no sort's routines`);
+  return { name, lines: text.replace(/\n$/, '').split('\n') };
+});
 const parts = {
   '{{style}}': read('tris.css'),
   '{{module}}': readFileSync(wasmPath).toString('base64'),
-  // The whole file, for the listing whose lines are numbered as the compiler numbers them.
-  '{{file}}': json({ name: 'src/tris.cpp', lines: source.replace(/\n$/, '').split('\n') }),
+  // The whole files, for the listing whose lines are numbered as the compiler numbers them.
+  '{{files}}': json(sources),
   '{{script}}': scriptSafe([`const WORDS_NAMED = ${json(wordsNamed.join(' '))}.split(' ');`, ...scripts].join('\n')),
 };
 let page = read('page.html');

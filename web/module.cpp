@@ -55,6 +55,7 @@ std::vector<char> input;    // the entries' lengths, 4 bytes each, then their te
 std::size_t inputCount = 0; // how many entries input holds
 std::string answer;         // the last string handed back
 trace::Language language;   // the language of every word handed back
+trace::Code chosenCode = trace::Code::Library; // whose routines tris_run and tris_totals run
 
 const char* handBack(std::string s) {
     answer = std::move(s);
@@ -289,31 +290,46 @@ namespace {
 
 // A page that reads several traces at once (the race's lanes, each with its states and
 // memory read as it is drawn) has each by its handle: the trace in use is current, the
-// others wait here, the least recently used first. As many wait as there are sorts,
-// the most lanes a race has, so that the lanes and the page's own trace are all kept; an
-// older one is dropped, and a page that asks for it again traces it again (the run is
-// the same).
+// others wait here, the least recently used first. As many wait as there are sorts, the
+// most lanes a race has, and no more than keptOperations operations in all (some 18 MiB
+// with their states), so that a new trace of the most values still has room beside them
+// in the module's memory; an older one is dropped, and a page that asks for it again
+// traces it again (the run is the same).
 struct Kept {
     std::size_t handle;
     trace::Trace held;
 };
 std::vector<Kept> kept;
-std::size_t tracesMade = 0; // how many traces were made
+std::size_t tracesMade               = 0; // how many traces were made
+constexpr std::size_t keptOperations = 100000;
 
-// current waits among the kept, the oldest dropped if there is no room.
+// current waits among the kept, the oldest dropped while there is no room; none is then
+// in use until the next is made or chosen.
 void park() {
     if (traced == 0) {
         return;
     }
-    if (kept.size() == trace::sorts.size()) {
+    kept.push_back({traced, std::move(current)});
+    current                   = {};
+    traced                    = 0;
+    const auto operationsKept = [] {
+        std::size_t n = 0;
+        for (const Kept& k : kept) {
+            n += k.held.operations.size();
+        }
+        return n;
+    };
+    while (!kept.empty() &&
+           (kept.size() > trace::sorts.size() || operationsKept() > keptOperations)) {
         kept.erase(kept.begin());
     }
-    kept.push_back({traced, std::move(current)});
 }
 
-void useNew(trace::Trace fresh) {
+// Makes the trace `make` gives current, once the one in use has been parked: it is made
+// beside the kept alone.
+template <typename Make> void useNew(Make make) {
     park();
-    current = std::move(fresh);
+    current = make();
     traced  = ++tracesMade;
 }
 
@@ -334,16 +350,6 @@ bool use(std::size_t handle) {
     current = std::move(held);
     traced  = handle;
     return true;
-}
-
-trace::Code codeAsked = trace::Code::Library; // the code tris_run traces in
-
-bool codeExists(int c) {
-    return c >= 0 && static_cast<std::size_t>(c) < trace::codes.size();
-}
-
-const trace::CodeInfo& codeAt(int c) {
-    return trace::codes[static_cast<std::size_t>(c)];
 }
 
 } // namespace
@@ -370,30 +376,8 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
     if (values.empty()) {
         return handBack(std::string(language.text(trace::Msg::pageNoValue)));
     }
-    useNew(trace::traceOf(sortAt(s).sort, values, codeAsked));
+    useNew([&] { return trace::traceOf(sortAt(s).sort, values, chosenCode); });
     return nullptr;
-}
-
-// The codes of each sort (trace::codes), by index: 0 .. tris_code_count() - 1, each by
-// its name ("taught") and its words in the language chosen ("as taught"); tris_run_code
-// traces sort s in code c as tris_run traces it in the library's.
-TRIS_EXPORT(tris_code_count) int tris_code_count() {
-    return static_cast<int>(trace::codes.size());
-}
-TRIS_EXPORT(tris_code_name) const char* tris_code_name(int c) {
-    return codeExists(c) ? handBack(std::string(codeAt(c).name)) : nullptr;
-}
-TRIS_EXPORT(tris_code_words) const char* tris_code_words(int c) {
-    return codeExists(c) ? handBack(std::string(language.text(codeAt(c).words.msg))) : nullptr;
-}
-TRIS_EXPORT(tris_run_code) const char* tris_run_code(int s, int c) {
-    if (!codeExists(c)) {
-        return handBack("no code of index " + std::to_string(c));
-    }
-    codeAsked          = codeAt(c).code;
-    const char* result = tris_run(s);
-    codeAsked          = trace::Code::Library;
-    return result;
 }
 
 // The handle of the trace just made; tris_use(h) makes trace h the one that every
@@ -832,7 +816,7 @@ TRIS_EXPORT(tris_totals) int tris_totals(int s) {
     if (!sortExists(s) || current.rows.empty()) {
         return 0;
     }
-    totals = trace::countsOf(sortAt(s).sort, current.rows.front().values);
+    totals = trace::countsOf(sortAt(s).sort, current.rows.front().values, chosenCode);
     return 1;
 }
 TRIS_EXPORT(tris_total_comparisons) int tris_total_comparisons() {
@@ -840,4 +824,34 @@ TRIS_EXPORT(tris_total_comparisons) int tris_total_comparisons() {
 }
 TRIS_EXPORT(tris_total_moves) int tris_total_moves() {
     return static_cast<int>(totals.moves);
+}
+
+// The codes each sort runs in (trace::codes), by index: 0 .. tris_code_count() - 1, each
+// with its name in the address ("taught"), its words ("as taught") and the source file
+// its operations' lines are of ("src/taught.cpp"); a bad index gives null.
+// tris_set_code chooses the code of every trace and count made from then on (the
+// library's at first).
+TRIS_EXPORT(tris_code_count) int tris_code_count() {
+    return static_cast<int>(trace::codes.size());
+}
+TRIS_EXPORT(tris_code_name) const char* tris_code_name(int c) {
+    return c >= 0 && c < tris_code_count()
+               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].name))
+               : nullptr;
+}
+TRIS_EXPORT(tris_code_words) const char* tris_code_words(int c) {
+    return c >= 0 && c < tris_code_count()
+               ? handBack(std::string(
+                     language.text(trace::codes[static_cast<std::size_t>(c)].words.msg)))
+               : nullptr;
+}
+TRIS_EXPORT(tris_code_source) const char* tris_code_source(int c) {
+    return c >= 0 && c < tris_code_count()
+               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].source))
+               : nullptr;
+}
+TRIS_EXPORT(tris_set_code) void tris_set_code(int c) {
+    if (c >= 0 && c < tris_code_count()) {
+        chosenCode = trace::codes[static_cast<std::size_t>(c)].code;
+    }
 }

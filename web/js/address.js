@@ -1,11 +1,12 @@
-// address.js - the page's address: ?sort=rapide&values=5,3,9,1&step=2, or shape, count
-// and seed in place of the values; &op=m steps by operation, at operation m of the step;
+// address.js - the page's address: ?sort=rapide&code=taught&values=5,3,9,1&step=2, or
+// shape, count and seed in place of the values; code=library, the sort as the library
+// runs it, and code=taught, as it is taught, which a learner who chose neither is shown; &op=m steps by operation, at operation m of the step;
 // lang=fr, before the rest, the page's language; &predict=1, Predict's questions (and
 // operation steps); &large=1, the page laid out for a projector; &race=comparisons (or
 // moves, operations)&raceAt=k, the sorts racing, k of the unit made, and &raceOf=rapide
 // for one sort in each of its codes.
 /* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
-/* exported addressOf, askedBy, raceUnits, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
+/* exported addressOf, unchosenCode, askedBy, raceUnits, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
 // The units the sorts race in step by (race.js), each with its words.
 const raceUnits = {
@@ -14,10 +15,15 @@ const raceUnits = {
   operations: 'pageRaceOperations',
 };
 
+// The code shown to a learner who has not chosen one: the sort as it is taught, which
+// the pseudo-code beside it states line for line.
+const unchosenCode = 'taught';
+
 // The names an address may hold, in the order addressOf writes them.
 const parameterNames = [
   'lang',
   'sort',
+  'code',
   'values',
   'shape',
   'count',
@@ -73,13 +79,14 @@ function strayNames(search, tris) {
 // The address of a step: the values as the module read them, or the shape that made
 // them; in operation steps, the operation within the step as well.
 // The language is kept once it was asked for, or when it is not the first (English).
-function addressOf({ sort, source, rows, step, byOps, op, language, predict, large, race }) {
+function addressOf({ sort, code, source, rows, step, byOps, op, language, predict, large, race }) {
   const parts = language.kept
     ? [
         ['lang', language.code],
         ['sort', sort.name],
       ]
     : [['sort', sort.name]];
+  parts.push(['code', code.name]);
   if (source.shape) {
     parts.push(['shape', source.shape]);
     if (source.shape !== 'sample') parts.push(['count', source.count]);
@@ -109,6 +116,16 @@ function askedBy(search, tris) {
       refused.push(tris.refused(p.get('sort'), tris.unknownSort));
       sort = tris.sorts[0];
     }
+  }
+  let code = tris.codes.find((c) => c.name === unchosenCode);
+  if (!code) throw new Error(`the module has no code '${unchosenCode}', which the page shows unless asked`);
+  if (p.has('code')) {
+    const named = tris.codes.find((c) => c.name === p.get('code'));
+    if (named) code = named;
+    else
+      refused.push(
+        tris.refused(p.get('code'), words.text('pageUnknownCode', tris.codes.map((c) => c.name).join(', '))),
+      );
   }
   let source = { shape: 'sample', ...defaults };
   if (p.has('values')) {
@@ -154,6 +171,7 @@ function askedBy(search, tris) {
   }
   return {
     sort,
+    code,
     source,
     step: p.has('step') ? p.get('step') : null,
     op: p.has('op') ? p.get('op') : null,

@@ -110,15 +110,17 @@ async function openModule(base64) {
       s.simulated = string(m.tris_sort_simulated(s.index));
     }
   };
-  // Each sort's codes (as taught, as the library runs it), by their names and words.
+  wordSorts();
+  // The codes each sort runs in, in the module's order: the library's, then the taught
+  // one; each with its name in the address, its words and the source its lines are of.
   const codes = Array.from({ length: m.tris_code_count() }, (_, c) => ({
     index: c,
     name: string(m.tris_code_name(c)),
+    source: string(m.tris_code_source(c)),
   }));
   const wordCodes = () => {
     for (const c of codes) c.words = string(m.tris_code_words(c.index));
   };
-  wordSorts();
   wordCodes();
   const sample = Array.from({ length: m.tris_sample_count() }, (_, k) => m.tris_sample_value(k));
   // The library's routines, as it spells them, in the module's order.
@@ -294,13 +296,15 @@ async function openModule(base64) {
       this.unknownSort = string(m.tris_unknown_sort());
     },
 
-    // One call: the sort's trace of the entries, { rows, operations }, or { message }
-    // that refuses the first bad entry, or says the memory ran out. The module keeps
-    // several traces, each by its handle: the trace's states and memory, read later,
+    // One call: the sort's trace of the entries in a code, { rows, operations }, or
+    // { message } that refuses the first bad entry, or says the memory ran out. The module
+    // keeps several traces, each by its handle: the trace's states and memory, read later,
     // are read from its own, which is traced again where the module has dropped it.
-    // The library's code unless another of `codes` is asked.
-    run(sort, entries, code = null) {
-      const trace = () => string(code === null ? m.tris_run(sort.index) : m.tris_run_code(sort.index, code.index));
+    run(sort, entries, code) {
+      const trace = () => {
+        m.tris_set_code(code.index);
+        return string(m.tris_run(sort.index));
+      };
       try {
         put(entries);
         const why = trace();

@@ -4,9 +4,9 @@
 // (large.js); then the trace that the address asks for, on show.
 /* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
-function startPage(tris, file) {
+function startPage(tris, files) {
   const state = newState();
-  const page = makeRender(tris, file, state);
+  const page = makeRender(tris, files, state);
   const { render, show, showSpeed } = page;
   const stepping = makeStepping(state, page);
   makeLanguage(tris, state, page, stepping);
@@ -25,7 +25,7 @@ function startPage(tris, file) {
   wordPage(tris);
   showSpeed();
   const asked = askedBy(location.search, tris);
-  let { trace, message } = traced(tris, asked.sort, asked.source);
+  let { trace, message } = traced(tris, asked.sort, asked.source, asked.code);
   const refused = [...asked.refused];
   if (state.language.refusedTag !== undefined && state.language.refusedTag !== null) {
     refused.unshift(
@@ -35,7 +35,7 @@ function startPage(tris, file) {
   if (message) {
     // Values that cannot be traced give way to the sample, under the sort asked for.
     refused.push(message);
-    ({ trace } = traced(tris, asked.sort, { shape: 'sample', ...defaults }));
+    ({ trace } = traced(tris, asked.sort, { shape: 'sample', ...defaults }, asked.code));
   }
   const { step, why } = stepAsked(asked.step, trace.rows.length - 1, tris);
   if (why) refused.push(why);
@@ -62,7 +62,7 @@ openModule(TRIS_MODULE)
     checkViews(tris.sorts, tris.routines);
     checkOperationLayout(tris.opLayout);
     checkWords(tris);
-    startPage(tris, JSON.parse($('file').textContent));
+    startPage(tris, JSON.parse($('files').textContent));
   })
   .catch((e) => {
     $('message').textContent = `The page could not start: ${e.message ?? e}`;

@@ -7,11 +7,11 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
   const chosenSort = () =>
     tris.sorts.find((s) => s.name === document.querySelector('input[name=sort]:checked')?.value) ?? state.sort;
 
-  // Traces a source by a control: a good trace clears the message, a refusal keeps the
-  // trace on show and says why, about its field.
-  function retrace(sort, source, field) {
+  // Traces a source by a control, in the code on show unless told: a good trace clears
+  // the message, a refusal keeps the trace on show and says why, about its field.
+  function retrace(sort, source, field, code = state.code) {
     setPlaying(false);
-    const { trace, message } = traced(tris, sort, source);
+    const { trace, message } = traced(tris, sort, source, code);
     if (trace) show(trace, 0);
     state.message = message ? { text: message, field } : null;
     render();
@@ -58,6 +58,21 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
     radio.addEventListener(
       'change',
       guarded(() => retrace(s, fieldSource(), 'values')),
+    );
+  }
+  // The code the sorts run in: as taught, or as the library runs it; the same values at
+  // the same sort, from the start.
+  for (const c of tris.codes) {
+    const label = document.createElement('label');
+    const radio = document.createElement('input');
+    radio.type = 'radio';
+    radio.name = 'code';
+    radio.value = c.name;
+    label.append(radio, '');
+    $('codes').append(label);
+    radio.addEventListener(
+      'change',
+      guarded(() => retrace(state.sort, fieldSource(), 'values', c)),
     );
   }
   for (const name of Object.keys(shapes)) {

@@ -28,6 +28,10 @@ function wordPage(tris) {
     const s = tris.sorts.find((x) => x.name === label.querySelector('input').value);
     label.lastChild.textContent = ` ${s.method}`;
   }
+  for (const label of $('codes').querySelectorAll('label')) {
+    const c = tris.codes.find((x) => x.name === label.querySelector('input').value);
+    label.lastChild.textContent = ` ${c.words}`;
+  }
   for (const button of $('shapeButtons').querySelectorAll('button'))
     button.textContent = words.text(shapes[button.dataset.shape].words);
   $('range').textContent = words.text('pageRange', tris.longMin, tris.longMax, tris.maxValues);

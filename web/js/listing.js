@@ -1,18 +1,20 @@
-// listing.js - the source listing: the file the routines live in, as the page embeds it
-// when it is built, a line to an element numbered as the compiler numbers it; the line
-// of the current operation (or call) is marked and scrolled into view inside the
-// listing's own box.
+// listing.js - the source listing: the file the routines of the code on show live in
+// (src/tris.cpp, or src/taught.cpp for the sorts as taught), as the page embeds it when it
+// is built, a line to an element numbered as the compiler numbers it; the line of the
+// current operation (or call) is marked and scrolled into view inside the listing's own box.
 /* exported makeListing */
 
-function makeListing(code, file) {
-  const lines = file.lines.map((text, k) => {
-    const line = document.createElement('span');
-    line.className = 'line';
-    line.dataset.line = String(k + 1);
-    line.textContent = `${text}\n`;
-    return line;
-  });
-  code.replaceChildren(...lines);
+function makeListing(code, files) {
+  const linesOf = (shown) =>
+    shown.lines.map((text, k) => {
+      const line = document.createElement('span');
+      line.className = 'line';
+      line.dataset.line = String(k + 1);
+      line.textContent = `${text}\n`;
+      return line;
+    });
+  let file = null;
+  let lines = [];
   let current = null;
   const box = code.parentElement; // positioned: a line's offsetTop is inside it
   // Scrolls the box to the current line where it is out of view: a third of the way
@@ -26,7 +28,17 @@ function makeListing(code, file) {
     }
   };
   return {
-    name: file.name,
+    get name() {
+      return file.name;
+    },
+    // Lists the file of that name, made once for each file shown.
+    use(name) {
+      if (file?.name === name) return;
+      file = files.find((f) => f.name === name);
+      lines = linesOf(file);
+      current = null;
+      code.replaceChildren(...lines);
+    },
     // Marks line n (from 1), or none; the box scrolls only when the line is out of view.
     show(n) {
       const line = n >= 1 && n <= lines.length ? lines[n - 1] : null;

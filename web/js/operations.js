@@ -146,6 +146,7 @@ function operationSceneOf(sort, rows, operations, k, m) {
     key: null,
     words: op ? operationWords(op) : words.text('pageBegins', words.keyed(row.callName)),
     line: op ? op.line : null,
+    state, // what the routine holds once the operation is made, as recorded
     detail: '',
   };
   views[sort.name].operationScene(scene, { row, m, count: operationsOf(row), memory, ids, state, op, marked });

@@ -73,7 +73,7 @@ function makeRace(tris, state, { render }, { guarded }) {
   function tracesNow() {
     if (of?.rows === state.rows && of.who === state.race.of) return traces;
     const who = contenders(tris, state.race.of);
-    traces = who.map(({ sort, code }) => traced(tris, sort, { values: state.entries }, code).trace);
+    traces = who.map(({ sort, code }) => traced(tris, sort, { values: state.entries }, code ?? state.code).trace);
     if (of?.who !== state.race.of || lanes.length === 0) {
       lanes = who.map(laneOf);
       $('raceLanes').replaceChildren(...lanes.map((l) => l.lane));

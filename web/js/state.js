@@ -1,6 +1,6 @@
 // state.js - the page's one state, the trace it holds, and its render: everything on
 // show is drawn from the state by render, and only from it.
-/* global $, addressOf, drawCallTree, drawPredict, drawScene, drawTree, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, soundTones, stepCallAt, treeOf, words */
+/* global $, addressOf, unchosenCode, drawCallTree, drawPredict, drawScene, drawTree, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, soundTones, stepCallAt, treeOf, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position.
@@ -13,6 +13,7 @@ function newState() {
   return {
     trace: null, // the trace on show as traced, the fields below its parts: another language shows it again
     sort: null,
+    code: null, // the code the sort runs in: as taught, or as the library runs it (tris.codes)
     source: null, // { values: entries } or { shape, count, seed }
     entries: [],
     rows: [],
@@ -51,25 +52,26 @@ function countsSoFar({ table, layout, count }) {
   return { comparisons, moves };
 }
 
-// The trace of a sort on a source: { trace }, or { message } that refuses it; in the
-// library's code unless another of tris.codes is asked.
-function traced(tris, sort, source, code = null) {
+// The trace of a sort in a code on a source: { trace }, or { message } that refuses it.
+function traced(tris, sort, source, code) {
   const entries = source.values ?? shapeEntries(source, tris.sample);
   const { rows, operations, message } = tris.run(sort, entries, code);
   if (message) return { message };
   const changed = rows.map((row, r) => (r === 0 ? 0 : row.values.filter((v, k) => v !== rows[r - 1].values[k]).length));
   let sum = 0;
   const changedSoFar = changed.map((c) => (sum += c));
-  return { trace: { sort, source, entries, rows, changed, changedSoFar, operations, soFar: countsSoFar(operations) } };
+  return {
+    trace: { sort, code, source, entries, rows, changed, changedSoFar, operations, soFar: countsSoFar(operations) },
+  };
 }
 
 // The render of the state: { render, show, showSpeed, redraw }. show puts a trace on
 // show at a step; redraw makes the picture anew (at a new width, or a new layout).
-function makeRender(tris, file, state) {
+function makeRender(tris, files, state) {
   let picture = null; // the drawing of the trace at the page's width
-  const listing = makeListing($('source'), file);
+  const listing = makeListing($('source'), files);
   const worksheet = makeWorksheet(tris, $('worksheet'), state, render);
-  const taught = makeTaught($('taughtLines'), $('taughtNotes'), tris.sorts, file);
+  const taught = makeTaught($('taughtLines'), $('taughtNotes'), tris.sorts, tris.codes, files);
   let addressTimer = null;
   // The tree of the trace's calls, and its elements once drawn (tree.js).
   const tree = { model: null, items: null, language: null, lit: null };
@@ -84,7 +86,9 @@ function makeRender(tris, file, state) {
   // or entered again) keeps its own.
   function show(trace, step, op = 0) {
     const same =
-      trace.sort.name === state.sort?.name && trace.rows[0].values.join(' ') === state.rows[0]?.values.join(' ');
+      trace.sort.name === state.sort?.name &&
+      trace.code === state.code &&
+      trace.rows[0].values.join(' ') === state.rows[0]?.values.join(' ');
     if (!same) state.predict = newPredict(state.predict);
     Object.assign(state, trace, { trace, step, op });
     picture = null;
@@ -95,8 +99,10 @@ function makeRender(tris, file, state) {
       $('count').value = String(trace.source.count);
       $('seed').value = String(trace.source.seed);
     }
-    $('codeTitle').textContent = words.text('pageCodeTitle', listing.name, trace.sort.routine);
-    taught.show(trace.sort);
+    listing.use(trace.code.source);
+    const title = trace.code.name === unchosenCode ? 'pageCodeTitleTaught' : 'pageCodeTitle';
+    $('codeTitle').textContent = words.text(title, listing.name, trace.sort.routine);
+    taught.show(trace.sort, trace.code);
     showTotals(trace);
   }
 
@@ -200,6 +206,7 @@ function makeRender(tris, file, state) {
     taught.light(
       line,
       open.map((c) => ({ line: lineOfCall(c), from: lineOfCall(operations.calls[c].parent) })),
+      byOps ? scene.state : null,
     );
     // In Large the boxes of the listing and the pseudo-code change their heights with the
     // calls open and the note that acts: their lit lines brought back into view (a layout
@@ -228,6 +235,7 @@ function makeRender(tris, file, state) {
     // Kept in its place, unseen, so that nothing moves when the choice changes.
     $('stopAtCall').closest('label').classList.toggle('unoffered', !byOps);
     for (const radio of document.querySelectorAll('input[name=sort]')) radio.checked = radio.value === sort.name;
+    for (const radio of document.querySelectorAll('input[name=code]')) radio.checked = radio.value === state.code.name;
 
     const message = state.message;
     $('message').textContent = message ? message.text : '';

@@ -12,68 +12,88 @@ const taughtCode = (text) =>
     .replace(/\s+/g, ' ')
     .trim();
 
-// Every sort's pseudo-code, its lines of the file found by their code: each must be in
-// the file exactly once, each line of the file lights one pseudo-code line at most, each
-// pseudo-code line is lit by some line, and a note is written once; or the page stops.
-function mappedTaught(sorts, file) {
-  const numbers = new Map(); // code -> line number, or 0 where the file holds it twice
-  file.lines.forEach((text, k) => {
-    const code = taughtCode(text);
-    if (code) numbers.set(code, numbers.has(code) ? 0 : k + 1);
-  });
-  const notes = new Set();
+// Every sort's pseudo-code in every code (each line's `in`, by the code's name), its lines
+// of the code's source found by their code: each must be in the file exactly once, or be
+// named with its `nth` place among the lines that read the same; each line of the file
+// lights one pseudo-code line at most, but where it says `when` the state the operation
+// leaves chooses among those that name it; each pseudo-code line is lit by some line,
+// but for one that a code names with neither (`{}`), which that code makes no operation
+// of; and a note is written once; or the page stops.
+function mappedTaught(sorts, codes, files) {
   const mapped = new Map();
-  for (const sort of sorts) {
-    const fail = (why) => {
-      throw new Error(`the pseudo-code of '${sort.name}' ${why}`);
-    };
-    const lineOf = (text) => {
-      const n = numbers.get(taughtCode(text));
-      if (!n) fail(`names a line that ${file.name} holds ${n === 0 ? 'more than once' : 'nowhere'}: ${text}`);
-      return n;
-    };
-    const taught = views[sort.name].taught;
-    if (!Array.isArray(taught) || taught.length === 0) fail('has no line');
-    const lines = taught.map((line) => {
-      const code = (line.code ?? []).map(lineOf);
-      const opens = line.opens ? line.opens.map(lineOf) : null;
-      if (code.length === 0 && opens === null) fail(`line ${line.words} is lit by no line of ${file.name}`);
-      if (line.note) {
-        if (notes.has(line.note.words)) fail(`writes the note ${line.note.words} twice`);
-        notes.add(line.note.words);
-      }
-      return {
-        words: line.words,
-        depth: line.depth,
-        code,
-        opens,
-        note: line.note ? { words: line.note.words, at: line.note.at.map(lineOf) } : null,
+  for (const code of codes) {
+    const file = files.find((f) => f.name === code.source);
+    if (!file) throw new Error(`the page holds no source ${code.source} for the code '${code.name}'`);
+    const numbers = new Map(); // code -> its line numbers, in the file's order
+    file.lines.forEach((text, k) => {
+      const line = taughtCode(text);
+      if (line) numbers.set(line, [...(numbers.get(line) ?? []), k + 1]);
+    });
+    const notes = new Set();
+    const ofCode = new Map();
+    for (const sort of sorts) {
+      const fail = (why) => {
+        throw new Error(`the pseudo-code of '${sort.name}' ${why}`);
       };
-    });
-    const current = new Map(); // line of the file -> the pseudo-code line it lights
-    lines.forEach((line, k) => {
-      for (const n of line.code) {
-        if (current.has(n)) fail(`lights two lines for line ${n} of ${file.name}`);
-        current.set(n, k);
-      }
-    });
-    mapped.set(sort.name, { lines, current });
+      const lineOf = (named) => {
+        const { text, nth = null } = typeof named === 'string' ? { text: named } : named;
+        const all = numbers.get(taughtCode(text)) ?? [];
+        if (nth === null && all.length !== 1)
+          fail(`names a line that ${file.name} holds ${all.length ? 'more than once' : 'nowhere'}: ${text}`);
+        if (nth !== null && !(nth >= 1 && nth <= all.length))
+          fail(`names line ${nth} of the lines of ${file.name} that read ${text}, which holds ${all.length}`);
+        return all[(nth ?? 1) - 1];
+      };
+      const taught = views[sort.name].taught;
+      if (!Array.isArray(taught) || taught.length === 0) fail('has no line');
+      const lines = taught.map((line) => {
+        const its = line.in?.[code.name];
+        if (!its) fail(`says nothing of line ${line.words} in the code '${code.name}'`);
+        const lit = (its.code ?? []).map((named) => ({ line: lineOf(named), when: named.when ?? null }));
+        const opens = its.opens ? its.opens.map(lineOf) : null;
+        if (lit.length === 0 && opens === null && Object.keys(its).length > 0)
+          fail(`line ${line.words} is lit by no line of ${file.name}`);
+        if (its.note) {
+          if (notes.has(its.note.words)) fail(`writes the note ${its.note.words} twice`);
+          notes.add(its.note.words);
+        }
+        return {
+          words: line.words,
+          depth: line.depth,
+          lit,
+          opens,
+          note: its.note ? { words: its.note.words, at: its.note.at.map(lineOf) } : null,
+        };
+      });
+      const current = new Map(); // line of the file -> the pseudo-code lines it lights, { k, when }
+      lines.forEach((line, k) => {
+        for (const { line: n, when } of line.lit) {
+          const before = current.get(n) ?? [];
+          if (before.length && (when === null || before.some((b) => b.when === null)))
+            fail(`lights two lines for line ${n} of ${file.name}`);
+          current.set(n, [...before, { k, when }]);
+        }
+      });
+      ofCode.set(sort.name, { lines, current });
+    }
+    mapped.set(code.name, ofCode);
   }
   return mapped;
 }
 
-// The panel: list and notes are the <ol> elements it fills. show(sort) writes a sort's
-// pseudo-code in the page's language; light(line, open) lights the pseudo-code line of
-// the file's line `line` (or none), marks open the lines of the calls open (each { line,
-// from }: the line its call began on, and the line its caller's began on, or null), and
-// marks the notes that act.
-function makeTaught(list, notesList, sorts, file) {
-  const mapped = mappedTaught(sorts, file);
+// The panel: list and notes are the <ol> elements it fills. show(sort, code) writes a
+// sort's pseudo-code in the page's language, mapped to the code's source; light(line,
+// open, state) lights the pseudo-code line of the file's line `line` (or none), chosen by
+// the state the operation left where the line lights more than one, marks open the lines
+// of the calls open (each { line, from }: the line its call began on, and the line its
+// caller's began on, or null), and marks the notes that act.
+function makeTaught(list, notesList, sorts, codes, files) {
+  const mapped = mappedTaught(sorts, codes, files);
   let on = null; // { lines, current, items, noteItems }
   let lit = { current: -1, open: new Set(), acting: new Set() };
 
-  function show(sort) {
-    const { lines, current } = mapped.get(sort.name);
+  function show(sort, code) {
+    const { lines, current } = mapped.get(code.name).get(sort.name);
     const noteItems = [];
     const items = lines.map((line) => {
       const li = document.createElement('li');
@@ -97,9 +117,10 @@ function makeTaught(list, notesList, sorts, file) {
     lit = { current: -1, open: new Set(), acting: new Set() };
   }
 
-  function light(line, open) {
+  function light(line, open, state) {
     const { lines, current, items, noteItems } = on;
-    const now = line === null ? -1 : (current.get(line) ?? -1);
+    const lights = line === null ? [] : (current.get(line) ?? []);
+    const now = lights.find((l) => l.when === null || (state !== null && l.when(state)))?.k ?? -1;
     const opened = new Set();
     lines.forEach((l, k) => {
       if (l.opens && open.some((c) => c.line === l.opens[0] && (l.opens.length === 1 || c.from === l.opens[1])))

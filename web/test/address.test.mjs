@@ -2,7 +2,17 @@
 // keeps a shape's seed, keeps its good parts and says what it refused.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { expectedStep, launch, openPage, oracle, readStep, unknownSortWords } from './helpers.mjs';
+import {
+  code,
+  expectedStep,
+  launch,
+  openPage,
+  oracle,
+  pageUrl,
+  readStep,
+  ready,
+  unknownSortWords,
+} from './helpers.mjs';
 import { empty, notAnInteger, sample } from './sample.mjs';
 
 let browser;
@@ -20,7 +30,7 @@ test('the address opens on its step, and stepping keeps it current', async () =>
   await page.clock.runFor(150);
   await page.waitForURL(/step=3$/);
   const link = new URL(page.url());
-  assert.equal(link.search, '?sort=rapide&values=5,3,9,1&step=3');
+  assert.equal(link.search, `?sort=rapide&code=${code}&values=5,3,9,1&step=3`);
   assert.equal(await page.locator('#link').getAttribute('href'), link.search);
 
   // A shape's address holds its count and seed, and gives the same values again.
@@ -47,9 +57,24 @@ test('random draws a fresh seed, shows it, and the link keeps it', async () => {
   assert.equal((await page.getByLabel('Values').inputValue()).split(' ').length, count);
 });
 
+// A learner who arrives with no code chosen is shown the sorts as taught: the choice, the
+// listing and the link say so; a code chosen is kept, by the choice and by the link.
+test('no code asked for: the sorts as taught, in the choice, the listing and the link', async () => {
+  const page = await browser.newPage();
+  await page.goto(`${pageUrl}?sort=rapide&step=1`);
+  await ready(page);
+  assert.equal(await page.locator('input[name=code]:checked').getAttribute('value'), 'taught');
+  assert.match(await page.locator('#codeTitle').textContent(), /^src\/taught\.cpp, /);
+  assert.match(await page.locator('#link').getAttribute('href'), /^\?sort=rapide&code=taught&/);
+  await page.locator('input[name=code][value=library]').check();
+  assert.match(await page.locator('#codeTitle').textContent(), /^src\/tris\.cpp, /);
+  assert.match(await page.locator('#link').getAttribute('href'), /^\?sort=rapide&code=library&/);
+  await page.close();
+});
+
 test('a bad address keeps its good parts, shows the nearest step, and says what it refused', async () => {
   const unknownSort = unknownSortWords('bulle');
-  const names = 'lang, sort, values, shape, count, seed, step, op, predict, large, race, raceAt, raceOf';
+  const names = 'lang, sort, code, values, shape, count, seed, step, op, predict, large, race, raceAt, raceOf';
   const cases = [
     // query, message, then the sort, values and step on show
     [
@@ -140,7 +165,7 @@ test('a bad address keeps its good parts, shows the nearest step, and says what 
   }
   // The address then follows what is on show.
   const page = await openPage(browser, cases[0][0]);
-  await page.waitForURL(/\?sort=rapide&values=5,3,9,1&step=3$/);
+  await page.waitForURL(new RegExp(`\\?sort=rapide&code=${code}&values=5,3,9,1&step=3$`));
 });
 
 test('the address takes values and the step as the field does: + a sign, %20 a blank', async () => {

@@ -1,9 +1,8 @@
 // behaviour.test.mjs - the page's controls and keys: stepping, play and speed, focus and
 // Tab, and what a step shows.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { catalogue, launch, openPage, readStep, ready, said } from './helpers.mjs';
+import { catalogue, launch, openPage, readStep, ready, said, sourceName, sourceText } from './helpers.mjs';
 import { sortNames, sorts } from './module.mjs';
 import { sampleRow } from './sample.mjs';
 
@@ -185,8 +184,8 @@ test("the sorts offered are the module's, in its order, each named by its method
 });
 
 for (const sort of sortNames) {
-  test(`the source shown is src/tris.cpp's own text: ${sort}`, async () => {
-    const source = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8');
+  test(`the source shown is ${sourceName}'s own text: ${sort}`, async () => {
+    const source = sourceText;
     const page = await openPage(browser);
     await page.locator(`input[name=sort][value=${sort}]`).check();
     const shown = await page.locator('#source').textContent();

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, openPage, pagePath, ready } from './helpers.mjs';
+import { code, launch, openPage, pagePath, ready } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -17,6 +17,9 @@ before(async () => {
 });
 after(() => browser.close());
 
+// The files of the library's code are web-frames.txt and web-timings.txt, those of the
+// sorts as taught web-frames.taught.txt and web-timings.taught.txt.
+const suffix = code === 'library' ? '' : `.${code}`;
 const ascending = Array.from({ length: 256 }, (_, k) => k + 1).join(',');
 
 // In the page: the bridge's trace (the module's run and the reading of its rows,
@@ -24,17 +27,19 @@ const ascending = Array.from({ length: 256 }, (_, k) => k + 1).join(',');
 // own work and first drawing), each timed `runs` times.
 // It runs in the page, where the bridge gives openModule and the page's script TRIS_MODULE.
 /* global KeyboardEvent, openModule, TRIS_MODULE */
-function timeTraces(sortName, values, runs) {
+function timeTraces(sortName, values, runs, codeName) {
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   return openModule(TRIS_MODULE).then((tris) => {
     const sort = tris.sorts.find((s) => s.name === sortName);
+    const chosen = tris.codes.find((c) => c.name === codeName);
     const entries = values.split(',');
     const bridge = [];
     let operations = 0;
     for (let k = 0; k < runs; k++) {
       const start = performance.now();
-      const { operations: ops } = tris.run(sort, entries);
+      const { operations: ops, message } = tris.run(sort, entries, chosen);
       bridge.push(performance.now() - start);
+      if (message) throw new Error(`the bridge refused the trace: ${message}`);
       operations = ops.count;
     }
     const form = [];
@@ -142,7 +147,7 @@ test('frames while the operations of 256 values glide, printed', async () => {
     assert.deepEqual(page.errors, []);
     await page.close();
   }
-  writeFileSync(join(dirname(pagePath), 'web-frames.txt'), `${lines.join('\n')}\n`);
+  writeFileSync(join(dirname(pagePath), `web-frames${suffix}.txt`), `${lines.join('\n')}\n`);
 });
 
 test('timings of the largest traces and of a step, printed', async () => {
@@ -152,7 +157,7 @@ test('timings of the largest traces and of a step, printed', async () => {
     console.log(line);
   };
   const page = await openPage(browser, `?sort=rapide&values=${ascending}&step=1&op=0`);
-  const quick = await page.evaluate(`(${timeTraces})('rapide', '${ascending}', 11)`);
+  const quick = await page.evaluate(`(${timeTraces})('rapide', '${ascending}', 11, '${code}')`);
   assert.ok(quick.operations > 60000, `the worst case has ${quick.operations} operations`);
   say(
     `quick sort of 256 ascending values (${quick.operations} operations): traced by the bridge in ` +
@@ -192,6 +197,6 @@ test('timings of the largest traces and of a step, printed', async () => {
     `Predict on the quick sort of 256 ascending values: an answer and the next step drawn in ` +
       `${answers.median.toFixed(2)} ms (median of ${answers.answers}; slowest ${answers.slowest.toFixed(2)} ms; target 4 ms)`,
   );
-  writeFileSync(join(dirname(pagePath), 'web-timings.txt'), `${lines.join('\n')}\n`);
+  writeFileSync(join(dirname(pagePath), `web-timings${suffix}.txt`), `${lines.join('\n')}\n`);
   assert.deepEqual(page.errors, []);
 });

@@ -7,7 +7,7 @@
 // a node goes to the node's step; a pinch and a finger zoom and pan it.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, openPage, oracle, pageUrl, ready, said } from './helpers.mjs';
+import { codedPage, launch, openPage, oracle, pageUrl, ready, said } from './helpers.mjs';
 import { en, expectedTree, inputs, random, trees } from './tree.mjs';
 
 let browser;
@@ -283,7 +283,7 @@ test('a node of the drawn tree goes to its step, by a click and by Enter, as the
 // On a phone: two fingers drawn apart zoom about their middle, one finger pans, and
 // neither goes to a step: touches sent as the browser's own (its DevTools protocol).
 test('a pinch zooms the drawn tree and a finger pans it, on a touch screen', async () => {
-  const page = await browser.newPage({ hasTouch: true, viewport: { width: 360, height: 740 } });
+  const page = codedPage(await browser.newPage({ hasTouch: true, viewport: { width: 360, height: 740 } }));
   await page.goto(`${pageUrl}?sort=fusion&shape=random&count=256&seed=3&step=255`);
   await ready(page);
   await page.locator('#callTree').scrollIntoViewIfNeeded();

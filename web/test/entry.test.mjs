@@ -3,7 +3,7 @@
 // module that runs out of memory is replaced.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { expectedStep, launch, openPage, oracle, readStep } from './helpers.mjs';
+import { code, expectedStep, launch, openPage, oracle, readStep } from './helpers.mjs';
 import { empty, notAnInteger, sampleRow } from './sample.mjs';
 
 let browser;
@@ -67,7 +67,7 @@ test('a count or a seed that is no number is named, and Enter in either fills wi
   assert.equal(await page.getByLabel('Count').getAttribute('aria-invalid'), 'true');
   await page.getByLabel('Count').fill('12');
   await page.getByLabel('Count').press('Enter');
-  await page.waitForURL(/\?sort=fusion&shape=tenthExchanged&count=12&seed=3&step=0$/);
+  await page.waitForURL(new RegExp(`\\?sort=fusion&code=${code}&shape=tenthExchanged&count=12&seed=3&step=0$`));
   assert.equal(await page.getByRole('alert').textContent(), '');
   assert.equal((await page.getByLabel('Values').inputValue()).split(' ').length, 12);
   await page.getByLabel('Seed').fill('77');
@@ -85,10 +85,10 @@ test('choosing a sort traces what the field holds, and keeps a shape a shape', a
   await page.getByLabel('Values').fill('9 1 8 2');
   await page.getByLabel('quick sort').check();
   assert.deepEqual(await readStep(page), expectedStep('rapide', oracle('rapide', [9, 1, 8, 2])[0]));
-  await page.waitForURL(/\?sort=rapide&values=9,1,8,2&step=0$/);
+  await page.waitForURL(new RegExp(`\\?sort=rapide&code=${code}&values=9,1,8,2&step=0$`));
   await page.getByRole('button', { name: 'four keys' }).click();
   await page.getByLabel('merge sort').check();
-  await page.waitForURL(/\?sort=fusion&shape=fourKeys&count=16&seed=1&step=0$/);
+  await page.waitForURL(new RegExp(`\\?sort=fusion&code=${code}&shape=fourKeys&count=16&seed=1&step=0$`));
   assert.deepEqual(page.errors, []);
 });
 

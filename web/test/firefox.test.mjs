@@ -9,7 +9,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { allSteps, catalogue, drawn, oracle, pageUrl, ready, said } from './helpers.mjs';
+import { allSteps, catalogue, drawn, oracle, pageUrl, ready, said, withCode } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
@@ -49,7 +49,7 @@ async function open(query) {
   page.errors = [];
   page.on('console', (m) => m.type() === 'error' && page.errors.push(m.text()));
   page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(pageUrl + query);
+  await page.goto(withCode(pageUrl + query));
   await ready(page);
   return page;
 }
@@ -71,7 +71,7 @@ for (const sort of sortNames) {
       const steps = nativeSteps(sort, values);
       const text = native(['--counts', sort, ...values.map(String)]);
       const all = [Number(/^comparisons +(\d+)$/m.exec(text)[1]), Number(/^element moves +(\d+) /m.exec(text)[1])];
-      await page.goto(`${pageUrl}?lang=${lang}&sort=${sort}&values=${values.join(',')}&step=1&op=0`);
+      await page.goto(withCode(`${pageUrl}?lang=${lang}&sort=${sort}&values=${values.join(',')}&step=1&op=0`));
       await ready(page);
       assert.equal(await page.evaluate(() => document.documentElement.lang), lang, what);
       const shown = await page.evaluate(`(${allSteps})(${readOperation})`);

@@ -26,6 +26,25 @@ export const axeSource = readFileSync(tools.resolve('axe-core/axe.min.js'), 'utf
 export const pagePath = need('TRIS_PAGE');
 export const pageUrl = pathToFileURL(pagePath).href;
 
+// The code the sorts run in under these tests, library or taught: ctest runs each test
+// in both (web.NAME, web.NAME.taught), with tris_trace run in the same code. Every
+// address of the page a test opens that names no code is given this one.
+export const code = need('TRIS_CODE');
+export function withCode(url) {
+  if (!url.startsWith('file:') || /[?&]code=/.test(url)) return url;
+  const [base, query = ''] = url.split('?');
+  return `${base}?${query ? `${query}&` : ''}code=${code}`;
+}
+// The source of the code under test, whose lines the listing shows and the operations give.
+export const sourceName = code === 'taught' ? 'src/taught.cpp' : 'src/tris.cpp';
+export const sourceText = readFileSync(new URL(`../../${sourceName}`, import.meta.url), 'utf8');
+// A page whose every goto names the code.
+export function codedPage(page) {
+  const goto = page.goto.bind(page);
+  page.goto = (url, options) => goto(withCode(url), options);
+  return page;
+}
+
 // Debian's chromium, headless; Playwright passes --no-sandbox itself.
 export function launch() {
   return chromium.launch({
@@ -52,7 +71,7 @@ export async function brokenStart(browser, change) {
   const path = join(mkdtempSync(join(tmpdir(), 'tris-')), 'tris.html');
   writeFileSync(path, broken);
   const url = pathToFileURL(path).href;
-  const page = await browser.newPage();
+  const page = codedPage(await browser.newPage());
   page.setDefaultTimeout(patience);
   await page.goto(url);
   await page.getByRole('alert').filter({ hasText: 'could not' }).waitFor();
@@ -79,7 +98,9 @@ export async function openPage(
     reducedMotion = 'no-preference',
   } = {},
 ) {
-  const page = await browser.newPage({ viewport: { width, height }, colorScheme: scheme, locale, reducedMotion });
+  const page = codedPage(
+    await browser.newPage({ viewport: { width, height }, colorScheme: scheme, locale, reducedMotion }),
+  );
   page.setDefaultTimeout(patience);
   page.errors = [];
   page.requests = [];

@@ -11,7 +11,7 @@
 // in the light and the dark scheme.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, catalogue, launch, openPage, oracle, said } from './helpers.mjs';
+import { axeSource, catalogue, code as codeUnderTest, launch, openPage, oracle, said } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 import { nativeSteps } from './stepping.mjs';
 
@@ -370,7 +370,7 @@ test('Large, 1 to 256 values at three screens: A[0] is written under its bar, an
 });
 
 test('large=1 is restored from the address and kept in the link; the choice sets it, in both languages', async () => {
-  const query = '?sort=fusion&values=3,2,8,4,1,6,7,5&step=7&op=3';
+  const query = `?sort=fusion&code=${codeUnderTest}&values=3,2,8,4,1,6,7,5&step=7&op=3`;
   const page = await openPage(browser, `${query}&large=1`, screen);
   const large = page.getByLabel(said(en, 'pageLarge'), { exact: true });
   assert.ok(await large.isChecked(), 'checked from the address');

@@ -82,13 +82,13 @@ test('a sort the page has no view for stops it at start, with a message', async 
   // The page as built, with the merge sort's view renamed and the policy taken out (the
   // script no longer has its hash).
   const { url, message } = await brokenStart(browser, (html) =>
-    html.replace(/^ {2}fusion: \{$/m, '  fusionRenamed: {'),
+    html.replace(/\bfusion: fusionView\b/, 'fusionRenamed: fusionView'),
   );
   assert.equal(message, "The page could not start: the page has no view for the sort 'fusion' (merge sort)");
   // The tests' own opening reads that message and fails with it, rather than wait for an
   // array that will never come.
   await assert.rejects(
     openPage(browser, '?sort=fusion', { url }),
-    /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion\)$/,
+    /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion&code=\w+\)$/,
   );
 });

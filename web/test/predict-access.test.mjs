@@ -116,14 +116,14 @@ for (const sort of sortNames) {
   test(`${sort}: a view without its questions stops the page at start`, async () => {
     // The view's questions renamed, or given a kind the page does not know.
     const cut = (text) => (html) => {
-      const at = html.indexOf(`\n  ${sort}: {\n`);
-      const questions = html.indexOf('\n    questions: {\n', at);
+      const at = html.indexOf(`\nconst ${sort}View = {\n`);
+      const questions = html.indexOf('\n  questions: {\n', at);
       assert.ok(at > 0 && questions > at, `the view of ${sort} and its questions, in the page`);
-      return html.slice(0, questions) + text + html.slice(questions + '\n    questions: {\n'.length);
+      return html.slice(0, questions) + text + html.slice(questions + '\n  questions: {\n'.length);
     };
     for (const [change, why] of [
-      [cut('\n    questionsRenamed: {\n'), `the view of '${sort}' has no questions`],
-      [cut("\n    questions: {\n      unknown: { choose: 'bar' },\n"), `the question 'unknown' of '${sort}' has no`],
+      [cut('\n  questionsRenamed: {\n'), `the view of '${sort}' has no questions`],
+      [cut("\n  questions: {\n    unknown: { choose: 'bar' },\n"), `the question 'unknown' of '${sort}' has no`],
     ]) {
       const { message } = await brokenStart(browser, change);
       assert.ok(message.includes(why), why);

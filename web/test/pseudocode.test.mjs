@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { allSteps, axeSource, brokenStart, catalogue, drawn, launch, openPage, said } from './helpers.mjs';
+import { allSteps, axeSource, brokenStart, catalogue, code, drawn, launch, openPage, said } from './helpers.mjs';
 import { sortNamed, sortNames } from './module.mjs';
 import { native, stepsArePasses } from './stepping.mjs';
 
@@ -19,14 +19,38 @@ import { native, stepsArePasses } from './stepping.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
-const sourceLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
+// The code under test's source: each line of the mapping's is of it.
+const sourceName = code === 'taught' ? 'taught.cpp' : 'tris.cpp';
+const sourceLines = readFileSync(new URL(`../../src/${sourceName}`, import.meta.url), 'utf8').split('\n');
+// A sort's pseudo-code as its view maps it in the code under test, read in the page:
+// each line's words, and the lines of the source that light it ({ text, nth }: the nth of
+// the lines that read so, or any where nth is null), open it, or make its note act.
+const mappingOf = (page, sort) =>
+  page.evaluate(
+    ([name, chosen]) =>
+      views[name].taught.map((l) => {
+        const its = l.in[chosen];
+        return {
+          words: l.words,
+          named: Object.keys(its).length > 0,
+          code: (its.code ?? []).map((t) =>
+            typeof t === 'string' ? { text: t, nth: null } : { text: t.text, nth: t.nth ?? null },
+          ),
+          opens: its.opens,
+          note: its.note,
+        };
+      }),
+    [sort, code],
+  );
 // A line's code, as the mapping names it: without its comment and its runs of blanks.
-const code = (text) =>
+const codeOf = (text) =>
   text
     .replace(/\s*\/\/.*$/, '')
     .replace(/\s+/g, ' ')
     .trim();
-const codeOfLine = (n) => code(sourceLines[n - 1]);
+const codeOfLine = (n) => codeOf(sourceLines[n - 1]);
+// Which of the lines that read the same line n is, from 1.
+const placeOfLine = (n) => sourceLines.slice(0, n).filter((t) => codeOf(t) === codeOfLine(n)).length;
 
 // The native operations form as positions: for each step, op 0 (the call begun, or the
 // pass) then each operation, with the line of src/tris.cpp lit there and the calls open,
@@ -57,21 +81,30 @@ function nativePositions(sort, values) {
     if (!passes && stepCall.test(what))
       positions.push({ line: Number(number), words: what, open: calls(open), step: true });
   }
+  positions.forEach((p, k) => {
+    p.lastOfStep = k + 1 === positions.length || positions[k + 1].step === true;
+  });
   return positions;
 }
 
 // What the sort's mapping gives at a position: the pseudo-code line lit (exactly one
 // line of the mapping holds the native line's code), the lines open, the notes acting.
+// The taught partition makes both its exchanges on one line of permuter: the one that
+// places the pivot is the last operation of its step, and lights the later line.
 function expected(taught, position, where) {
   const here = codeOfLine(position.line);
-  const lit = taught.flatMap((l, k) => ((l.code ?? []).some((t) => code(t) === here) ? [k] : []));
+  const place = placeOfLine(position.line);
+  let lit = taught.flatMap((l, k) =>
+    l.code.some((t) => codeOf(t.text) === here && (t.nth === null || t.nth === place)) ? [k] : [],
+  );
+  if (lit.length === 2 && code === 'taught') lit = [position.lastOfStep ? lit[1] : lit[0]];
   assert.equal(lit.length, 1, `${where}: line ${position.line} (${here}) maps to ${lit.length} pseudo-code lines`);
   const open = taught.flatMap((l, k) =>
     l.opens &&
     position.open.some(
       (c) =>
-        code(l.opens[0]) === codeOfLine(c.line) &&
-        (l.opens.length === 1 || (c.from !== null && code(l.opens[1]) === codeOfLine(c.from))),
+        codeOf(l.opens[0]) === codeOfLine(c.line) &&
+        (l.opens.length === 1 || (c.from !== null && codeOf(l.opens[1]) === codeOfLine(c.from))),
     )
       ? [k]
       : [],
@@ -79,7 +112,7 @@ function expected(taught, position, where) {
   const notes = taught.filter((l) => l.note);
   const acting = notes.flatMap((l, n) => {
     const k = taught.indexOf(l);
-    const acts = l.note.at.length ? l.note.at.some((t) => code(t) === here) : lit[0] === k || open.includes(k);
+    const acts = l.note.at.length ? l.note.at.some((t) => codeOf(t) === here) : lit[0] === k || open.includes(k);
     return acts ? [n] : [];
   });
   return { current: lit[0], open, acting };
@@ -156,7 +189,7 @@ for (const sort of sortNames) {
   test(`the pseudo-code line lit at every operation and step is the mapping's for the native line, and every line is lit: ${sort}`, async () => {
     const page = await openPage(browser, `?sort=${sort}`);
     const base = page.url().split('?')[0];
-    const taught = await page.evaluate((name) => views[name].taught, sort);
+    const taught = await mappingOf(page, sort);
     const litSomewhere = new Set();
     const actedSomewhere = new Set();
     const texts = taught.map((l) => said(en, l.words));
@@ -199,10 +232,13 @@ for (const sort of sortNames) {
         assert.deepEqual(byCall[k].open, want.open, `${where}: the lines of the calls open`);
       });
     }
-    const never = texts.filter((_, k) => !litSomewhere.has(k));
+    // Every line is lit somewhere, but for one the code makes no operation of (the taught
+    // merge's loop, whose tests of the runs' ends the probe does not hear).
+    const never = texts.filter((_, k) => !litSomewhere.has(k) && taught[k].named);
     assert.deepEqual(never, [], `${sort}: pseudo-code lines lit on none of the inputs`);
     const notes = taught.filter((l) => l.note).map((l) => l.note.words);
-    assert.ok(notes.length > 0, `${sort}: no note where the library departs from the pseudo-code`);
+    if (code === 'taught') assert.deepEqual(notes, [], `${sort}: as taught, the code is the pseudo-code's: no note`);
+    else assert.ok(notes.length > 0, `${sort}: no note where the library departs from the pseudo-code`);
     const silent = notes.filter((_, n) => !actedSomewhere.has(n));
     assert.deepEqual(silent, [], `${sort}: notes that act on none of the inputs`);
     assert.deepEqual(page.errors, []);
@@ -216,7 +252,7 @@ test('the pseudo-code and its notes in French are the catalogue French, each not
   for (const sort of sortNames) {
     await page.locator(`input[name=sort][value=${sort}]`).check();
     await page.locator('#taughtLines li').first().waitFor();
-    const taught = await page.evaluate((name) => views[name].taught, sort);
+    const taught = await mappingOf(page, sort);
     const s = await page.evaluate(readTaught);
     assert.deepEqual(
       s.lines,
@@ -241,7 +277,8 @@ test('the pseudo-code and its notes in French are the catalogue French, each not
 // does (cle, not clé), its words around them in French; p is the partition's index as
 // tris_trace's rows name it.
 test('the French pseudo-code assigns and loops over the variables of src/tris.cpp', () => {
-  const identifiers = new Set(sourceLines.flatMap((l) => code(l).match(/[A-Za-z_]\w*/g) ?? []));
+  const libraryLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
+  const identifiers = new Set(libraryLines.flatMap((l) => codeOf(l).match(/[A-Za-z_]\w*/g) ?? []));
   identifiers.add('p');
   const named = [...fr]
     .filter(([name]) => /^pageTaught[A-Z]\w*\d$/.test(name))
@@ -320,8 +357,17 @@ const startMessage = async (change) => (await brokenStart(browser, change)).mess
 
 test('a sort without its pseudo-code, or with a line of code the file lacks or holds twice, stops the page at start', async () => {
   assert.equal(
-    await startMessage((html) => html.replace(/^ {4}taught: \[$/m, '    untaught: [')),
+    await startMessage((html) => html.replace(/^ {2}taught: \[$/m, '  untaught: [')),
     "The page could not start: the view of 'insertion' has no taught",
+  );
+  assert.equal(
+    await startMessage((html) =>
+      html.replace(
+        "taught: { opens: [callOf('triInsertion', 'n')] }",
+        "untaught: { opens: [callOf('triInsertion', 'n')] }",
+      ),
+    ),
+    "The page could not start: the pseudo-code of 'insertion' says nothing of line pageTaughtInsertion1 in the code 'taught'",
   );
   assert.equal(
     await startMessage((html) => html.replace("code: ['probe.swap(*i, *last);']", "code: ['std::swap(*i, *last);']")),

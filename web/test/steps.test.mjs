@@ -8,13 +8,12 @@
 // the counts so far and in all are the native counts; at the end of each step the array
 // is the native row.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { allSteps, drawn, launch, openPage, oracle, ready, stepMeaning } from './helpers.mjs';
+import { allSteps, code, drawn, launch, openPage, oracle, ready, sourceText, stepMeaning } from './helpers.mjs';
 import { sortNamed, sortNames, sorts } from './module.mjs';
 import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
-const sourceLines = readFileSync(new URL('../../src/tris.cpp', import.meta.url), 'utf8').split('\n');
+const sourceLines = sourceText.split('\n');
 
 // The code a line must hold for its operation: a comparison its test, a move or an
 // exchange the probe's call that makes it.
@@ -310,7 +309,7 @@ test('the arrows move one operation, Page Up and Page Down one call, and the add
   assert.equal(await position(), 'Step 1 of 6, operation 3 of 12');
   await page.keyboard.press('ArrowRight');
   assert.equal(await position(), 'Step 1 of 6, operation 4 of 12');
-  await page.waitForURL(/\?sort=rapide&shape=sample&step=1&op=4$/);
+  await page.waitForURL(new RegExp(`\\?sort=rapide&code=${code}&shape=sample&step=1&op=4$`));
   await page.keyboard.press('PageDown');
   assert.equal(await position(), 'Step 2 of 6, operation 0 of 5');
   await page.keyboard.press('ArrowLeft');
