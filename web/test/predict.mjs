@@ -43,8 +43,12 @@ export const known = {
       const [, block, index] = /^move (a[gd])\[(\d+)/.exec(written.words);
       return `${block} ${index}`;
     },
+    // Asked while both blocks hold elements: each such write follows the comparison of the
+    // heads, in either code; the rest of a block is written after a write or as a run.
     count: (steps) =>
-      steps.flatMap((s) => s.operations).filter((o) => writes.test(o.words) && !/ elements?\)$/.test(o.words)).length,
+      steps.flatMap((s) =>
+        s.operations.filter((o, k) => writes.test(o.words) && s.operations[k - 1]?.words.startsWith('compare ')),
+      ).length,
   },
 };
 

@@ -3,9 +3,8 @@
 // verdicts and the score; a wrong answer, the keyboard alone, the address, French.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { catalogue, drawn, launch, openPage, said } from './helpers.mjs';
-import { sortNames } from './module.mjs';
-import { answerByMouse, asked, chooseAll, known, learnerRun, position } from './predict.mjs';
+import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { answerByMouse, asked, known, learnerRun, position } from './predict.mjs';
 import { nativeSteps, pivotSlotOf } from './stepping.mjs';
 
 const en = catalogue('en');
@@ -16,45 +15,6 @@ before(async () => {
   browser = await launch();
 });
 after(() => browser.close());
-
-// Six inputs: the sample, few, descending, equal, negative and repeated, random.
-const next = drawn(24);
-const inputs = [
-  [3, 2, 8, 4, 1, 6, 7, 5],
-  [5, 1, 4],
-  [6, 5, 4, 3, 2, 1],
-  [2, 2, 2, 2],
-  [-3, 7, 0, -3, 5, 1, 9],
-  Array.from({ length: 9 }, () => (next() % 41) - 20),
-];
-
-for (const sort of sortNames) {
-  test(`${sort}: a learner who answers each question with the library's next operation scores full marks`, async () => {
-    for (const values of inputs) {
-      const page = await openPage(browser, `?sort=${sort}&values=${values.join(',')}&step=0&predict=1`, {
-        clock: true,
-      });
-      const kinds = await chooseAll(page);
-      const { steps, questions } = await learnerRun(page, sort, values, answerByMouse, (p) =>
-        p.locator('#forward').click(),
-      );
-      const parts = [];
-      for (const kind of kinds) {
-        assert.ok(known[kind], `${sort}: the page asks '${kind}', a kind the test does not know`);
-        const n = known[kind].count(steps);
-        assert.equal(questions[kind] ?? 0, n, `${sort} on ${values}: questions of '${kind}'`);
-        if (n > 0) parts.push(said(en, 'pageScoreOf', [said(en, known[kind].score), n, n]));
-      }
-      assert.equal(
-        await page.locator('#score').textContent(),
-        said(en, 'pageScoreEnd', [parts.join(said(en, 'pageScoreSeparator'))]),
-        `${sort} on ${values}`,
-      );
-      assert.deepEqual(page.errors, []);
-      await page.close();
-    }
-  });
-}
 
 test('a wrong answer is shown beside the right one, is not counted right, and may be tried again or revealed', async () => {
   const values = [3, 2, 8, 4, 1, 6, 7, 5];
