@@ -31,6 +31,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -313,11 +314,9 @@ void park() {
     current                   = {};
     traced                    = 0;
     const auto operationsKept = [] {
-        std::size_t n = 0;
-        for (const Kept& k : kept) {
-            n += k.held.operations.size();
-        }
-        return n;
+        return std::accumulate(
+            kept.begin(), kept.end(), std::size_t{0},
+            [](std::size_t n, const Kept& k) { return n + k.held.operations.size(); });
     };
     while (!kept.empty() &&
            (kept.size() > trace::sorts.size() || operationsKept() > keptOperations)) {
