@@ -2,12 +2,12 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, words */
 
 function startPage(tris, files) {
   const state = newState();
   const page = makeRender(tris, files, state);
-  const { render, show, showSpeed } = page;
+  const { render, act } = page;
   const stepping = makeStepping(state, page);
   makeLanguage(tris, state, page, stepping);
   makeForm(tris, state, page, stepping);
@@ -19,18 +19,13 @@ function startPage(tris, files) {
   makePredict(state, page, stepping);
   makeLarge(state, page, stepping);
 
-  state.language = languageAsked(location.search, [...navigator.languages], tris.languages);
-  useLanguage(tris, state.language.code);
-  $('language').value = state.language.code;
-  wordPage(tris);
-  showSpeed();
+  const language = languageAsked(location.search, [...navigator.languages], tris.languages);
+  act.speak(language.code, language.kept);
   const asked = askedBy(location.search, tris);
   let { trace, message } = traced(tris, asked.sort, asked.source, asked.code);
   const refused = [...asked.refused];
-  if (state.language.refusedTag !== undefined && state.language.refusedTag !== null) {
-    refused.unshift(
-      tris.refused(state.language.refusedTag, words.text('pageUnknownLanguage', tris.languages.join(', '))),
-    );
+  if (language.refusedTag !== undefined && language.refusedTag !== null) {
+    refused.unshift(tris.refused(language.refusedTag, words.text('pageUnknownLanguage', tris.languages.join(', '))));
   }
   if (message) {
     // Values that cannot be traced give way to the sample, under the sort asked for.
@@ -41,17 +36,16 @@ function startPage(tris, files) {
   if (why) refused.push(why);
   let op = 0;
   state.predict.on = asked.predict;
-  if (asked.op !== null || asked.predict) state.byOps = true;
+  if (asked.op !== null || asked.predict) act.choose({ byOps: true });
   if (asked.op !== null) {
-    state.byOps = true;
     const opAsked = operationAsked(asked.op, operationsOf(trace.rows[step]), tris);
     if (opAsked.why) refused.push(opAsked.why);
     op = opAsked.op;
   }
-  state.large = asked.large;
+  act.choose({ large: asked.large });
   state.race = asked.race;
-  show(trace, step, op);
-  state.message = refused.length ? { text: refused.join('\n'), field: null } : null;
+  act.show(trace, step, op);
+  act.say(refused.length ? { text: refused.join('\n'), field: null } : null);
   render();
 }
 

@@ -1,9 +1,10 @@
 // form.js - the form: the values typed or filled with a shape, the sort chosen, colour
-// by identity; each traces anew (or says why not) and renders.
+// by identity; each traces anew (or says why not) and renders. The fields' text is read
+// when the learner asks for it; the render puts a trace's own back there (state.fields).
 /* global $, countOrWhy, defaults, entriesOf, maxSeed, seedOrWhy, shapes, traced */
 /* exported makeForm */
 
-function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }) {
+function makeForm(tris, state, { render, act, redraw }, { setPlaying, guarded }) {
   const chosenSort = () =>
     tris.sorts.find((s) => s.name === document.querySelector('input[name=sort]:checked')?.value) ?? state.sort;
 
@@ -12,8 +13,8 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
   function retrace(sort, source, field, code = state.code) {
     setPlaying(false);
     const { trace, message } = traced(tris, sort, source, code);
-    if (trace) show(trace, 0);
-    state.message = message ? { text: message, field } : null;
+    if (trace) act.show(trace, 0);
+    act.say(message ? { text: message, field } : null);
     render();
   }
 
@@ -34,7 +35,7 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
       [seed, 'seed'],
     ]) {
       if (typeof value === 'string') {
-        state.message = { text: value, field };
+        act.say({ text: value, field });
         render();
         return;
       }
@@ -45,8 +46,6 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
   // Enter in Count or Seed fills with the shape on show (random for the sample or typed values).
   const shapeOnShow = () => (state.source.shape && state.source.shape !== 'sample' ? state.source.shape : 'random');
 
-  $('count').value = String(defaults.count);
-  $('seed').value = String(defaults.seed);
   for (const s of tris.sorts) {
     const label = document.createElement('label');
     const radio = document.createElement('input');
@@ -106,7 +105,7 @@ function makeForm(tris, state, { render, show, redraw }, { setPlaying, guarded }
   $('identity').addEventListener(
     'change',
     guarded(() => {
-      state.identity = $('identity').checked;
+      act.choose({ identity: $('identity').checked });
       render();
     }),
   );

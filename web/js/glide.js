@@ -21,8 +21,8 @@ function operationsDone({ rows, step, byOps, op, operations }) {
   return step === 0 ? 0 : rows[step].endOp;
 }
 
-// What glides: { rows, done, frame, moving } kept from one render to the next.
-const makeGlide = () => ({ rows: null, done: 0, frame: 0, moving: [] });
+// What glides: { rows, done, picture, frame, moving } kept from one render to the next.
+const makeGlide = () => ({ rows: null, done: 0, picture: null, frame: 0, moving: [] });
 
 // The element drawn for a place of the picture (placeNames: A, ag, ad, key, pivot): a
 // bar, a block's cell, the lifted key; null where the picture draws none.
@@ -71,7 +71,10 @@ function glideBefore(glide, picture, state, perSecond) {
   const done = operationsDone(state);
   const same = glide.rows === state.rows;
   const step = same ? done - glide.done : 0;
-  Object.assign(glide, { rows: state.rows, done });
+  // Drawn again at the same position, on the same picture (a new speed, a choice made):
+  // a glide under way goes on.
+  if (same && step === 0 && picture === glide.picture) return null;
+  Object.assign(glide, { rows: state.rows, done, picture });
   stopGlide(glide);
   const reduced = matchMedia('(prefers-reduced-motion: reduce)').matches;
   const time = (glideShare * 1000) / perSecond;

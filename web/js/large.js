@@ -6,12 +6,12 @@
 /* global $ */
 /* exported makeLarge */
 
-function makeLarge(state, { render, redraw, reveal }, { guarded }) {
+function makeLarge(state, { render, act, redraw, reveal }, { guarded }) {
   const choice = $('large');
   choice.addEventListener(
     'change',
     guarded(() => {
-      state.large = choice.checked;
+      act.choose({ large: choice.checked });
       redraw();
       render();
       reveal();

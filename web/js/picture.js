@@ -478,13 +478,13 @@ function drawHeld(picture, scene, ids) {
         'text',
         block && picture.widthOf('block-name', block.name) <= block.size * slot - 4 ? block.name : '',
       );
-      put(heads[b], 'text', '');
+      // The head's letter under its cell while the block is whole and not used up; its
+      // text put once, so that a scene drawn again writes nothing.
+      const headed = block && block.size > 0 && block.head < block.size && block.copied === block.size;
+      put(heads[b], 'text', headed ? (block.name === 'ag' ? 'g' : 'd') : '');
       if (!block || block.size === 0) return;
       put(names[b], 'x', String(block.from * slot + 2));
-      if (block.head < block.size && block.copied === block.size) {
-        put(heads[b], 'text', block.name === 'ag' ? 'g' : 'd');
-        put(heads[b], 'x', String((block.from + block.head) * slot + slot / 2));
-      }
+      if (headed) put(heads[b], 'x', String((block.from + block.head) * slot + slot / 2));
     });
     stagger(picture, heads);
   }

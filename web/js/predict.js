@@ -225,8 +225,6 @@ function drawKinds(state) {
 let lastAsked = null;
 function drawPredict(state, scene) {
   const p = state.predict;
-  $('predict').checked = p.on;
-  $('predictPanel').hidden = !p.on;
   if (!p.on) return null;
   drawKinds(state);
   const asking = questionAt(state);

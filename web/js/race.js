@@ -85,8 +85,6 @@ function makeRace(tris, state, { render }, { guarded }) {
   const total = (by) => Math.max(...tracesNow().map((t) => (madeIn(t, by) ?? [t.operations.count]).at(-1)));
 
   function draw() {
-    $('race').hidden = state.race === null;
-    $('raceOn').checked = state.race !== null;
     if (state.race === null) {
       stop();
       return;
@@ -136,7 +134,7 @@ function makeRace(tris, state, { render }, { guarded }) {
   }
   function tick() {
     const end = total(state.race.by);
-    const units = Math.max(1, Math.round(perSecond({ byOps: true }) / 20));
+    const units = Math.max(1, Math.round(perSecond({ ...state, byOps: true }) / 20));
     state.race.at = Math.min(end, state.race.at + units);
     timer = state.race.at < end ? setTimeout(guarded(tick), 50) : null;
     render();

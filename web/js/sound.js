@@ -60,11 +60,11 @@ function tone(context, pitch, at, length) {
 
 // The Sound choice: on, the audio context made (a browser lets it play only once the
 // learner has acted) or resumed; off, suspended.
-function chooseSound(state, sound, { render }, { guarded }) {
+function chooseSound(state, sound, { render, act }, { guarded }) {
   $('sound').addEventListener(
     'change',
     guarded(() => {
-      state.sound = $('sound').checked;
+      act.choose({ sound: $('sound').checked });
       if (state.sound) {
         sound.context ??= new AudioContext();
         sound.context.resume();

@@ -1,14 +1,27 @@
-// state.js - the page's one state, the trace it holds, and its render: everything on
-// show is drawn from the state by render, and only from it.
-/* global $, addressOf, unchosenCode, drawCallTree, drawPredict, drawScene, drawTree, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pictureRoom, revealTree, sceneOf, shapeEntries, soundTones, stepCallAt, treeOf, words */
+// state.js - the page's one state, the actions that change it, and its render.
+//
+// The state (newState) holds everything on show: the trace (a sort in a code on a source
+// of values, the module's rows and operations, and the counts read from them); the
+// position (step, and op where stepping by operation); the learner's choices (byOps,
+// speed, large, identity, sound, stopAtCall, givenRanges); the language; playing; the
+// message and the field it refuses; the text the page puts in the Values, Count and Seed
+// fields; Predict's part (predict.js) and the race's (race.js).
+//
+// It changes through the actions alone (makeActions): show (a trace at a position),
+// moveTo (a position), choose (some of the learner's choices), speak (a language), say (a
+// message) and play (on or off); Predict's and the race's handlers change their own parts.
+// Each handler acts, then renders: the render builds what is shown from the state (the
+// page's elements described, the scene and what each view draws) and feeds it to paint,
+// the one place that writes to the page, which leaves alone what already shows it.
+/* global $, addressOf, defaults, drawCallTree, drawPredict, drawScene, drawTree, finalsAt, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pageWords, paintElements, pictureRoom, questionAt, revealTree, sceneOf, shapeEntries, soundTones, stepCallAt, treeOf, unchosenCode, useLanguage, words */
 /* exported makeRender, newState, perSecond, traced */
 
-// Operations a second in operation steps, by the speed slider's position.
+// Operations a second in operation steps, by the speed slider's position (1 to 20);
+// steps a second by call are the position itself.
 const operationSpeeds = [1, 2, 3, 5, 10, 20, 30, 50, 75, 100, 150, 200, 250, 300, 400, 500, 600, 700, 850, 1000];
-const perSecond = (state) => (state.byOps ? operationSpeeds[Number($('speed').value) - 1] : Number($('speed').value));
+const perSecond = ({ byOps, speed }) => (byOps ? operationSpeeds[speed - 1] : speed);
 
-// Everything on show comes from here: the trace (a sort, the source of its values, the
-// module's rows), the step, playing or not, and the message with the field it is about.
+// The state: everything on show comes from here.
 function newState() {
   return {
     trace: null, // the trace on show as traced, the fields below its parts: another language shows it again
@@ -25,11 +38,15 @@ function newState() {
     byOps: false, // stepping by operation: op m of the step (m = 0: nothing done yet)
     op: 0,
     stopAtCall: true,
+    speed: 3, // the speed slider's position
     identity: false,
     large: false, // laid out for a projector: one screen, no text under 18 px
     playing: false,
     message: null, // { text, field }; field is the id of the field it refuses, or null
     language: null, // { code, kept }: kept in the address once asked for, or when not English
+    // The text the page puts in the Values, Count and Seed fields; put counts each time
+    // it puts it there (show), which a render does not undo while the learner types.
+    fields: { values: '', count: String(defaults.count), seed: String(defaults.seed), put: 0 },
     predict: newPredict(), // the questions asked, answered and the score (predict.js)
     givenRanges: false, // a printed worksheet gives the calls' ranges where it would ask them
     sound: false, // a tone for each operation shown (sound.js)
@@ -65,12 +82,61 @@ function traced(tris, sort, source, code) {
   };
 }
 
-// The render of the state: { render, show, showSpeed, redraw }. show puts a trace on
-// show at a step; redraw makes the picture anew (at a new width, or a new layout).
+// The actions on the state: the only ways it changes, besides Predict's and the race's
+// own parts. None renders: a handler acts, then renders once.
+function makeActions(tris, state) {
+  const choices = ['byOps', 'speed', 'large', 'identity', 'sound', 'stopAtCall', 'givenRanges'];
+  return {
+    // A trace on show at a position, and its values in the fields. Another trace starts
+    // a new score; the same one anew (the same sort on the same values, in another
+    // language or entered again) keeps its own.
+    show(trace, step, op = 0) {
+      const same =
+        trace.sort.name === state.sort?.name &&
+        trace.code === state.code &&
+        trace.rows[0].values.join(' ') === state.rows[0]?.values.join(' ');
+      if (!same) state.predict = newPredict(state.predict);
+      Object.assign(state, trace, { trace, step, op });
+      const shaped = trace.source.shape && trace.source.shape !== 'sample';
+      state.fields = {
+        values: trace.entries.join(' '),
+        count: shaped ? String(trace.source.count) : state.fields.count,
+        seed: shaped ? String(trace.source.seed) : state.fields.seed,
+        put: state.fields.put + 1,
+      };
+    },
+    moveTo(step, op = 0) {
+      Object.assign(state, { step, op });
+    },
+    choose(chosen) {
+      for (const name of Object.keys(chosen))
+        if (!choices.includes(name)) throw new Error(`'${name}' is not a choice of the page`);
+      Object.assign(state, chosen);
+    },
+    // Every word, the module's and the page's, in this language from now on; a message on
+    // show was in the language before, and goes.
+    speak(code, kept = true) {
+      useLanguage(tris, code);
+      state.language = { code, kept };
+      state.message = null;
+    },
+    say(message) {
+      state.message = message;
+    },
+    play(on) {
+      state.playing = on;
+    },
+  };
+}
+
+// The render of the state: { render, act, redraw, reveal, callTree, sound, after }.
+// render builds what is shown from the state and paints it; redraw has the picture made
+// anew at the next (at a new width, or a new layout).
 function makeRender(tris, files, state) {
+  const act = makeActions(tris, state);
   let picture = null; // the drawing of the trace at the page's width
   const listing = makeListing($('source'), files);
-  const worksheet = makeWorksheet(tris, $('worksheet'), state, render);
+  const worksheet = makeWorksheet(tris, $('worksheet'), state, act, render);
   const taught = makeTaught($('taughtLines'), $('taughtNotes'), tris.sorts, tris.codes, files);
   let addressTimer = null;
   // The tree of the trace's calls, and its elements once drawn (tree.js).
@@ -80,211 +146,296 @@ function makeRender(tris, files, state) {
   const glide = makeGlide(); // the operation gliding in the picture (glide.js)
   const sound = makeSound(); // the tones of the operations shown (sound.js)
   const after = [];
+  let painted = { trace: null, language: null }; // what the views were last made for
+  // The tree of the trace's calls, made once for each trace: the render reads the places
+  // its returned calls left final, the paint draws it.
+  let modelOf = { trace: null, model: null };
+  const treeModel = () => {
+    if (modelOf.trace !== state.trace)
+      modelOf = { trace: state.trace, model: treeOf(state.sort, state.rows, state.operations) };
+    return modelOf.model;
+  };
 
-  // Puts a trace on show at a step, and the fields in step with it. Another trace starts
-  // a new score; the same one anew (the same sort on the same values, in another language
-  // or entered again) keeps its own.
-  function show(trace, step, op = 0) {
-    const same =
-      trace.sort.name === state.sort?.name &&
-      trace.code === state.code &&
-      trace.rows[0].values.join(' ') === state.rows[0]?.values.join(' ');
-    if (!same) state.predict = newPredict(state.predict);
-    Object.assign(state, trace, { trace, step, op });
-    picture = null;
-    Object.assign(tree, { model: treeOf(trace.sort, trace.rows, trace.operations), items: null });
-    callTree = makeCallTree($('callTree'), tree.model);
-    $('values').value = trace.entries.join(' ');
-    if (trace.source.shape && trace.source.shape !== 'sample') {
-      $('count').value = String(trace.source.count);
-      $('seed').value = String(trace.source.seed);
-    }
-    listing.use(trace.code.source);
-    const title = trace.code.name === unchosenCode ? 'pageCodeTitleTaught' : 'pageCodeTitle';
-    $('codeTitle').textContent = words.text(title, listing.name, trace.sort.routine);
-    taught.show(trace.sort, trace.code);
-    showTotals(trace);
-  }
-
-  // Each sort's comparisons and moves on the values on show, side by side.
-  function showTotals(trace) {
-    const head = $('totals').tHead.rows[0];
-    const [comparisons, moves] = $('totals').tBodies[0].rows;
-    for (const r of [head, comparisons, moves]) while (r.cells.length > 1) r.deleteCell(1);
-    tris.sorts.forEach((s, k) => {
-      const th = document.createElement('th');
-      th.scope = 'col';
-      th.textContent = s.method;
-      head.append(th);
-      for (const [r, n] of [
-        [comparisons, trace.operations.totals[k].comparisons],
-        [moves, trace.operations.totals[k].moves],
-      ]) {
-        const td = r.insertCell();
-        td.textContent = String(n);
-      }
-      if (s === trace.sort) for (const r of [head, comparisons, moves]) r.cells[k + 1].classList.add('this');
-    });
-  }
-
-  function showSpeed() {
-    const n = perSecond(state);
-    $('speedShown').textContent = words.plural(state.byOps ? 'pageOperationsPerSecond' : 'pageStepsPerSecond', n, n);
-  }
-
+  // What the state shows first notes what the position puts on show in Predict's part
+  // (a question passed is settled), then is built and painted.
   function render() {
     noteShown(state);
-    const { rows, step, sort, op, byOps, operations } = state;
+    paint(build());
+  }
+
+  // What is shown, from the state: { layout, elements, at, scene, asking, line, open,
+  // done, link }, layout and elements the descriptions that paint writes (paint.js).
+  function build() {
+    const { rows, step, sort, op, byOps, operations, large } = state;
     const last = rows.length - 1;
     const row = rows[step];
     const scene = byOps ? operationSceneOf(sort, rows, operations, step, op) : sceneOf(sort, rows, step);
-    // Large first: the picture is made at the width and with the text sizes it lays out.
-    document.documentElement.classList.toggle('large', state.large);
-    $('large').checked = state.large;
-    // The words under the picture, the calls open, the pseudo-code's lines and note, and
-    // the tree scroll in their own boxes there: Tab reaches each.
-    for (const id of ['words', 'stack', 'taughtLines', 'taughtNotes', 'recursion']) {
-      if (state.large) $(id).setAttribute('tabindex', '0');
-      else $(id).removeAttribute('tabindex');
-    }
-    // The tree at this position, and the places its returned calls left final.
-    const { finals, finalWords } = drawTree(tree, treeParts, {
-      current: innermostCall(operations, rows, step, byOps ? op : 0),
-      complete: !byOps || op === operationsOf(row),
-      ahead: !byOps,
-      step,
-      values: scene.values,
-      language: state.language.code,
-    });
-    drawCallTree(callTree, tree);
+    const current = innermostCall(operations, rows, step, byOps ? op : 0);
+    const complete = !byOps || op === operationsOf(row);
+    const { finals, finalWords } = finalsAt(treeModel(), { current, complete, step });
     scene.finals = finals;
     if (finals.length) scene.legend = `${scene.legend} ${finalWords}`;
     scene.chosen = null;
-    const asking = drawPredict(state, scene);
-    $('step').textContent = byOps ? stepCallAt(row, op) : words.keyed(row.call);
-    $('operation').textContent = byOps ? scene.words : '';
-    $('array').textContent = scene.values.join(' ');
-    const ops = operationsOf(row);
-    $('position').textContent = !byOps
-      ? words.text('pagePosition', step, last)
-      : ops === 0
-        ? words.text('pagePositionNoOperation', step, last)
-        : words.text('pagePositionOperation', step, last, op, ops);
-    $('detail').textContent = scene.detail;
-    // At the input, the sort on show and what to press first.
-    $('begin').textContent = step === 0 && (!byOps || op === 0) ? words.text('pageBegin', sort.method) : '';
-    $('legend').textContent = scene.legend;
-    showIdentityKey(rows[0].values);
-    $('counts').textContent = byOps
-      ? ''
-      : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last);
-
-    // The work done: the operations made up to here, of those of the whole run.
+    const asking = questionAt(state);
     const done = operationsDone(state);
-    $('opCounts').textContent = words.text(
-      'pageOperationCounts',
-      state.soFar.comparisons[done],
-      operations.counts.comparisons,
-      state.soFar.moves[done],
-      operations.counts.moves,
-    );
     const open = openCallsAt(operations, rows, step, byOps ? op : 0);
-    $('stack').replaceChildren(
-      ...open.map((c) => {
-        const li = document.createElement('li');
-        li.textContent = operations.calls[c].name; // it has not returned yet
-        return li;
-      }),
-    );
-    // Where they scroll in their own box (Large), the innermost in view.
-    if (state.large) $('stack').scrollTop = $('stack').scrollHeight;
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
     const line = (byOps ? scene.line : null) ?? callLine;
-    listing.show(line);
-    // The calls open by the lines they began on, and their callers', as the pseudo-code maps them.
-    const lineOfCall = (c) => (c >= 0 ? operations.calls[c].line : null);
+    const ops = operationsOf(row);
+    const atStart = step === 0 && (!byOps || op === 0);
+    const atEnd = step === last;
+    const speed = perSecond(state);
+    const message = state.message;
+    const codeTitle = state.code.name === unchosenCode ? 'pageCodeTitleTaught' : 'pageCodeTitle';
+    const link = addressOf(state);
+
+    // Large first: the picture is made at the width and with the text sizes it lays out.
+    // The words under the picture, the calls open, the pseudo-code's lines and note, and
+    // the tree scroll in their own boxes there: Tab reaches each.
+    const layout = [
+      // The page's own words first: the views drawn next read its language.
+      ...pageWords(tris),
+      [document.documentElement, { classes: { large } }],
+      [$('large'), { props: { checked: large } }],
+      // Predict's panel, before Predict draws the question and gives its answer the focus.
+      [$('predict'), { props: { checked: state.predict.on } }],
+      [$('predictPanel'), { props: { hidden: !state.predict.on } }],
+      // The race's panel, before the race draws its lanes at their width.
+      [$('raceOn'), { props: { checked: state.race !== null } }],
+      [$('race'), { props: { hidden: state.race === null } }],
+      ...['words', 'stack', 'taughtLines', 'taughtNotes', 'recursion'].map((id) => [
+        $(id),
+        { attrs: { tabindex: large ? '0' : null } },
+      ]),
+    ];
+    const elements = [
+      [$('codeTitle'), { text: words.text(codeTitle, state.code.source, sort.routine) }],
+      ...totalsShown(),
+      [$('values'), { field: { value: state.fields.values, put: state.fields.put } }],
+      [$('count'), { field: { value: state.fields.count, put: state.fields.put } }],
+      [$('seed'), { field: { value: state.fields.seed, put: state.fields.put } }],
+      [$('language'), { props: { value: state.language.code } }],
+      [$('step'), { text: byOps ? stepCallAt(row, op) : words.keyed(row.call) }],
+      [$('operation'), { text: byOps ? scene.words : '' }],
+      [$('array'), { text: scene.values.join(' ') }],
+      [
+        $('position'),
+        {
+          text: !byOps
+            ? words.text('pagePosition', step, last)
+            : ops === 0
+              ? words.text('pagePositionNoOperation', step, last)
+              : words.text('pagePositionOperation', step, last, op, ops),
+        },
+      ],
+      [$('detail'), { text: scene.detail }],
+      // At the input, the sort on show and what to press first.
+      [$('begin'), { text: atStart ? words.text('pageBegin', sort.method) : '' }],
+      [$('legend'), { text: scene.legend }],
+      ...identityKeyShown(rows[0].values),
+      [
+        $('counts'),
+        { text: byOps ? '' : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last) },
+      ],
+      // The work done: the operations made up to here, of those of the whole run.
+      [
+        $('opCounts'),
+        {
+          text: words.text(
+            'pageOperationCounts',
+            state.soFar.comparisons[done],
+            operations.counts.comparisons,
+            state.soFar.moves[done],
+            operations.counts.moves,
+          ),
+        },
+      ],
+      // The calls open, innermost last: none has returned yet.
+      [$('stack'), { children: listOf(open.map((c) => operations.calls[c].name)) }],
+      [$('first'), { props: { disabled: atStart } }],
+      [$('back'), { props: { disabled: atStart } }],
+      [$('forward'), { props: { disabled: atEnd }, attrs: { 'aria-describedby': asking ? 'question' : null } }],
+      [$('last'), { props: { disabled: atEnd } }],
+      [$('prevCall'), { props: { disabled: step === 0 } }],
+      [$('nextCall'), { props: { disabled: step === last } }],
+      [$('play'), { text: words.text(state.playing ? 'pagePause' : 'pagePlay') }],
+      [$('speed'), { props: { value: String(state.speed) } }],
+      [$('speedShown'), { text: words.plural(byOps ? 'pageOperationsPerSecond' : 'pageStepsPerSecond', speed, speed) }],
+      [$('byOps'), { props: { checked: byOps } }],
+      [$('byCalls'), { props: { checked: !byOps } }],
+      [$('stopAtCall'), { props: { checked: state.stopAtCall } }],
+      // Play stops at the end of a call only in operation steps: by call, every tick ends
+      // one. Kept in its place, unseen, so that nothing moves when the choice changes.
+      [$('stopAtCall').closest('label'), { classes: { unoffered: !byOps } }],
+      ...[...document.querySelectorAll('input[name=sort]')].map((r) => [
+        r,
+        { props: { checked: r.value === sort.name } },
+      ]),
+      ...[...document.querySelectorAll('input[name=code]')].map((r) => [
+        r,
+        { props: { checked: r.value === state.code.name } },
+      ]),
+      [$('identity'), { props: { checked: state.identity } }],
+      [$('sound'), { props: { checked: state.sound } }],
+      // A worksheet asks the calls' ranges of some sorts; a choice gives them instead.
+      [$('givenRangesChoice'), { props: { hidden: !sort.asksRanges } }],
+      [$('givenRanges'), { props: { checked: state.givenRanges } }],
+      [$('message'), { text: message ? message.text : '' }],
+      ...['values', 'count', 'seed'].map((id) => {
+        const refused = message !== null && message.field === id;
+        const hints = [refused ? 'message' : '', id === 'values' ? 'range' : ''].filter(Boolean).join(' ');
+        return [$(id), { attrs: { 'aria-invalid': refused ? 'true' : null, 'aria-describedby': hints || null } }];
+      }),
+      [$('link'), { attrs: { href: link } }],
+    ];
+    return { layout, elements, current, complete, scene, asking, line, open, done, link };
+  }
+
+  // A list of texts as items, made anew when they change.
+  const listOf = (texts) => ({
+    key: texts.join('\n'),
+    make: () =>
+      texts.map((text) => {
+        const li = document.createElement('li');
+        li.textContent = text;
+        return li;
+      }),
+  });
+
+  // Each sort's comparisons and moves on the values on show, side by side, the sort on
+  // show marked: each row's first cell kept, the sorts' made anew when they change.
+  function totalsShown() {
+    const head = $('totals').tHead.rows[0];
+    const [comparisons, moves] = $('totals').tBodies[0].rows;
+    const { totals } = state.operations;
+    const cells = (r, tag, texts) => ({
+      key: `${texts.join('\n')} ${state.sort.name}`,
+      make: () => [
+        r.cells[0],
+        ...tris.sorts.map((s, k) => {
+          const cell = document.createElement(tag);
+          if (tag === 'th') cell.scope = 'col';
+          cell.textContent = texts[k];
+          if (s === state.sort) cell.classList.add('this');
+          return cell;
+        }),
+      ],
+    });
+    return [
+      [
+        head,
+        {
+          children: cells(
+            head,
+            'th',
+            tris.sorts.map((s) => s.method),
+          ),
+        },
+      ],
+      [
+        comparisons,
+        {
+          children: cells(
+            comparisons,
+            'td',
+            totals.map((t) => String(t.comparisons)),
+          ),
+        },
+      ],
+      [
+        moves,
+        {
+          children: cells(
+            moves,
+            'td',
+            totals.map((t) => String(t.moves)),
+          ),
+        },
+      ],
+    ];
+  }
+
+  // With colour by identity, the key from each colour to the element's place in the
+  // input, made once for each trace.
+  function identityKeyShown(input) {
+    const shown = [[$('identityKey'), { props: { hidden: !state.identity } }]];
+    if (!state.identity) return shown;
+    const make = () =>
+      input.map((v, k) => {
+        const li = document.createElement('li');
+        const swatch = document.createElement('span');
+        swatch.className = 'swatch';
+        swatch.style.setProperty('background-color', identityColour(k, input.length));
+        li.append(swatch, `A[${k}] = ${v}`);
+        return li;
+      });
+    return [...shown, [$('identityKeyList'), { children: { key: state.rows, make } }]];
+  }
+
+  // The one place that writes to the page: the descriptions, and each view drawn with
+  // what the render built for it, in the order their layout needs.
+  function paint(shown) {
+    const { rows, step, byOps, large } = state;
+    // Another trace, or another language: the listing, the pseudo-code, the tree and the
+    // picture made anew for it.
+    if (painted.trace !== state.trace || painted.language !== state.language.code) {
+      painted = { trace: state.trace, language: state.language.code };
+      picture = null;
+      Object.assign(tree, { model: treeModel(), items: null });
+      callTree = makeCallTree($('callTree'), tree.model);
+      listing.use(state.code.source);
+      taught.show(state.sort, state.code);
+    }
+    paintElements(shown.layout);
+    // The tree at this position.
+    drawTree(tree, treeParts, {
+      current: shown.current,
+      complete: shown.complete,
+      ahead: !byOps,
+      step,
+      values: shown.scene.values,
+      language: state.language.code,
+    });
+    drawCallTree(callTree, tree);
+    drawPredict(state, shown.scene);
+    const focused = document.activeElement;
+    paintElements(shown.elements);
+    listing.show(shown.line);
+    // The calls open by the lines they began on, and their callers', as the pseudo-code
+    // maps them.
+    const { calls } = state.operations;
+    const lineOfCall = (c) => (c >= 0 ? calls[c].line : null);
     taught.light(
-      line,
-      open.map((c) => ({ line: lineOfCall(c), from: lineOfCall(operations.calls[c].parent) })),
-      byOps ? scene.state : null,
+      shown.line,
+      shown.open.map((c) => ({ line: lineOfCall(c), from: lineOfCall(calls[c].parent) })),
+      byOps ? shown.scene.state : null,
     );
-    // In Large the boxes of the listing and the pseudo-code change their heights with the
-    // calls open and the note that acts: their lit lines brought back into view (a layout
-    // read, which only Large needs); the tree's, below, once the words above it are set.
-    if (state.large) {
+    // In Large the boxes of the listing, the pseudo-code and the calls open change their
+    // heights with the calls open and the note that acts: their lit lines and the
+    // innermost call brought back into view (a layout read, which only Large needs); the
+    // tree's, below, once the words above it are set.
+    if (large) {
+      $('stack').scrollTop = $('stack').scrollHeight;
       taught.reveal();
       listing.reveal();
     }
-
-    const focused = document.activeElement;
-    const atStart = step === 0 && (!byOps || op === 0);
-    const atEnd = step === last;
-    $('first').disabled = $('back').disabled = atStart;
-    $('forward').disabled = $('last').disabled = atEnd;
-    if (asking) $('forward').setAttribute('aria-describedby', 'question');
-    else $('forward').removeAttribute('aria-describedby');
-    $('prevCall').disabled = step === 0;
-    $('nextCall').disabled = step === last;
     // A focused button that no longer works hands the focus to the nearest that does.
     if (focused instanceof HTMLButtonElement && focused.disabled) nearestWorking(focused).focus();
-    $('play').textContent = words.text(state.playing ? 'pagePause' : 'pagePlay');
-    showSpeed();
-    $('byOps').checked = byOps;
-    $('byCalls').checked = !byOps;
-    // Play stops at the end of a call only in operation steps: by call, every tick ends one.
-    // Kept in its place, unseen, so that nothing moves when the choice changes.
-    $('stopAtCall').closest('label').classList.toggle('unoffered', !byOps);
-    for (const radio of document.querySelectorAll('input[name=sort]')) radio.checked = radio.value === sort.name;
-    for (const radio of document.querySelectorAll('input[name=code]')) radio.checked = radio.value === state.code.name;
-
-    const message = state.message;
-    $('message').textContent = message ? message.text : '';
-    for (const id of ['values', 'count', 'seed']) {
-      const refused = message !== null && message.field === id;
-      if (refused) $(id).setAttribute('aria-invalid', 'true');
-      else $(id).removeAttribute('aria-invalid');
-      const hints = [refused ? 'message' : '', id === 'values' ? 'range' : ''].filter(Boolean).join(' ');
-      if (hints) $(id).setAttribute('aria-describedby', hints);
-      else $(id).removeAttribute('aria-describedby');
-    }
 
     // The picture last, once the words around it are set: where it fills its box (Large),
     // it is made anew when the box has changed its height (the question of Predict shown,
     // a line of words wrapped).
     if (picture && picture.room !== pictureRoom($('bars'))) picture = null;
     const gliding = glideBefore(glide, picture, state, perSecond(state));
-    picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(sort, byOps), thin: state.large });
-    drawScene(picture, scene, state.identity ? (scene.ids ?? row.ids) : null);
+    picture ??= makePicture($('bars'), rows[0].values, { ...layoutOf(state.sort, byOps), thin: large });
+    drawScene(picture, shown.scene, state.identity ? (shown.scene.ids ?? rows[step].ids) : null);
     glideAfter(glide, gliding);
-    soundTones(sound, state, done, perSecond(state));
-    $('sound').checked = state.sound;
+    soundTones(sound, state, shown.done, perSecond(state));
 
     worksheet.show();
-    if (state.large) revealTree(tree, treeParts.box);
-
+    if (large) revealTree(tree, treeParts.box);
     for (const draw of after) draw(); // the views drawn after the page (the race)
-    const link = addressOf(state);
-    $('link').href = link;
-    keepAddress(link);
-  }
-
-  // With colour by identity, the key from each colour to the element's place in the
-  // input, made once for each trace.
-  let keyOf = null;
-  function showIdentityKey(input) {
-    const key = $('identityKey');
-    key.hidden = !state.identity;
-    if (!state.identity || keyOf === state.rows) return;
-    keyOf = state.rows;
-    const items = input.map((v, k) => {
-      const li = document.createElement('li');
-      const swatch = document.createElement('span');
-      swatch.className = 'swatch';
-      swatch.style.setProperty('background-color', identityColour(k, input.length));
-      li.append(swatch, `A[${k}] = ${v}`);
-      return li;
-    });
-    $('identityKeyList').replaceChildren(...items);
+    keepAddress(shown.link);
   }
 
   function nearestWorking(button) {
@@ -311,8 +462,7 @@ function makeRender(tris, files, state) {
 
   return {
     render,
-    show,
-    showSpeed,
+    act,
     redraw: () => (picture = null),
     reveal: () => (listing.reveal(), taught.reveal(), revealTree(tree, treeParts.box)),
     callTree: () => callTree,

@@ -1,11 +1,11 @@
 // stepping.js - stepping through the trace and playing it: by call or by operation, by
-// hand or a tick at a time, each change made to the state and then rendered.
+// hand or a tick at a time, each change an action on the state, then rendered.
 /* global $, focusQuestion, operationsOf, perSecond, questionAt */
 /* exported makeStepping */
 
 // The stepping of the page whose state and render these are: { setPlaying, togglePlay,
 // byHand, forward, back, nextCall, previousCall, stepBy, lastStep, guarded }.
-function makeStepping(state, { render, showSpeed, redraw }) {
+function makeStepping(state, { render, act, redraw }) {
   let timer = null;
   const lastStep = () => state.rows.length - 1;
   const opsIn = (step) => operationsOf(state.rows[step]);
@@ -16,6 +16,7 @@ function makeStepping(state, { render, showSpeed, redraw }) {
     op < opsIn(step) ? { step, op: op + 1 } : step < lastStep() ? { step: step + 1, op: 0 } : { step, op };
   const beforeOf = ({ step, op }) =>
     op > 0 ? { step, op: op - 1 } : step > 0 ? { step: step - 1, op: opsIn(step - 1) } : { step, op };
+  const moveTo = ({ step, op }) => act.moveTo(step, op);
 
   // Play moves one step (or operation) a tick; at many operations a second a tick makes
   // several, since a browser runs timers no closer than some milliseconds apart.
@@ -23,7 +24,7 @@ function makeStepping(state, { render, showSpeed, redraw }) {
     clearTimeout(timer);
     const interval = Math.max(1000 / perSecond(state), 20);
     timer = on ? setTimeout(() => tick(Math.max(1, Math.round((perSecond(state) * interval) / 1000))), interval) : null;
-    state.playing = on;
+    act.play(on);
   }
 
   function tick(count) {
@@ -37,13 +38,13 @@ function makeStepping(state, { render, showSpeed, redraw }) {
       if (state.byOps) {
         // Playing counts operations: a step's beginning, where none is made yet, is passed,
         // unless a question waits there.
-        Object.assign(state, after(state));
-        if (state.op === 0 && opsIn(state.step) > 0 && !questionAt(state)) Object.assign(state, after(state));
+        moveTo(after(state));
+        if (state.op === 0 && opsIn(state.step) > 0 && !questionAt(state)) moveTo(after(state));
         // The end of a call that made operations: play stops there when asked to.
         const ended = state.op === opsIn(state.step) && state.op > 0 && state.stopAtCall;
         more = state.step < lastStep() && !ended;
       } else {
-        state.step = Math.min(state.step + 1, lastStep());
+        act.moveTo(Math.min(state.step + 1, lastStep()));
         more = state.step < lastStep();
       }
     }
@@ -52,7 +53,7 @@ function makeStepping(state, { render, showSpeed, redraw }) {
   }
 
   function togglePlay() {
-    if (!state.playing && state.step === lastStep()) Object.assign(state, { step: 0, op: 0 });
+    if (!state.playing && state.step === lastStep()) act.moveTo(0);
     setPlaying(!state.playing);
     render();
   }
@@ -61,8 +62,8 @@ function makeStepping(state, { render, showSpeed, redraw }) {
   // beginning) unless an operation is named.
   function byHand(step, op = 0) {
     setPlaying(false);
-    state.step = Math.max(0, Math.min(step, lastStep()));
-    state.op = state.byOps ? Math.max(0, Math.min(op, opsIn(state.step))) : 0;
+    const at = Math.max(0, Math.min(step, lastStep()));
+    act.moveTo(at, state.byOps ? Math.max(0, Math.min(op, opsIn(at))) : 0);
     render();
   }
   // Step forward waits for the answer to a question of Predict, and takes the focus to it.
@@ -81,14 +82,14 @@ function makeStepping(state, { render, showSpeed, redraw }) {
   // Calls or operations: a step stays on show, whole (its last operation made).
   function stepBy(byOps) {
     setPlaying(false);
-    state.byOps = byOps;
-    state.op = byOps ? opsIn(state.step) : 0;
+    act.choose({ byOps });
+    act.moveTo(state.step, byOps ? opsIn(state.step) : 0);
     redraw();
-    showSpeed();
     render();
   }
 
-  // A handler's failure stops play and is said on the page.
+  // A handler's failure stops play and is said on the page, written there at once: the
+  // render may be what failed.
   const guarded = (f) => (event) => {
     try {
       f(event);
@@ -123,15 +124,17 @@ function makeStepping(state, { render, showSpeed, redraw }) {
   $('stopAtCall').addEventListener(
     'change',
     guarded(() => {
-      state.stopAtCall = $('stopAtCall').checked;
+      act.choose({ stopAtCall: $('stopAtCall').checked });
+      render();
     }),
   );
   // A new speed acts at once, also while playing.
   $('speed').addEventListener(
     'input',
     guarded(() => {
-      showSpeed();
+      act.choose({ speed: Number($('speed').value) });
       if (state.playing) setPlaying(true);
+      render();
     }),
   );
 

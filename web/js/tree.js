@@ -6,7 +6,7 @@
 // left final (a partition's pivot) are given to the picture. The tree scrolls in its own
 // box, the lit node kept in view; a node is a button that goes to its step.
 /* global views, words */
-/* exported chooseFromTree, drawTree, revealTree, treeOf */
+/* exported chooseFromTree, drawTree, finalsAt, revealTree, treeOf */
 
 // The tree of a trace: its nodes in the order their calls began, each with its call, the
 // index past its last enclosed call, its parent node and its step; the nesting of the
@@ -96,12 +96,31 @@ const log2Words = (n, code) => {
   return new Intl.NumberFormat(code, { maximumFractionDigits: 2 }).format(x);
 };
 
-// The tree at a position of the trace: `current` is the innermost call open (-1 before
-// the first, the number of calls after the last), `complete` whether the step's own
-// call has made all its operations, `ahead` whether the calls not begun yet are shown:
-// stepping by operation they are not, since their ranges would tell where a partition's
-// pivot lands before its last exchange. Returns the places final there and their words. `drawn` keeps the
-// elements from one position to the next: { model, items, language, lit }.
+// Whether a node has returned at a position of the trace: `current` is the innermost call
+// open (-1 before the first, the number of calls after the last), `complete` whether the
+// step's own call has made all its operations; a step's own call has returned once its
+// last operation is made.
+const returnedAt = (node, { current, complete, step }) =>
+  (node.call <= current && node.end <= current) || (node.row === step && complete);
+
+// The places that the returned calls left final at a position, and their words. The
+// sorted array is final as a whole: no place in it is marked.
+function finalsAt(model, at) {
+  const { view, nodes, calls } = model;
+  const finals =
+    at.current < calls.length
+      ? nodes
+          .filter((node) => calls[node.call].routine === view.placed && returnedAt(node, at))
+          .map((node) => calls[node.call].result)
+      : [];
+  return { finals, finalWords: finals.length ? view.finalWords() : '' };
+}
+
+// The tree at a position of the trace (current, complete and step as returnedAt reads
+// them); `ahead` whether the calls not begun yet are shown: stepping by operation they
+// are not, since their ranges would tell where a partition's pivot lands before its last
+// exchange. `drawn` keeps the elements from one position to the next: { model, items,
+// language, lit }.
 function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead, step, values, language }) {
   const { model } = drawn;
   const { view, nodes, calls } = model;
@@ -112,16 +131,11 @@ function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead
     about.textContent = nodes.length ? view.about() : view.none(model.sort);
   }
   const lit = current >= 0 && current < calls.length ? model.nodeOf[current] : -1;
-  const finals = [];
   nodes.forEach((node, k) => {
     const begun = node.call <= current;
     const done = begun && node.end <= current;
-    // A step's own call has returned once its last operation is made.
-    const returned = done || (node.row === step && complete);
+    const returned = returnedAt(node, { current, complete, step });
     const state = !begun ? 'todo' : done ? 'done' : k === lit ? 'lit' : 'open';
-    // The sorted array is final as a whole: no place in it is marked.
-    if (returned && current < calls.length && calls[node.call].routine === view.placed)
-      finals.push(calls[node.call].result);
     const item = drawn.items[k];
     Object.assign(item, { state, returned }); // for the tree's picture (calltree.js)
     const shown = `${state} ${returned} ${ahead}`;
@@ -142,18 +156,18 @@ function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead
     let open = 0;
     for (let c = current; c >= 0 && c < calls.length; c = calls[c].parent) if (calls[c].routine === view.nests) open++;
     const n = model.rows[0].values.length;
-    depth.textContent =
+    const text =
       open > 0
         ? words.text('pageTreeDepth', view.nests, open - 1, model.deepest, n, log2Words(n, language))
         : words.text('pageTreeDeepest', view.nests, model.deepest, n, log2Words(n, language));
-  } else {
+    if (depth.textContent !== text) depth.textContent = text;
+  } else if (depth.textContent !== '') {
     depth.textContent = '';
   }
   if (lit !== drawn.lit) {
     drawn.lit = lit;
     revealTree(drawn, box);
   }
-  return { finals, finalWords: finals.length ? view.finalWords() : '' };
 }
 
 // The lit node kept in view inside the tree's box, which alone scrolls; or in Large,

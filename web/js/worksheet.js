@@ -10,12 +10,12 @@
 // The worksheet's part of the page, in `root`: { show }, which makes it anew for the
 // trace of the state when that has changed. Where the sheet would ask the calls' ranges,
 // a choice gives them instead (state.givenRanges), for an easier exercise.
-function makeWorksheet(tris, root, state, render) {
+function makeWorksheet(tris, root, state, act, render) {
   let madeFor = null; // the rows and the language it was made for, whether Predict was on,
   // and whether it asked the ranges
   $('printWorksheet').addEventListener('click', () => window.print());
   $('givenRanges').addEventListener('change', () => {
-    state.givenRanges = $('givenRanges').checked;
+    act.choose({ givenRanges: $('givenRanges').checked });
     render();
   });
 
@@ -133,8 +133,6 @@ function makeWorksheet(tris, root, state, render) {
     const predicting = state.predict.on;
     const { sort, rows, givenRanges } = state;
     const asksRanges = sort.asksRanges && !givenRanges;
-    $('givenRangesChoice').hidden = !sort.asksRanges;
-    $('givenRanges').checked = givenRanges;
     const language = tris.language;
     const same = madeFor?.rows === rows && madeFor.language === language;
     if (same && madeFor.predicting === predicting && madeFor.asksRanges === asksRanges) return;
