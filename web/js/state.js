@@ -156,15 +156,16 @@ function makeRender(tris, files, state) {
     return modelOf.model;
   };
 
-  // What the state shows first notes what the position puts on show in Predict's part
-  // (a question passed is settled), then is built and painted.
+  // A render first notes in Predict's part what the position puts on show (a question
+  // passed is settled), then builds what is shown and paints it.
   function render() {
     noteShown(state);
     paint(build());
   }
 
-  // What is shown, from the state: { layout, elements, at, scene, asking, line, open,
-  // done, link }, layout and elements the descriptions that paint writes (paint.js).
+  // What is shown, from the state: { layout, elements, current, complete, scene, line,
+  // open, done, link }, layout and elements the descriptions that paint writes (paint.js),
+  // the rest what the views draw.
   function build() {
     const { rows, step, sort, op, byOps, operations, large } = state;
     const last = rows.length - 1;
@@ -196,108 +197,102 @@ function makeRender(tris, files, state) {
       // The page's own words first: the views drawn next read its language.
       ...pageWords(tris),
       [document.documentElement, { classes: { large } }],
-      [$('large'), { props: { checked: large } }],
-      // Predict's panel, before Predict draws the question and gives its answer the focus.
-      [$('predict'), { props: { checked: state.predict.on } }],
-      [$('predictPanel'), { props: { hidden: !state.predict.on } }],
-      // The race's panel, before the race draws its lanes at their width.
-      [$('raceOn'), { props: { checked: state.race !== null } }],
-      [$('race'), { props: { hidden: state.race === null } }],
-      ...['words', 'stack', 'taughtLines', 'taughtNotes', 'recursion'].map((id) => [
-        $(id),
-        { attrs: { tabindex: large ? '0' : null } },
-      ]),
+      prop('large', 'checked', large),
+      // The panels of Predict and the race, before they draw in them (a question given
+      // the focus, the lanes at their width).
+      prop('predict', 'checked', state.predict.on),
+      prop('predictPanel', 'hidden', !state.predict.on),
+      prop('raceOn', 'checked', state.race !== null),
+      prop('race', 'hidden', state.race === null),
+      ...['words', 'stack', 'taughtLines', 'taughtNotes', 'recursion'].map((id) =>
+        attr(id, 'tabindex', large ? '0' : null),
+      ),
     ];
+    const { comparisons, moves } = state.soFar;
     const elements = [
-      [$('codeTitle'), { text: words.text(codeTitle, state.code.source, sort.routine) }],
+      text('codeTitle', words.text(codeTitle, state.code.source, sort.routine)),
       ...totalsShown(),
-      [$('values'), { field: { value: state.fields.values, put: state.fields.put } }],
-      [$('count'), { field: { value: state.fields.count, put: state.fields.put } }],
-      [$('seed'), { field: { value: state.fields.seed, put: state.fields.put } }],
-      [$('language'), { props: { value: state.language.code } }],
-      [$('step'), { text: byOps ? stepCallAt(row, op) : words.keyed(row.call) }],
-      [$('operation'), { text: byOps ? scene.words : '' }],
-      [$('array'), { text: scene.values.join(' ') }],
-      [
-        $('position'),
-        {
-          text: !byOps
-            ? words.text('pagePosition', step, last)
-            : ops === 0
-              ? words.text('pagePositionNoOperation', step, last)
-              : words.text('pagePositionOperation', step, last, op, ops),
-        },
-      ],
-      [$('detail'), { text: scene.detail }],
+      ...['values', 'count', 'seed'].map((id) => [
+        $(id),
+        { field: { value: state.fields[id], put: state.fields.put } },
+      ]),
+      prop('language', 'value', state.language.code),
+      text('step', byOps ? stepCallAt(row, op) : words.keyed(row.call)),
+      text('operation', byOps ? scene.words : ''),
+      text('array', scene.values.join(' ')),
+      text(
+        'position',
+        !byOps
+          ? words.text('pagePosition', step, last)
+          : ops === 0
+            ? words.text('pagePositionNoOperation', step, last)
+            : words.text('pagePositionOperation', step, last, op, ops),
+      ),
+      text('detail', scene.detail),
       // At the input, the sort on show and what to press first.
-      [$('begin'), { text: atStart ? words.text('pageBegin', sort.method) : '' }],
-      [$('legend'), { text: scene.legend }],
+      text('begin', atStart ? words.text('pageBegin', sort.method) : ''),
+      text('legend', scene.legend),
       ...identityKeyShown(rows[0].values),
-      [
-        $('counts'),
-        { text: byOps ? '' : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last) },
-      ],
+      text('counts', byOps ? '' : words.text('pageCounts', state.changed[step], state.changedSoFar[step], last)),
       // The work done: the operations made up to here, of those of the whole run.
-      [
-        $('opCounts'),
-        {
-          text: words.text(
-            'pageOperationCounts',
-            state.soFar.comparisons[done],
-            operations.counts.comparisons,
-            state.soFar.moves[done],
-            operations.counts.moves,
-          ),
-        },
-      ],
+      text(
+        'opCounts',
+        words.text(
+          'pageOperationCounts',
+          comparisons[done],
+          operations.counts.comparisons,
+          moves[done],
+          operations.counts.moves,
+        ),
+      ),
       // The calls open, innermost last: none has returned yet.
       [$('stack'), { children: listOf(open.map((c) => operations.calls[c].name)) }],
-      [$('first'), { props: { disabled: atStart } }],
-      [$('back'), { props: { disabled: atStart } }],
-      [$('forward'), { props: { disabled: atEnd }, attrs: { 'aria-describedby': asking ? 'question' : null } }],
-      [$('last'), { props: { disabled: atEnd } }],
-      [$('prevCall'), { props: { disabled: step === 0 } }],
-      [$('nextCall'), { props: { disabled: step === last } }],
-      [$('play'), { text: words.text(state.playing ? 'pagePause' : 'pagePlay') }],
-      [$('speed'), { props: { value: String(state.speed) } }],
-      [$('speedShown'), { text: words.plural(byOps ? 'pageOperationsPerSecond' : 'pageStepsPerSecond', speed, speed) }],
-      [$('byOps'), { props: { checked: byOps } }],
-      [$('byCalls'), { props: { checked: !byOps } }],
-      [$('stopAtCall'), { props: { checked: state.stopAtCall } }],
+      ...['first', 'back'].map((id) => prop(id, 'disabled', atStart)),
+      ...['forward', 'last'].map((id) => prop(id, 'disabled', atEnd)),
+      attr('forward', 'aria-describedby', asking ? 'question' : null),
+      prop('prevCall', 'disabled', step === 0),
+      prop('nextCall', 'disabled', step === last),
+      text('play', words.text(state.playing ? 'pagePause' : 'pagePlay')),
+      prop('speed', 'value', String(state.speed)),
+      text('speedShown', words.plural(byOps ? 'pageOperationsPerSecond' : 'pageStepsPerSecond', speed, speed)),
+      prop('byOps', 'checked', byOps),
+      prop('byCalls', 'checked', !byOps),
+      prop('stopAtCall', 'checked', state.stopAtCall),
       // Play stops at the end of a call only in operation steps: by call, every tick ends
       // one. Kept in its place, unseen, so that nothing moves when the choice changes.
       [$('stopAtCall').closest('label'), { classes: { unoffered: !byOps } }],
-      ...[...document.querySelectorAll('input[name=sort]')].map((r) => [
-        r,
-        { props: { checked: r.value === sort.name } },
-      ]),
-      ...[...document.querySelectorAll('input[name=code]')].map((r) => [
-        r,
-        { props: { checked: r.value === state.code.name } },
-      ]),
-      [$('identity'), { props: { checked: state.identity } }],
-      [$('sound'), { props: { checked: state.sound } }],
+      ...[...document.querySelectorAll('input[name=sort]')].map((r) => prop(r, 'checked', r.value === sort.name)),
+      ...[...document.querySelectorAll('input[name=code]')].map((r) => prop(r, 'checked', r.value === state.code.name)),
+      prop('identity', 'checked', state.identity),
+      prop('sound', 'checked', state.sound),
       // A worksheet asks the calls' ranges of some sorts; a choice gives them instead.
-      [$('givenRangesChoice'), { props: { hidden: !sort.asksRanges } }],
-      [$('givenRanges'), { props: { checked: state.givenRanges } }],
-      [$('message'), { text: message ? message.text : '' }],
+      prop('givenRangesChoice', 'hidden', !sort.asksRanges),
+      prop('givenRanges', 'checked', state.givenRanges),
+      text('message', message ? message.text : ''),
       ...['values', 'count', 'seed'].map((id) => {
         const refused = message !== null && message.field === id;
         const hints = [refused ? 'message' : '', id === 'values' ? 'range' : ''].filter(Boolean).join(' ');
         return [$(id), { attrs: { 'aria-invalid': refused ? 'true' : null, 'aria-describedby': hints || null } }];
       }),
-      [$('link'), { attrs: { href: link } }],
+      attr('link', 'href', link),
     ];
-    return { layout, elements, current, complete, scene, asking, line, open, done, link };
+    return { layout, elements, current, complete, scene, line, open, done, link };
   }
+
+  // Descriptions of one element (by its id, or itself) for paint: its text, a property,
+  // an attribute (null for none).
+  const elementOf = (e) => (typeof e === 'string' ? $(e) : e);
+  const text = (e, t) => [elementOf(e), { text: t }];
+  const prop = (e, name, value) => [elementOf(e), { props: { [name]: value } }];
+  const attr = (e, name, value) => [elementOf(e), { attrs: { [name]: value } }];
 
   // A list of texts as items, made anew when they change.
   const listOf = (texts) => ({
     key: texts.join('\n'),
     make: () =>
-      texts.map((text) => {
+      texts.map((item) => {
         const li = document.createElement('li');
-        li.textContent = text;
+        li.textContent = item;
         return li;
       }),
   });
