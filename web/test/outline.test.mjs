@@ -17,6 +17,7 @@ function readOutline() {
   const box = document.getElementById('treeBox');
   const scroller = getComputedStyle(box).overflowY === 'visible' ? box.parentElement : box;
   const top = scroller.getBoundingClientRect().top + scroller.clientTop;
+  const left = scroller.getBoundingClientRect().left + scroller.clientLeft;
   const lit = [...document.querySelectorAll('#tree .node.lit')];
   const faults = [];
   if (lit.length !== 1) faults.push(`${lit.length} nodes lit`);
@@ -24,6 +25,8 @@ function readOutline() {
     const r = node.getBoundingClientRect();
     if (r.height === 0 || r.top < top - 0.5 || r.bottom > top + scroller.clientHeight + 0.5)
       faults.push(`the lit node '${node.textContent}' is out of view: ${r.top}..${r.bottom}`);
+    if (r.left < left - 0.5 || r.right > left + scroller.clientWidth + 0.5)
+      faults.push(`the lit node '${node.textContent}' is out of view sideways: ${r.left}..${r.right}`);
   }
   const root = document.documentElement;
   if (root.classList.contains('large') && root.scrollHeight > window.innerHeight) faults.push('the page scrolls');
