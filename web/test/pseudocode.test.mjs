@@ -55,8 +55,10 @@ const codeOfLine = (n) => codeOf(sourceLines[n - 1]);
 const placeOfLine = (n) => sourceLines.slice(0, n).filter((t) => codeOf(t) === codeOfLine(n)).length;
 
 // The native operations form as positions: for each step, op 0 (the call begun, or the
-// pass) then each operation, with the line of src/tris.cpp lit there and the calls open,
-// each as { line, from }: the line its call began on and its caller's (or null).
+// pass) then each operation, with the line of the source lit there and the calls open,
+// each as { line, from }: the line its call began on and its caller's (or null); and each
+// operation's own record from tris_trace --json (op, with the state its routine held),
+// its call and the description of that call's routine.
 function nativePositions(sort, values) {
   const lines = native(['--ops', sort, ...values.map(String)])
     .split('\n')
