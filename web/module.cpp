@@ -115,6 +115,14 @@ const trace::SortInfo& sortAt(int s) {
     return trace::sorts[static_cast<std::size_t>(s)];
 }
 
+// The codes by index, as tris_code_name numbers them.
+bool codeExists(int c) {
+    return c >= 0 && static_cast<std::size_t>(c) < trace::codes.size();
+}
+trace::Code codeAt(int c) {
+    return trace::codes[static_cast<std::size_t>(c)].code;
+}
+
 bool rowExists(int r) {
     return r >= 0 && static_cast<std::size_t>(r) < current.rows.size();
 }
@@ -193,14 +201,24 @@ TRIS_EXPORT(tris_sort_column_head) const char* tris_sort_column_head(int s, int 
 TRIS_EXPORT(tris_sort_result_column) int tris_sort_result_column(int s) {
     return sortExists(s) && sortAt(s).lastIsResult ? tris_sort_column_count(s) - 1 : -1;
 }
-TRIS_EXPORT(tris_sort_answers_heading) const char* tris_sort_answers_heading(int s) {
-    return sortExists(s) ? handBack(trace::answersHeading(sortAt(s).sort, language)) : nullptr;
+TRIS_EXPORT(tris_sort_answers_heading) const char* tris_sort_answers_heading(int s, int c) {
+    return sortExists(s) && codeExists(c)
+               ? handBack(trace::answersHeading(sortAt(s).sort, language, codeAt(c)))
+               : nullptr;
 }
 TRIS_EXPORT(tris_sort_asks_ranges) int tris_sort_asks_ranges(int s) {
     return sortExists(s) && trace::blanksRanges(sortAt(s).sort) ? 1 : 0;
 }
-TRIS_EXPORT(tris_sort_simulated) const char* tris_sort_simulated(int s) {
-    return sortExists(s) ? handBack(trace::simulated(sortAt(s).sort, language)) : nullptr;
+TRIS_EXPORT(tris_sort_simulated) const char* tris_sort_simulated(int s, int c) {
+    return sortExists(s) && codeExists(c)
+               ? handBack(trace::simulated(sortAt(s).sort, language, codeAt(c)))
+               : nullptr;
+}
+// A sort's title as a worksheet heads it in code c: "Tri Rapide, as taught".
+TRIS_EXPORT(tris_sort_title_in) const char* tris_sort_title_in(int s, int c) {
+    return sortExists(s) && codeExists(c)
+               ? handBack(trace::titleIn(sortAt(s).sort, codeAt(c), language))
+               : nullptr;
 }
 TRIS_EXPORT(tris_worksheet_max_values) int tris_worksheet_max_values() {
     return static_cast<int>(trace::maxWorksheetValues);

@@ -100,17 +100,6 @@ async function openModule(base64) {
       asksRanges: m.tris_sort_asks_ranges(s) === 1, // whether a worksheet leaves every number blank
     });
   }
-  // The words of the sorts' table that depend on the language: what a sort is called,
-  // and on a worksheet its columns' heads, its answer key's heading and what it simulates.
-  const wordSorts = () => {
-    for (const s of sorts) {
-      s.method = string(m.tris_sort_method(s.index));
-      s.heads = s.columns.map((_, k) => string(m.tris_sort_column_head(s.index, k)));
-      s.answers = string(m.tris_sort_answers_heading(s.index));
-      s.simulated = string(m.tris_sort_simulated(s.index));
-    }
-  };
-  wordSorts();
   // The codes each sort runs in, in the module's order: the library's, then the taught
   // one; each with its name in the address, its words and the source its lines are of.
   const codes = Array.from({ length: m.tris_code_count() }, (_, c) => ({
@@ -118,6 +107,26 @@ async function openModule(base64) {
     name: string(m.tris_code_name(c)),
     source: string(m.tris_code_source(c)),
   }));
+  // The words of the sorts' table that depend on the language: what a sort is called,
+  // and on a worksheet its columns' heads; and by code (its name), the worksheet's title,
+  // its answer key's heading and what it simulates, which say the code they are of.
+  const wordSorts = () => {
+    for (const s of sorts) {
+      s.method = string(m.tris_sort_method(s.index));
+      s.heads = s.columns.map((_, k) => string(m.tris_sort_column_head(s.index, k)));
+      s.sheet = Object.fromEntries(
+        codes.map((c) => [
+          c.name,
+          {
+            title: string(m.tris_sort_title_in(s.index, c.index)),
+            answers: string(m.tris_sort_answers_heading(s.index, c.index)),
+            simulated: string(m.tris_sort_simulated(s.index, c.index)),
+          },
+        ]),
+      );
+    }
+  };
+  wordSorts();
   const wordCodes = () => {
     for (const c of codes) c.words = string(m.tris_code_words(c.index));
   };

@@ -181,4 +181,8 @@ function revealTree(drawn, box) {
   // A third of the way down where the box has room for it, and whole in any case.
   const room = Math.max(0, Math.min(scroller.clientHeight / 3, scroller.clientHeight - r.height));
   if (r.top < top || r.bottom > top + scroller.clientHeight) scroller.scrollTop += r.top - top - room;
+  // Sideways, where a node deep in the tree lies past the box's right edge (Large).
+  const left = scroller.getBoundingClientRect().left + scroller.clientLeft;
+  if (r.left < left || r.right > left + scroller.clientWidth)
+    scroller.scrollLeft += r.left - left - Math.max(0, Math.min(16, scroller.clientWidth - r.width));
 }

@@ -11,8 +11,8 @@
 // trace of the state when that has changed. Where the sheet would ask the calls' ranges,
 // a choice gives them instead (state.givenRanges), for an easier exercise.
 function makeWorksheet(tris, root, state, act, render) {
-  let madeFor = null; // the rows and the language it was made for, whether Predict was on,
-  // and whether it asked the ranges
+  let madeFor = null; // the rows, code and language it was made for, whether Predict was
+  // on, and whether it asked the ranges
   $('printWorksheet').addEventListener('click', () => window.print());
   $('givenRanges').addEventListener('change', () => {
     act.choose({ givenRanges: $('givenRanges').checked });
@@ -132,11 +132,12 @@ function makeWorksheet(tris, root, state, act, render) {
   function show() {
     const predicting = state.predict.on;
     const { sort, rows, givenRanges } = state;
+    const sheet = sort.sheet[state.code.name]; // its words in the code on show
     const asksRanges = sort.asksRanges && !givenRanges;
     const language = tris.language;
-    const same = madeFor?.rows === rows && madeFor.language === language;
+    const same = madeFor?.rows === rows && madeFor.code === state.code && madeFor.language === language;
     if (same && madeFor.predicting === predicting && madeFor.asksRanges === asksRanges) return;
-    madeFor = { rows, language, predicting, asksRanges };
+    madeFor = { rows, code: state.code, language, predicting, asksRanges };
     const n = rows[0].values.length;
     const about = predicting ? 'pageWorksheetAboutPredict' : 'pageWorksheetAbout';
     $('worksheetAbout').textContent = words.text(about, tris.maxWorksheetValues);
@@ -151,8 +152,8 @@ function makeWorksheet(tris, root, state, act, render) {
       part(
         {
           before: [paragraph(words.text('worksheetName').trim(), 'name')],
-          heading: words.text(asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill', sort.title),
-          under: [paragraph(sort.simulated, 'simulated')],
+          heading: words.text(asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill', sheet.title),
+          under: [paragraph(sheet.simulated, 'simulated')],
         },
         sort,
         rows,
@@ -161,7 +162,7 @@ function makeWorksheet(tris, root, state, act, render) {
       ),
     );
     if (predicting) root.firstChild.append(paragraph(words.text('pageWorksheetNoKey'), 'noKey'));
-    else root.append(part({ heading: sort.answers }, sort, rows, true));
+    else root.append(part({ heading: sheet.answers }, sort, rows, true));
   }
 
   return { show };

@@ -315,56 +315,66 @@ export function meaningsOf(sort, label) {
   return Object.fromEntries(columns.map((c, k) => [meanings[k], numbers[c]]));
 }
 
+const en = catalogue('en');
 const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 
 // What the columns of a sort's rows say of a step, by what the module says each column
 // is, each read from the native row alone: the column that tells what the step left (where
-// the key landed, the pivot's final place, the split of a merge) gives the words that end
-// the call's name in a pass, the picture's roles, mark and runs, the detail and the
-// legend's words; a pass's last index and a range's first and end only bound what the
-// others say. A column that is neither makes the step unknown, and the test of its sort
-// fails, naming the column.
+// the key landed, the pivot's final place, the split of a merge) gives the picture's
+// roles, mark and runs, and the arguments of the catalogue's words for the step (the
+// detail, and in a pass the words that end the call's name); a pass's last index and a
+// range's first and end only bound what the others say. A column that is neither makes
+// the step unknown, and the test of its sort fails, naming the column. The words are the
+// catalogue's entries named for the sort ("pageDetailRapide"), in English.
 const told = {
   key: {
-    landed: ({ key }) => `key landed at ${key}`,
-    picture(e, { last, key }, values) {
+    letter: 'pageKeyLetter',
+    landed: ({ key }) => [key],
+    picture(e, { key }) {
       e.roles[key] = 'key';
-      e.mark = { index: key, letter: 'K' };
-      e.detail = `Pass ${last}: the key ${values[key]}, A[${last}] before the pass, landed at index ${key}; A[0 .. ${last}] is sorted.`;
+      e.mark = { index: key, letter: said(en, this.letter) };
     },
-    legend: { has: ['marked K', 'key', 'sorted A[0 .. i]'], not: ['pivot', 'P:', 'run'] },
+    detail: ({ last, key }, values) => [last, values[key], key],
   },
   pivot: {
-    picture(e, { first, end, pivot }, values) {
+    letter: 'pagePivotLetter',
+    places: true, // its steps' places, once placed, are final, and the legend says so
+    picture(e, { first, end, pivot }) {
       for (let i = first; i < end; i++) e.roles[i] = i < pivot ? 'low' : i === pivot ? 'pivot' : 'high';
-      e.mark = { index: pivot, letter: 'P' };
-      const v = values[pivot];
-      const part = (a, b) => (a > b ? 'empty' : span(a, b));
-      e.detail =
-        `The pivot ${v}, A[${end - 1}] before the call, is in its final place at index ${pivot}; ` +
-        `left part ${part(first, pivot - 1)} (<= ${v}), right part ${part(pivot + 1, end - 1)} (> ${v}).`;
+      e.mark = { index: pivot, letter: said(en, this.letter) };
     },
-    legend: { has: ['marked P', 'pivot', 'striped', '<= pivot'], not: ['key', 'K:', 'run'] },
+    detail({ first, end, pivot }, values) {
+      const part = (a, b) => (a > b ? said(en, 'pageEmpty') : span(a, b));
+      return [values[pivot], end - 1, pivot, part(first, pivot - 1), part(pivot + 1, end - 1)];
+    },
   },
   split: {
+    letter: null,
     picture(e, { first, split, end }, values, before) {
       e.runs = [
         [first, split],
         [split, end],
       ];
       e.before = before;
-      const run = (a, b) => before.slice(a, b).join(' ');
-      e.detail =
-        `The runs ${run(first, split)} (${span(first, split - 1)}) and ${run(split, end)} ` +
-        `(${span(split, end - 1)}) became ${values.slice(first, end).join(' ')}.`;
     },
-    legend: { has: ['left run', 'right run', 'before the merge'], not: ['key', 'pivot'] },
+    detail({ first, split, end }, values, before) {
+      const run = (a, b) => before.slice(a, b).join(' ');
+      return [
+        run(first, split),
+        span(first, split - 1),
+        run(split, end),
+        span(split, end - 1),
+        values.slice(first, end).join(' '),
+      ];
+    },
   },
 };
 const bounds = ['last', 'first', 'end'];
+// A sort's part of an entry's name: "Rapide" of the sort rapide.
+const named = (sort) => sort[0].toUpperCase() + sort.slice(1);
 
 // What the columns of a sort's rows tell of each step: the one column that tells, of
-// those above.
+// those above, and the catalogue's words for the step: its detail and legend.
 export function stepMeaning(sort) {
   const { columns, meanings } = sortNamed(sort);
   columns.forEach((c, k) => {
@@ -377,7 +387,14 @@ export function stepMeaning(sort) {
     throw new Error(`${sort}: two of its columns ${columns} mean the same`);
   const telling = meanings.filter((m) => Object.hasOwn(told, m));
   if (telling.length !== 1) throw new Error(`${sort}: of its columns ${columns}, not one alone tells what a step left`);
-  return told[telling[0]];
+  const tells = told[telling[0]];
+  // A range given by its end is said to end past its last element.
+  const dark = said(en, meanings.includes('end') ? 'pageDarkEnd' : 'pageDark');
+  return {
+    ...tells,
+    detail: (numbers, values, before) => said(en, `pageDetail${named(sort)}`, tells.detail(numbers, values, before)),
+    legend: said(en, `pageLegend${named(sort)}`, [dark, ...(tells.letter ? [said(en, tells.letter)] : [])]),
+  };
 }
 
 // A row's label as the call the page names: "0 8 -> 4" of a partition is
@@ -392,7 +409,7 @@ export function callOf(sort, label, count) {
     const numbers = meaningsOf(sort, label);
     if (!landed || numbers.last === undefined)
       throw new Error(`${sort}: its passes tell nothing of which pass a row is, or where an element landed`);
-    return `${routine}(A, ${count}), pass ${numbers.last}: ${landed(numbers)}`;
+    return said(en, `${sort}Call`, [`${routine}(A, ${count})`, said(en, 'pass', [numbers.last]), ...landed(numbers)]);
   }
   const [args, result] = label.split(' -> ');
   return `${routine}(A, ${args.split(' ').join(', ')})${result === undefined ? '' : ` -> ${result}`}`;
@@ -430,11 +447,13 @@ export function expectedPicture(sort, rows, k) {
     mark: null,
     runs: [],
     before: null,
-    detail: k === 0 ? `The input: ${values.length} ${values.length === 1 ? 'value' : 'values'}.` : 'The sorted array.',
+    detail: k === 0 ? said(en, 'pageInput', [values.length], values.length === 1 ? 0 : 1) : said(en, 'pageSorted'),
     counts: [changed(k), soFar, rows.length - 1],
   };
   if (!numbers) return e;
-  stepMeaning(sort).picture(e, numbers, values, before);
+  const meaning = stepMeaning(sort);
+  meaning.picture(e, numbers, values, before);
+  e.detail = meaning.detail(numbers, values, before);
   return e;
 }
 
@@ -570,11 +589,12 @@ export function checkPicture(assert, sort, rows, k, shown, seen, what) {
   assert.equal(p.detail, e.detail, `${what}: detail`);
   // The input and the sorted array have no range, mark nor runs: their legend names none.
   if (!numbersOf(sort, rows[k].label)) {
-    assert.equal(p.legend, said(catalogue('en'), 'pageLegendWhole'), `${what}: legend`);
+    assert.equal(p.legend, said(en, 'pageLegendWhole'), `${what}: legend`);
   } else {
-    const { legend } = stepMeaning(sort);
-    for (const w of legend.has) assert.ok(p.legend.includes(w), `${what}: the legend lacks '${w}': ${p.legend}`);
-    for (const w of legend.not) assert.ok(!p.legend.includes(w), `${what}: the legend has '${w}': ${p.legend}`);
+    // The sort's legend, and where its steps' places are final, what marks those placed.
+    const { legend, places } = stepMeaning(sort);
+    const legends = places ? [legend, `${legend} ${said(en, 'pageLegendFinal')}`] : [legend];
+    assert.ok(legends.includes(p.legend), `${what}: the legend '${p.legend}', not '${legend}'`);
   }
   const counts =
     /^Places whose value changed: (\d+) in this step, (\d+) in the steps so far; steps in all: (\d+)\./.exec(p.counts);

@@ -7,7 +7,18 @@ import assert from 'node:assert/strict';
 import { Buffer } from 'node:buffer';
 import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
-import { allSteps, brokenStart, catalogue, launch, openPage, pageUrl, patience, ready, said } from './helpers.mjs';
+import {
+  allSteps,
+  brokenStart,
+  catalogue,
+  code as runIn,
+  launch,
+  openPage,
+  pageUrl,
+  patience,
+  ready,
+  said,
+} from './helpers.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
@@ -256,20 +267,23 @@ test('French words agree with what they name: the key, a run, a zone not yet exa
   assert.notEqual(said(fr, 'pageRun', [], 1), said(fr, 'pageRun', [], 0));
   assert.notEqual(said(fr, 'pageNotExamined', [], 1), said(fr, 'pageNotExamined', [], 0));
 
-  // An insertion's moves, as the native operations name them: the key, one element moved
-  // to the key, runs of one element and of several.
+  // An insertion's moves, as the native operations name them: the key, an element moved
+  // to the key or to the next place, runs of one element and of several.
   const values = [2, 1, 3, 0];
   const expected = [];
   for (const op of nativeOperations('insertion', values)) {
     let m;
     if ((m = /^move key (-?\d+) -> A\[(\d+)\]$/.exec(op)))
       expected.push(said(fr, 'pageMoveKey', [said(fr, 'pageKeyValue', [m[1]]), `A[${m[2]}]`]));
-    else if ((m = /^move A\[(\d+)\]=(-?\d+) -> key$/.exec(op)))
-      expected.push(said(fr, 'pageMove', [`A[${m[1]}] = ${m[2]}`, said(fr, 'pageTheKey')]));
+    else if ((m = /^move A\[(\d+)\]=(-?\d+) -> (key|A\[\d+\])$/.exec(op)))
+      expected.push(said(fr, 'pageMove', [`A[${m[1]}] = ${m[2]}`, m[3] === 'key' ? said(fr, 'pageTheKey') : m[3]]));
     else if ((m = /^move (A\[[\d .]+\]) -> (A\[[\d .]+\]) \((\d+) elements?\)$/.exec(op)))
       expected.push(said(fr, 'pageRun', [m[1], m[2], m[3]], m[3] === '1' ? 0 : 1));
   }
-  assert.equal(expected.length, 3 * 2 + 2, 'three keys lifted and landed, two runs');
+  // Worked by hand: the library moves the elements greater than a key in one run (of one
+  // element in pass 1, of three in pass 3), the taught code one element at a time.
+  const moved = { library: 2, taught: 4 }[runIn];
+  assert.equal(expected.length, 3 * 2 + moved, 'three keys lifted and landed, and the elements moved up');
   let page = await openPage(browser, `?lang=fr&sort=insertion&values=${values}&step=1&op=0`);
   const shown = (await wordsOfEveryStep(page)).map((s) => s.operation);
   assert.deepEqual(

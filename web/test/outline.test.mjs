@@ -1,10 +1,13 @@
 // outline.test.mjs - the tree of calls as an outline beyond 30 values: at 100 and 256
-// random values of each sort that recurses, at a desk and in Large, every step has its
-// node, one node is lit and whole in view in the box that scrolls the outline (never the
-// page), at each position stepped through; and a node far down goes to its step, lit.
+// random values of each sort that recurses (its tree read from the native description),
+// at a desk and in Large, every step has its node, one node is lit and whole in view in
+// the box that scrolls the outline (never the page), at each position stepped through;
+// and a node far down goes to its step, lit.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launch, openPage, oracle } from './helpers.mjs';
+import { sortNames } from './module.mjs';
+import { trees } from './tree.mjs';
 
 let browser;
 before(async () => {
@@ -17,6 +20,7 @@ function readOutline() {
   const box = document.getElementById('treeBox');
   const scroller = getComputedStyle(box).overflowY === 'visible' ? box.parentElement : box;
   const top = scroller.getBoundingClientRect().top + scroller.clientTop;
+  const left = scroller.getBoundingClientRect().left + scroller.clientLeft;
   const lit = [...document.querySelectorAll('#tree .node.lit')];
   const faults = [];
   if (lit.length !== 1) faults.push(`${lit.length} nodes lit`);
@@ -24,6 +28,8 @@ function readOutline() {
     const r = node.getBoundingClientRect();
     if (r.height === 0 || r.top < top - 0.5 || r.bottom > top + scroller.clientHeight + 0.5)
       faults.push(`the lit node '${node.textContent}' is out of view: ${r.top}..${r.bottom}`);
+    if (r.left < left - 0.5 || r.right > left + scroller.clientWidth + 0.5)
+      faults.push(`the lit node '${node.textContent}' is out of view sideways: ${r.left}..${r.right}`);
   }
   const root = document.documentElement;
   if (root.classList.contains('large') && root.scrollHeight > window.innerHeight) faults.push('the page scrolls');
@@ -34,7 +40,8 @@ function readOutline() {
   };
 }
 
-for (const sort of ['rapide', 'fusion'])
+// Each sort whose tree has nodes: those that recurse.
+for (const sort of sortNames.filter((name) => trees[name].nodes.length > 0))
   test(`the outline of ${sort} at 100 and 256 values, at a desk and in Large`, async () => {
     for (const count of [100, 256])
       for (const [size, large] of [

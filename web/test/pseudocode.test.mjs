@@ -1,8 +1,9 @@
 // pseudocode.test.mjs - each sort as it is taught, beside the listing: at every operation
 // of six inputs, and at every step by call, the pseudo-code line lit is the one that the
 // sort's mapping gives for the native line of tris_trace --ops (found by that line's code
-// in src/tris.cpp), in the catalogue's words, and the one this test expects for the
-// operation's kind and line (taughtFor); the lines marked open are those of the
+// in the source of the code under test), in the catalogue's words, and the one this test
+// expects for the operation's kind and line, and where one line makes two, its recorded
+// state (taughtFor); the lines marked open are those of the
 // native calls open; the notes marked are those that act there. Every operation's line
 // maps to a pseudo-code line, and every pseudo-code line and note is lit on some input.
 // The panel passes axe-core in both schemes and languages, and at 360 px lies under the
@@ -13,6 +14,7 @@ import { after, before, test } from 'node:test';
 import { allSteps, axeSource, brokenStart, catalogue, code, drawn, launch, openPage, said } from './helpers.mjs';
 import { sortNamed, sortNames } from './module.mjs';
 import { native, stepsArePasses } from './stepping.mjs';
+import { record } from './tree.mjs';
 
 // In the page, views.js gives each sort's view, its pseudo-code mapping among them.
 /* global views */
@@ -53,12 +55,17 @@ const codeOfLine = (n) => codeOf(sourceLines[n - 1]);
 const placeOfLine = (n) => sourceLines.slice(0, n).filter((t) => codeOf(t) === codeOfLine(n)).length;
 
 // The native operations form as positions: for each step, op 0 (the call begun, or the
-// pass) then each operation, with the line of src/tris.cpp lit there and the calls open,
-// each as { line, from }: the line its call began on and its caller's (or null).
+// pass) then each operation, with the line of the source lit there and the calls open,
+// each as { line, from }: the line its call began on and its caller's (or null); and each
+// operation's own record from tris_trace --json (op, with the state its routine held),
+// its call and the description of that call's routine.
 function nativePositions(sort, values) {
   const lines = native(['--ops', sort, ...values.map(String)])
     .split('\n')
     .slice(3, -1);
+  // The same run's record: each operation with the state its routine held then.
+  const { operations, calls: made, sort: described } = record(sort, values);
+  let next = 0;
   const passes = stepsArePasses(sort);
   const stepCall = new RegExp(`^${sortNamed(sort).routine}\\(`);
   const positions = [];
@@ -69,7 +76,11 @@ function nativePositions(sort, values) {
     const level = indent.length / 2;
     if (/^(compare|move|exchange) /.test(what)) {
       const within = open.filter((c) => c.level < level);
-      positions.push({ line: Number(number), words: what, open: calls(within) });
+      const op = operations[next++];
+      assert.equal(op.line, Number(number), `${sort}: the record's operation ${next - 1} is on another line`);
+      const call = made[op.call];
+      const routine = described.routines.find((r) => r.name === call.routine);
+      positions.push({ line: Number(number), words: what, open: calls(within), op, call, routine });
       continue;
     }
     if (what.startsWith('pass ')) {
@@ -81,6 +92,7 @@ function nativePositions(sort, values) {
     if (!passes && stepCall.test(what))
       positions.push({ line: Number(number), words: what, open: calls(open), step: true });
   }
+  assert.equal(next, operations.length, `${sort}: the record's operations, against the operations form`);
   positions.forEach((p, k) => {
     p.lastOfStep = k + 1 === positions.length || positions[k + 1].step === true;
   });
@@ -119,33 +131,70 @@ function expected(taught, position, where) {
 }
 
 // The pseudo-code line each operation lights, written here and not read from the page:
-// the operation's kind (a step's call, or a pass) and the code of its line of
-// src/tris.cpp, to the catalogue's entry of the line taught for it.
-const taughtFor = new Map([
-  ['pass const auto call = probe.call(Routine::triInsertion, n);', 'pageTaughtInsertion2'],
-  ['move const long cle = probe.lift(A[i]);', 'pageTaughtInsertion3'],
-  ['compare while (probe.less(cle < A[j - 1], cle, A[j - 1])) {', 'pageTaughtInsertion4'],
-  ['compare if (probe.less(cle < A[0], cle, A[0])) {', 'pageTaughtInsertion4'],
-  ['move probe.move(A[j] = A[j - 1], A[j - 1]);', 'pageTaughtInsertion5'],
-  ['move probe.move_backward(A, A + i, A + i + 1);', 'pageTaughtInsertion5'],
-  ['move probe.move(A[j] = cle, cle);', 'pageTaughtInsertion6'],
-  ['move probe.move(A[0] = cle, cle);', 'pageTaughtInsertion6'],
-  ['call const auto call = probe.call(Routine::partition, first, size);', 'pageTaughtRapide6'],
-  ['compare const bool toLeft = probe.lessOrEqual(x <= pivot, *j, pivot);', 'pageTaughtRapide7'],
-  ['exchange probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));', 'pageTaughtRapide8'],
-  ['exchange probe.swap(*i, *last);', 'pageTaughtRapide9'],
-  ['call const auto call = probe.call(Routine::fusion, first, middle, size);', 'pageTaughtFusion6'],
-  ['move probe.move(underT[i - id] = mainT[i], mainT[i]);', 'pageTaughtFusion7'],
-  ['compare if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {', 'pageTaughtFusion8'],
-  ['compare const bool takeLeft = probe.less(*g < *d, *g, *d);', 'pageTaughtFusion9'],
-  ['move probe.move(*out++ = takeLeft ? *g : *d, takeLeft ? *g : *d);', 'pageTaughtFusion10'],
-  ['move probe.copy(g, gEnd, out);', 'pageTaughtFusion11'],
-]);
+// the operation's kind (a step's call, or a pass) and the code of its line of the
+// source, to the catalogue's entry of the line taught for it; where one line of code
+// makes operations of two taught lines, the entry is told by the state the routine
+// recorded with the operation.
+// In the taught merge, a head taken once the other block is used up is the rest of its
+// block copied (its cursor past the other block's end: the split less the first for
+// ag's g, the end less the split for ad's d); taken while both hold elements, it follows
+// the comparison of the heads.
+const usedUp = {
+  g: ({ numbers }, { first, split }) => numbers[split] - numbers[first],
+  d: ({ numbers }, { split, end }) => numbers[end] - numbers[split],
+};
+const takes =
+  (other) =>
+  ({ op, call, routine }) =>
+    op.state.cursors[other] === usedUp[other](call, routine) ? 'pageTaughtFusion11' : 'pageTaughtFusion10';
+const taughtFor = {
+  library: new Map([
+    ['pass const auto call = probe.call(Routine::triInsertion, n);', 'pageTaughtInsertion2'],
+    ['move const long cle = probe.lift(A[i]);', 'pageTaughtInsertion3'],
+    ['compare while (probe.less(cle < A[j - 1], cle, A[j - 1])) {', 'pageTaughtInsertion4'],
+    ['compare if (probe.less(cle < A[0], cle, A[0])) {', 'pageTaughtInsertion4'],
+    ['move probe.move(A[j] = A[j - 1], A[j - 1]);', 'pageTaughtInsertion5'],
+    ['move probe.move_backward(A, A + i, A + i + 1);', 'pageTaughtInsertion5'],
+    ['move probe.move(A[j] = cle, cle);', 'pageTaughtInsertion6'],
+    ['move probe.move(A[0] = cle, cle);', 'pageTaughtInsertion6'],
+    ['call const auto call = probe.call(Routine::partition, first, size);', 'pageTaughtRapide6'],
+    ['compare const bool toLeft = probe.lessOrEqual(x <= pivot, *j, pivot);', 'pageTaughtRapide7'],
+    ['exchange probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));', 'pageTaughtRapide8'],
+    ['exchange probe.swap(*i, *last);', 'pageTaughtRapide9'],
+    ['call const auto call = probe.call(Routine::fusion, first, middle, size);', 'pageTaughtFusion6'],
+    ['move probe.move(underT[i - id] = mainT[i], mainT[i]);', 'pageTaughtFusion7'],
+    ['compare if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {', 'pageTaughtFusion8'],
+    ['compare const bool takeLeft = probe.less(*g < *d, *g, *d);', 'pageTaughtFusion9'],
+    ['move probe.move(*out++ = takeLeft ? *g : *d, takeLeft ? *g : *d);', 'pageTaughtFusion10'],
+    ['move probe.copy(g, gEnd, out);', 'pageTaughtFusion11'],
+  ]),
+  taught: new Map([
+    ['pass const auto call = probe.call(Routine::triInsertion, n);', 'pageTaughtInsertion2'],
+    ['move const long cle = probe.lift(A[i]);', 'pageTaughtInsertion3'],
+    ['compare while (j != pastZero && probe.less(cle < A[j], cle, A[j])) {', 'pageTaughtInsertion4'],
+    ['move probe.move(A[j + 1] = A[j], A[j]);', 'pageTaughtInsertion5'],
+    ['move probe.move(A[j + 1] = cle, cle);', 'pageTaughtInsertion6'],
+    ['call const auto call = probe.call(Routine::partition, first, size);', 'pageTaughtRapide6'],
+    ['compare if (probe.lessOrEqual(A[j] <= pivot, A[j], pivot)) {', 'pageTaughtRapide7'],
+    // permuter's one exchange: in the loop, where the partition holds its j, or once
+    // the loop is over, where it holds none, placing the pivot.
+    [
+      'exchange probe.exchangeIf(true, A[i], A[j]);',
+      ({ op }) => (op.state.cursors.j === null ? 'pageTaughtRapide9' : 'pageTaughtRapide8'),
+    ],
+    ['call const auto call = probe.call(Routine::fusion, first, middle, size);', 'pageTaughtFusion6'],
+    ['move probe.move(underT[i - id] = mainT[i], mainT[i]);', 'pageTaughtFusion7'],
+    ['compare } else if (probe.less(ag[indg] < ad[indd], ag[indg], ad[indd])) {', 'pageTaughtFusion9'],
+    ['move probe.move(A[i] = ag[indg], ag[indg]);', takes('d')],
+    ['move probe.move(A[i] = ad[indd], ad[indd]);', takes('g')],
+  ]),
+}[code];
 function taughtAt(position, where) {
   const kind = !position.step ? position.words.split(' ')[0] : position.words.startsWith('pass ') ? 'pass' : 'call';
   const key = `${kind} ${codeOfLine(position.line)}`;
   assert.ok(taughtFor.has(key), `${where}: the test expects no pseudo-code line for ${key}`);
-  return said(en, taughtFor.get(key));
+  const entry = taughtFor.get(key);
+  return said(en, typeof entry === 'function' ? entry(position) : entry);
 }
 
 // What the page shows of the pseudo-code at this position.

@@ -1,54 +1,73 @@
 // tree.mjs - what the tests of the tree of calls share: the nodes each sort's tree holds,
 // the native calls as a timeline, the tree as the page shows it, the inputs traced and
 // the tree each must give.
+import { spawnSync } from 'node:child_process';
 import { catalogue, drawn, oracle, said } from './helpers.mjs';
-import { sortNamed } from './module.mjs';
-import { native } from './stepping.mjs';
+import { sortNamed, sortNames } from './module.mjs';
 
-// What each sort's tree holds: the routines whose calls are its nodes, the one whose
-// nesting is counted against log2 n, and the one whose result is a pivot's final place.
-export const trees = {
-  insertion: { nodes: [], nests: null, pivots: null },
-  rapide: { nodes: ['sousTriRapide', 'partition'], nests: 'sousTriRapide', pivots: 'partition' },
-  fusion: { nodes: ['sousTriFusion'], nests: 'sousTriFusion', pivots: null },
-};
+// The native record of a sort on some values: tris_trace --json, some megabytes for 256 values.
+export function record(sort, values) {
+  const run = spawnSync(process.env.TRIS_TRACE, ['--json', sort, ...values.map(String)], {
+    encoding: 'utf8',
+    maxBuffer: 1 << 28,
+  });
+  if (run.status !== 0) throw new Error(`tris_trace --json failed: ${run.stderr ?? run.error}`);
+  return JSON.parse(run.stdout);
+}
+
+// What a sort's tree holds, from the native description of the sort: its nodes are the
+// calls of the routine that takes a range and is not the step's (the one that recurses,
+// whose nesting is counted against log2 n), and the step's own calls where a step
+// gives back a place (a pivot's final place); a sort whose steps are passes of one call
+// has none.
+export function treeOf(sort) {
+  const { stepIs, step, routines, columns, lastIsResult } = record(sort, [1]).sort;
+  const nests = routines.find((r) => r.first !== null && r.end !== null && r.name !== step)?.name ?? null;
+  const places = stepIs === 'call' && lastIsResult && columns.length > 0 ? step : null;
+  return { nodes: nests === null ? [] : [nests, places].filter(Boolean), nests, pivots: places };
+}
+export const trees = Object.fromEntries(sortNames.map((sort) => [sort, treeOf(sort)]));
 
 export const en = catalogue('en');
 export const fr = catalogue('fr');
 export const log2 = (n, code) => new Intl.NumberFormat(code, { maximumFractionDigits: 2 }).format(Math.log2(n));
 
-// The native operations form as a timeline: each line a call or an operation, with its
-// nesting; each call with the index past its last line (the line after which it has
-// returned), its routine, numbers and result, and the calls open around it.
+// The native record as a timeline: each position a call begun, a pass begun or an
+// operation, in the order the run made them; each call with its routine, numbers, result
+// and nesting, the position past its last one (after which it has returned), and the
+// calls open at each position. A call begins after the operations before it: the calls
+// are numbered as they began, and an operation's call and those before it have begun.
 function nativeCalls(sort, values) {
-  const lines = native(['--ops', sort, ...values.map(String)])
-    .split('\n')
-    .slice(3, -1)
-    .map((text) => {
-      const [, , indent, what] = /^( *\d*)  ( *)(.*)$/.exec(text);
-      return { level: indent.length / 2, what };
-    });
+  const { sort: described, rows, calls: made, operations } = record(sort, values);
+  const passAt = new Set(
+    described.stepIs === 'pass' ? rows.filter((r) => r.kind === 'step').map((r) => r.firstOp) : [],
+  );
   const calls = [];
-  const timeline = []; // per line: the call it is (or null) and the calls open at it
-  let open = [];
-  lines.forEach(({ level, what }, at) => {
-    const isOperation = /^(compare|move|exchange) /.test(what) || what.startsWith('pass ');
-    open = open.filter((c) => calls[c].level < level);
-    if (isOperation) {
-      timeline.push({ call: null, open: [...open] });
-      return;
-    }
-    const [, routine, args, result] = /^(\w+)\(A, ([^)]*)\)(?: -> (\d+))?$/.exec(what);
-    calls.push({ at, level, routine, words: what, args, result: result === undefined ? null : Number(result) });
-    open.push(calls.length - 1);
-    timeline.push({ call: calls.length - 1, open: [...open] });
+  const timeline = []; // per position: the call it is (or null) and the calls open at it
+  const openAt = (c) => {
+    const open = [];
+    for (let k = c; k !== null; k = made[k].parent) open.unshift(k);
+    return open;
+  };
+  const begin = (c) => {
+    const { routine, block, numbers, result, depth } = made[c];
+    const args = [...(block === '' ? [] : [block]), ...numbers].join(', ');
+    const words = `${routine}(A, ${args})${result === null ? '' : ` -> ${result}`}`;
+    calls.push({ at: timeline.length, level: depth - 1, routine, words, args, result });
+    timeline.push({ call: c, open: openAt(c) });
+  };
+  operations.forEach((op, k) => {
+    while (calls.length <= op.call) begin(calls.length);
+    if (passAt.has(k)) timeline.push({ call: null, open: openAt(op.call) });
+    timeline.push({ call: null, open: openAt(op.call) });
   });
-  // A call has returned once the line after its own subtree is reached.
-  for (const call of calls) {
+  while (calls.length < made.length) begin(calls.length);
+  // A call has returned once the first position after it, neither it nor within it, is reached.
+  calls.forEach((call, c) => {
     let end = call.at + 1;
-    while (end < lines.length && lines[end].level > call.level) end++;
+    while (end < timeline.length && timeline[end].open.includes(c)) end++;
     call.end = end;
-  }
+  });
   return { calls, timeline };
 }
 

@@ -1,11 +1,11 @@
-// tree.test.mjs - the recursion as a tree of calls, against the native calls of
-// tris_trace --ops (ranges, pivots, nesting) and --data (the steps): at every position of
+// tree.test.mjs - the recursion as a tree of calls, against the native record of
+// tris_trace --json (its calls, their parents, ranges and pivots, and its steps): at every position of
 // several inputs, the lit node is the innermost call open, the calls that have returned
 // are marked so, a partition shows its pivot once placed and the picture marks every
 // placed pivot final; the trees of 256 values; the tree in French.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, openPage, oracle, said } from './helpers.mjs';
+import { code, launch, openPage, said } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 import {
   en,
@@ -16,6 +16,7 @@ import {
   random,
   readEveryPosition,
   readTreeNow,
+  record,
   shownText,
   trees,
 } from './tree.mjs';
@@ -147,58 +148,57 @@ for (const sort of sortNames) {
   });
 }
 
-// The largest traces: 256 values, whose calls the operations form does not list; the
-// partitions and merges are the native rows, each a node with its range, and the
-// partitions' pivots where the rows put them. The tree scrolls in its own box, the lit
-// node in view, and the nesting stays within log2 256.
-test('the trees of 256 values: every step a node, the lit one in view, nesting within log2 n', async () => {
+// The largest traces: 256 values, whose calls the operations form does not list; each
+// step of the native record is a node, its own call where that is a node (a partition,
+// its pivot placed), else the call it was made in (the range a merge ends), and the
+// nesting shown is the native record's deepest, within log2 256 in the library's code.
+// The tree scrolls in its own box, the lit node in view.
+test('the trees of 256 values: every step a node, the lit one in view, the nesting the native one', async () => {
   const ascending = Array.from({ length: 256 }, (_, k) => k + 1);
   const mixed = random(7, 256, 100000);
-  for (const [sort, values, routine, nodeOf] of [
-    [
-      'rapide',
-      ascending,
-      'partition',
-      (args, p) => said(en, 'pageTreePivot', [`partition(A, ${args}) -> ${p}`, ascending[p]]),
-    ],
-    ['rapide', mixed, 'partition', null],
-    ['fusion', mixed, 'sousTriFusion', (args) => `sousTriFusion(A, ${args})`],
-  ]) {
-    const what = `${sort} of 256 values`;
-    const rows = oracle(sort, values);
-    const page = await openPage(browser, `?sort=${sort}&values=${values.join(',')}&step=${rows.length - 1}`);
-    const shown = await readTreeNow(page);
-    const texts = new Set(shown.nodes.map((node) => node.text));
-    for (const row of rows.slice(1, -1)) {
-      const [args, p] = row.label.split(' -> ');
-      const numbers = args.split(' ');
-      // A merge's node is the range it merges: its first and its size.
-      const range = routine === 'partition' ? numbers.join(', ') : `${numbers[0]}, ${numbers[2]}`;
-      const expected = nodeOf
-        ? nodeOf(range, Number(p))
-        : said(en, 'pageTreePivot', [`partition(A, ${range}) -> ${p}`, rows.at(-1).values[Number(p)]]);
-      assert.ok(texts.has(expected), `${what}: no node ${expected}`);
+  for (const sort of sortNames.filter((s) => trees[s].nodes.length > 0))
+    for (const values of [ascending, mixed]) {
+      const want = trees[sort];
+      const what = `${sort} of 256 ${values === ascending ? 'ascending' : 'random'} values`;
+      const { rows, calls } = record(sort, values);
+      const sorted = rows.at(-1).values;
+      const page = await openPage(browser, `?sort=${sort}&values=${values.join(',')}&step=${rows.length - 1}`);
+      const shown = await readTreeNow(page);
+      const texts = new Set(shown.nodes.map((node) => node.text));
+      for (const row of rows.slice(1, -1)) {
+        const own = calls[row.call];
+        const node = want.nodes.includes(own.routine) ? own : calls[own.parent];
+        const words = `${node.routine}(A, ${node.numbers.join(', ')})`;
+        const expected =
+          node.result === null ? words : said(en, 'pageTreePivot', [`${words} -> ${node.result}`, sorted[node.result]]);
+        assert.ok(texts.has(expected), `${what}: no node ${expected}`);
+      }
+      const deepest =
+        Math.max(...calls.filter((c) => c.routine === want.nests).map((c) => c.depth)) -
+        Math.min(...calls.filter((c) => c.routine === want.nests).map((c) => c.depth));
+      assert.ok(
+        shown.depth.endsWith(said(en, 'pageTreeDeepest', [want.nests, deepest, 256, log2(256, 'en')])),
+        `${what}: ${shown.depth}`,
+      );
+      if (code === 'library') assert.ok(deepest <= 8, `${what}: the library's nesting ${deepest}, beyond log2 256`);
+      // Halfway: the lit node is in the tree's box, which scrolls, and the page does not.
+      await page.goto(
+        `${page.url().split('?')[0]}?sort=${sort}&values=${values.join(',')}&step=${Math.floor(rows.length / 2)}&op=3`,
+      );
+      await page.locator('#array:not(:empty)').waitFor();
+      const half = await readTreeNow(page);
+      const lit = half.nodes.filter((node) => node.lit);
+      assert.equal(lit.length, 1, what);
+      assert.ok(lit[0].inView, `${what}: the lit node in view`);
+      assert.ok(
+        await page.evaluate(
+          () => document.getElementById('treeBox').scrollHeight > document.getElementById('treeBox').clientHeight,
+        ),
+        `${what}: the tree scrolls in its box`,
+      );
+      assert.deepEqual(page.errors, []);
+      await page.close();
     }
-    const depth = /(\d+) at most in this run; log2 256 = 8\.$/.exec(shown.depth);
-    assert.ok(depth && Number(depth[1]) <= 8, `${what}: ${shown.depth}`);
-    // Halfway: the lit node is in the tree's box, which scrolls, and the page does not.
-    await page.goto(
-      `${page.url().split('?')[0]}?sort=${sort}&values=${values.join(',')}&step=${Math.floor(rows.length / 2)}&op=3`,
-    );
-    await page.locator('#array:not(:empty)').waitFor();
-    const half = await readTreeNow(page);
-    const lit = half.nodes.filter((node) => node.lit);
-    assert.equal(lit.length, 1, what);
-    assert.ok(lit[0].inView, `${what}: the lit node in view`);
-    assert.ok(
-      await page.evaluate(
-        () => document.getElementById('treeBox').scrollHeight > document.getElementById('treeBox').clientHeight,
-      ),
-      `${what}: the tree scrolls in its box`,
-    );
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  }
 });
 
 // The French tree: its words the catalogue's, a partition's pivot, the returned mark

@@ -6,12 +6,16 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
-import { catalogue, drawn, launch, numbersOf, openPage, oracle, said } from './helpers.mjs';
+import { catalogue, code, drawn, launch, numbersOf, openPage, oracle, said } from './helpers.mjs';
 import { open, sorts, string } from './module.mjs';
 
-// The sorts' titles, as the module's table gives them ("Tri Rapide").
 const module = await open();
-const titleOf = (sort) => string(module, module.tris_sort_title(sort.index));
+// A sort's title as the worksheet heads it, in a language: under the taught code, with
+// the code's words, as tris_trace writes it ("Tri Rapide, as taught").
+const titleOf = (sort, words) => {
+  const title = string(module, module.tris_sort_title(sort.index));
+  return code === 'taught' ? said(words, 'titleInCode', [title, said(words, 'codeTaught')]) : title;
+};
 
 let browser;
 before(async () => {
@@ -128,7 +132,7 @@ async function checkPrinted(page, sort, values, language) {
   const indexes = values.map((_, k) => String(k));
   // Where the native sheet asks the ranges, so does the printed one, and says so.
   const fill = key.asksRanges ? 'pageWorksheetFillRanges' : 'pageWorksheetFill';
-  assert.equal(sheet.heading, said(words, fill, [titleOf(sort)]));
+  assert.equal(sheet.heading, said(words, fill, [titleOf(sort, words)]));
   assert.equal(answers.heading, key.heading);
   // The line for a name and the date, and what is simulated, as the native sheet words
   // them, its lines run together; nothing of the kind above the key.
@@ -439,7 +443,7 @@ test('the choice that gives the ranges: the sheet is then tris_trace --ranges, a
       const [sheet] = await page.evaluate(readPrinted);
       const given = nativeWorksheet(sort.name, values, 'fr', ['--ranges']);
       assert.equal(given.asksRanges, false);
-      assert.equal(sheet.heading, said(catalogue('fr'), 'pageWorksheetFill', [titleOf(sort)]));
+      assert.equal(sheet.heading, said(catalogue('fr'), 'pageWorksheetFill', [titleOf(sort, catalogue('fr'))]));
       const native = oracle(sort.name, values);
       native.forEach((row, r) => {
         const numbers = numbersOf(sort.name, row.label);
