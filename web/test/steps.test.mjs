@@ -17,9 +17,9 @@ const sourceLines = sourceText.split('\n');
 
 // The code a line must hold for its operation: a comparison its test, a move or an
 // exchange the probe's call that makes it.
-function codeOf(words) {
-  if (words.startsWith('compare')) return words.includes('<=') ? /probe\.lessOrEqual\(.*<=/ : /probe\.less\([^,]* < /;
-  if (words.startsWith('exchange')) return /probe\.(swap|exchangeIf)\(/;
+function codeOf(op) {
+  if (op.kind === 'compare') return op.orEqual ? /probe\.lessOrEqual\(.*<=/ : /probe\.less\([^,]* < /;
+  if (op.kind === 'exchange') return /probe\.(swap|exchangeIf)\(/;
   return /probe\.(lift|move|move_backward|copy)\(/;
 }
 
@@ -104,14 +104,14 @@ function keyVariables(numbers, states, earlier) {
 }
 
 // The variables of a sort's steps, by what the module says its step routine holds apart
-// from the array, each with the words that name its place in the native operations; a
+// from the array, each with the places that name it in the native operations; a
 // sort whose routine holds none of these, or more than one, is one the test does not
 // know, and its test fails naming it. Each step's operations name that place, and no
 // other of these.
 const variablesByHolding = {
-  pivot: [/\bpivot\b/, pivotVariables],
-  blocks: [/\b(ag|ad)\[/, blockVariables],
-  key: [/\bkey\b/, keyVariables],
+  pivot: [['pivot'], pivotVariables],
+  blocks: [['ag', 'ad'], blockVariables],
+  key: [['key'], keyVariables],
 };
 function variablesFor(sort) {
   stepMeaning(sort); // each column of its rows has a meaning the tests know
@@ -124,7 +124,7 @@ function variablesFor(sort) {
   // Step k of the record: its row k + 1, its states as it begins and after each operation.
   return (step, earlier, record, k) => {
     const named = Object.keys(variablesByHolding).filter((h) =>
-      step.operations.some((op) => variablesByHolding[h][0].test(op.words)),
+      step.operations.some((op) => variablesByHolding[h][0].some((place) => [op.a.in, op.b.in].includes(place))),
     );
     assert.deepEqual(named, holds, `${sort}: ${step.call}: the places its operations name, and what its step holds`);
     const row = record.rows[k + 1];
@@ -238,33 +238,29 @@ for (const sort of sortNames) {
             continue;
           }
           const op = step.operations[m - 1];
-          const [c, mv] = counted(op.words);
+          const [c, mv] = counted(op);
           done[0] += c;
           done[1] += mv;
-          assert.deepEqual(s.marked, placesOf(op.words, pivotSlot), `${where}: ${op.words}: marked`);
+          assert.deepEqual(s.marked, placesOf(op, pivotSlot), `${where}: ${op.words}: marked`);
           assert.equal(s.lines.length, 1, `${where}: one line highlighted`);
           const [line] = s.lines;
           assert.equal(line.number, op.line, `${where}: ${op.words}: the line`);
           assert.equal(line.shownNumber, `"${op.line}"`, `${where}: the line's number as shown`);
           assert.equal(line.text, sourceLines[op.line - 1], `${where}: the line's text`);
-          assert.match(line.text, codeOf(op.words), `${where}: ${op.words}: line ${op.line} holds its code`);
+          assert.match(line.text, codeOf(op), `${where}: ${op.words}: line ${op.line} holds its code`);
           assert.ok(s.inView, `${where}: line ${op.line} scrolled into view`);
           assert.deepEqual(s.stack, op.stack, `${where}: the calls open`);
           countsAre(s, where);
-          // A comparison said in words, with the values the library compared; they
-          // are the picture's too, since a comparison changes nothing.
-          const compare = /^compare (\S+?)(?:=| )(-?\d+) (<=?) (\S+?)(?:=| )(-?\d+): (yes|no)$/.exec(op.words);
-          if (compare) {
-            const [, a, va, relation, b, vb, outcome] = compare;
-            const side = (p, value) => (p === 'key' || p === 'pivot' ? `${p} ${value}` : `${p} = ${value}`);
-            assert.equal(s.words, `${side(a, va)} ${relation} ${side(b, vb)}? ${outcome}`, where);
+          // A comparison said in words, with the values the code compared; they are
+          // the picture's too, since a comparison changes nothing.
+          if (op.kind === 'compare') {
+            const side = (p) =>
+              p.in === 'key' || p.in === 'pivot' ? `${p.in} ${p.value}` : `${p.in}[${p.index}] = ${p.value}`;
+            const relation = op.orEqual ? '<=' : '<';
+            assert.equal(s.words, `${side(op.a)} ${relation} ${side(op.b)}? ${op.outcome ? 'yes' : 'no'}`, where);
             const array = s.array.split(' ');
-            for (const [p, value] of [
-              [a, va],
-              [b, vb],
-            ]) {
-              const index = /^A\[(\d+)\]$/.exec(p);
-              if (index) assert.equal(array[Number(index[1])], value, `${where}: ${p} in the picture`);
+            for (const p of [op.a, op.b]) {
+              if (p.in === 'A') assert.equal(array[p.index], String(p.value), `${where}: A[${p.index}] in the picture`);
             }
           }
         }
