@@ -167,4 +167,7 @@ function revealTree(drawn, box) {
   // A third of the way down where the box has room for it, and whole in any case.
   const room = Math.max(0, Math.min(scroller.clientHeight / 3, scroller.clientHeight - r.height));
   if (r.top < top || r.bottom > top + scroller.clientHeight) scroller.scrollTop += r.top - top - room;
+  // Sideways, where a deep node begins or ends out of the box: its beginning in view.
+  const left = scroller.getBoundingClientRect().left + scroller.clientLeft;
+  if (r.left < left || r.right > left + scroller.clientWidth) scroller.scrollLeft += r.left - left;
 }
