@@ -299,34 +299,50 @@ for (const { index, name: sort, method } of sorts) {
   });
 }
 
+// The operations of the sample's first three partitions, worked by hand. Both codes
+// first partition all 8 values around 5: 7 comparisons, 4 exchanges of the elements
+// <= 5 and the pivot's, 12. The library goes on with the smaller part: A[5 .. 7] =
+// 6 7 8 around 8 in 5 (2 comparisons, 2 exchanges, the pivot's), then A[5 .. 6] = 6 7
+// around 7 in 3; as taught, the left part: A[0 .. 3] = 3 2 4 1 around 1 in 4 (3
+// comparisons, the pivot's exchange), then its right part A[1 .. 3] = 2 4 3 around 3
+// in 4 (2 comparisons, the exchange of 2 with itself, the pivot's).
+const partitionOps = { library: [12, 5, 3], taught: [12, 4, 4] }[code];
+
 test('the arrows move one operation, Page Up and Page Down one call, and the address carries both', async () => {
+  const [first, second, third] = partitionOps;
   const page = await openPage(browser, '?sort=rapide&step=1&op=3');
   const position = () => page.locator('#position').textContent();
-  assert.equal(await position(), 'Step 1 of 6, operation 3 of 12');
+  assert.equal(await position(), `Step 1 of 6, operation 3 of ${first}`);
   await page.keyboard.press('ArrowRight');
-  assert.equal(await position(), 'Step 1 of 6, operation 4 of 12');
+  assert.equal(await position(), `Step 1 of 6, operation 4 of ${first}`);
   await page.waitForURL(new RegExp(`\\?sort=rapide&code=${code}&shape=sample&step=1&op=4$`));
   await page.keyboard.press('PageDown');
-  assert.equal(await position(), 'Step 2 of 6, operation 0 of 5');
+  assert.equal(await position(), `Step 2 of 6, operation 0 of ${second}`);
   await page.keyboard.press('ArrowLeft');
-  assert.equal(await position(), 'Step 1 of 6, operation 12 of 12');
+  assert.equal(await position(), `Step 1 of 6, operation ${first} of ${first}`);
   await page.getByRole('button', { name: 'Next call' }).click();
   await page.getByRole('button', { name: 'Next call' }).click();
-  assert.equal(await position(), 'Step 3 of 6, operation 0 of 3');
+  assert.equal(await position(), `Step 3 of 6, operation 0 of ${third}`);
   await page.keyboard.press('PageUp');
-  assert.equal(await position(), 'Step 2 of 6, operation 0 of 5');
+  assert.equal(await position(), `Step 2 of 6, operation 0 of ${second}`);
   // Back to steps by call: the step stays, whole; and the address drops the operation.
   await page.getByLabel('call', { exact: true }).check();
   assert.equal(await position(), 'Step 2 of 6');
   await page.waitForURL(/&step=2$/);
   await page.getByLabel('operation', { exact: true }).check();
-  assert.equal(await position(), 'Step 2 of 6, operation 5 of 5');
+  assert.equal(await position(), `Step 2 of 6, operation ${second} of ${second}`);
   // An operation that the step does not have: the nearest, and why.
   const far = await openPage(browser, '?sort=rapide&step=1&op=99');
-  assert.equal(await far.locator('#position').textContent(), 'Step 1 of 6, operation 12 of 12');
+  assert.equal(await far.locator('#position').textContent(), `Step 1 of 6, operation ${first} of ${first}`);
   assert.equal(await far.getByRole('alert').textContent(), "'99': not an operation of this step (0 to 12)");
   assert.deepEqual(page.errors, []);
 });
+
+// The operations of pass i on descending values, worked by hand: the library lifts the
+// key, compares it with A[0], moves the i elements before it up in one run and puts the
+// key, 4; as taught, it compares the key with each of the i elements, moving each up
+// one place, until j passes 0: 2i + 2.
+const descendingPassOps = { library: () => 4, taught: (i) => 2 * i + 2 }[code];
 
 test('play runs operation by operation at 200 a second and stops at the end of each call', async () => {
   const page = await openPage(browser, '?sort=insertion&shape=descending&count=100&step=1&op=0', { clock: true });
@@ -334,7 +350,8 @@ test('play runs operation by operation at 200 a second and stops at the end of e
   await speed.focus();
   for (let k = 0; k < 9; k++) await page.keyboard.press('ArrowRight'); // 3 -> 12 on the slider
   assert.equal(await page.locator('#speedShown').textContent(), '200 operations/s');
-  // Pass 1 of descending values: lift, compare, the run moved, the key put: 4 operations.
+  // Pass 1 of descending values: lift, compare, the one element moved, the key put: 4
+  // operations in either code.
   await page.getByRole('button', { name: 'Play' }).click();
   await page.clock.runFor(1000);
   assert.equal(await page.locator('#position').textContent(), 'Step 1 of 100, operation 4 of 4');
@@ -343,10 +360,13 @@ test('play runs operation by operation at 200 a second and stops at the end of e
   await page.getByLabel('Play stops at the end of each call').uncheck();
   await page.getByRole('button', { name: 'Play' }).click();
   await page.clock.runFor(1000);
-  const [, step, op] = /^Step (\d+) of 100, operation (\d+) of 4$/
+  const [, step, op, of] = /^Step (\d+) of 100, operation (\d+) of (\d+)$/
     .exec(await page.locator('#position').textContent())
     .map(Number);
-  assert.equal((step - 1) * 4 + op, 4 + 200, 'two hundred operations in a second');
+  assert.equal(of, descendingPassOps(step), `pass ${step}'s operations`);
+  let earlier = 0;
+  for (let i = 1; i < step; i++) earlier += descendingPassOps(i);
+  assert.equal(earlier + op, 4 + 200, 'two hundred operations in a second');
   assert.deepEqual(page.errors, []);
 });
 
