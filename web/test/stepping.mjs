@@ -115,6 +115,13 @@ export function placesOf(op, pivotSlot) {
   return [...places].sort();
 }
 
+// A comparison in the page's English words, without its outcome: "A[1] = 2 <= pivot 5",
+// "key 4 < A[0] = 2", "ag[0] = 3 < ad[0] = 2".
+export function comparisonWords(op) {
+  const side = (p) => (p.in === 'key' || p.in === 'pivot' ? `${p.in} ${p.value}` : `${p.in}[${p.index}] = ${p.value}`);
+  return `${side(op.a)} ${op.orEqual ? '<=' : '<'} ${side(op.b)}`;
+}
+
 // The comparisons and moves an operation counts: an exchange is two moves, a run one
 // per element.
 export function counted(op) {

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { allSteps, code, drawn, launch, openPage, oracle, ready, sourceText, stepMeaning } from './helpers.mjs';
 import { sortNamed, sortNames, sorts } from './module.mjs';
-import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
+import { comparisonWords, counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
 const sourceLines = sourceText.split('\n');
 
@@ -254,10 +254,7 @@ for (const sort of sortNames) {
           // A comparison said in words, with the values the code compared; they are
           // the picture's too, since a comparison changes nothing.
           if (op.kind === 'compare') {
-            const side = (p) =>
-              p.in === 'key' || p.in === 'pivot' ? `${p.in} ${p.value}` : `${p.in}[${p.index}] = ${p.value}`;
-            const relation = op.orEqual ? '<=' : '<';
-            assert.equal(s.words, `${side(op.a)} ${relation} ${side(op.b)}? ${op.outcome ? 'yes' : 'no'}`, where);
+            assert.equal(s.words, `${comparisonWords(op)}? ${op.outcome ? 'yes' : 'no'}`, where);
             const array = s.array.split(' ');
             for (const p of [op.a, op.b]) {
               if (p.in === 'A') assert.equal(array[p.index], String(p.value), `${where}: A[${p.index}] in the picture`);
