@@ -19,10 +19,13 @@ function makeListing(code, files) {
   const box = code.parentElement; // positioned: a line's offsetTop is inside it
   // Scrolls the box to the current line where it is out of view: a third of the way
   // down, or higher where the line (wrapped on a narrow screen) would not fit whole.
+  // Measured to the fraction of a pixel: a line's offsetTop and offsetHeight are rounded,
+  // and may put a line half a pixel past the box in view.
   const reveal = () => {
     if (!current) return;
-    const top = current.offsetTop;
-    const height = current.offsetHeight;
+    const line = current.getBoundingClientRect();
+    const top = line.top - box.getBoundingClientRect().top - box.clientTop + box.scrollTop;
+    const { height } = line;
     if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight) {
       box.scrollTop = Math.max(0, top - Math.max(0, Math.min(box.clientHeight / 3, box.clientHeight - height)));
     }

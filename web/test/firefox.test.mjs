@@ -90,10 +90,10 @@ for (const sort of sortNames) {
             assert.equal(s.array, rows[k].values.join(' '), `${where}: the array before the step`);
           } else {
             const op = step.operations[m - 1];
-            const [c, mv] = counted(op.words);
+            const [c, mv] = counted(op);
             done[0] += c;
             done[1] += mv;
-            assert.deepEqual(s.marked, placesOf(op.words, pivotSlot), `${where}: ${op.words}`);
+            assert.deepEqual(s.marked, placesOf(op, pivotSlot), `${where}: ${op.words}`);
             assert.deepEqual(
               s.lines.map((l) => [l.number, l.text]),
               [[op.line, sourceLines[op.line - 1]]],

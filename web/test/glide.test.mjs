@@ -1,12 +1,12 @@
 // glide.test.mjs - an operation's elements glide from their source to their destination,
-// as the native operations (tris_trace --ops) name them, on a clock only the test moves:
+// as the native record (tris_trace --json) names them, on a clock only the test moves:
 // at the start of the glide the element is drawn where it was, half-way between, at the
 // end in its place; stepping back plays it in reverse. No motion at speeds where a glide
 // would be shorter than a frame, nor under prefers-reduced-motion, nor by call.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, openPage } from './helpers.mjs';
-import { native } from './stepping.mjs';
+import { code, launch, openPage } from './helpers.mjs';
+import { nativeSteps } from './stepping.mjs';
 
 let browser;
 before(async () => {
@@ -14,23 +14,8 @@ before(async () => {
 });
 after(() => browser.close());
 
-// The operations of a native step, in order: those under the step's call (its pass, or
-// its call, with the calls it makes).
-function nativeOps(sort, values, call) {
-  const lines = native(['--ops', sort, ...values.map(String)])
-    .split('\n')
-    .slice(3)
-    .map((text) => /^( *\d*)  ( *)(.*)$/.exec(text))
-    .filter(Boolean)
-    .map(([, , indent, what]) => ({ level: indent.length, what }));
-  const head = lines.findIndex((line) => line.what.startsWith(call));
-  assert.ok(head >= 0, `no ${call}`);
-  const end = lines.findIndex((line, k) => k > head && line.level <= lines[head].level);
-  return lines
-    .slice(head + 1, end < 0 ? undefined : end)
-    .map((line) => line.what)
-    .filter((what) => /^(compare|move|exchange) /.test(what));
-}
+// The operations of native step k (1, 2, ...): the record's, with their words.
+const nativeOps = (sort, values, k) => nativeSteps(sort, values)[k - 1].operations;
 
 // An element of the picture, by what it draws: a bar A[k], a block's cell, the lifted key.
 const selectorOf = ([place, k]) =>
@@ -51,14 +36,16 @@ const close = (a, b) => Math.abs(a - b) < 1.5;
 // the default speed: 3 operations a second, a glide of 267 ms.
 const at = (query) => openPage(browser, query, { clock: true });
 
-// Each case: the page before an operation, the native operation's words, where its
-// element is before it and where it goes, and whether the bottoms are on one scale.
+// Each case: the step of the page and its operation (1, 2, ...), worked by hand for the
+// code under test, the native operation's words, where its element is before it and
+// where it goes, and whether the bottoms are on one scale. The page is opened just
+// before the operation.
 const cases = [
+  // Pass 1 of 3 2 8 4: the key lifted, then, after its comparison and the move of 3, put.
   {
-    query: '?sort=insertion&values=3,2,8,4&step=1&op=0',
     sort: 'insertion',
     values: [3, 2, 8, 4],
-    call: 'pass 1',
+    step: 1,
     op: 1,
     words: 'move A[1]=2 -> key',
     from: ['A', 1],
@@ -66,32 +53,32 @@ const cases = [
     bottoms: true,
   },
   {
-    query: '?sort=insertion&values=3,2,8,4&step=1&op=3',
     sort: 'insertion',
     values: [3, 2, 8, 4],
-    call: 'pass 1',
+    step: 1,
     op: 4,
     words: 'move key 2 -> A[0]',
     from: ['key', 0],
     to: ['A', 0],
     bottoms: true,
   },
+  // The merge of 3 and 2: the blocks copied, the library compares the runs' last elements
+  // then the heads, as taught the heads alone; then ad's 2 is written in A[0].
   {
-    query: '?sort=fusion&values=3,2,8,4&step=1&op=4',
     sort: 'fusion',
     values: [3, 2, 8, 4],
-    call: 'fusion(A, 0, 1, 2)',
-    op: 5,
+    step: 1,
+    op: { library: 5, taught: 4 }[code],
     words: 'move ad[0]=2 -> A[0]',
     from: ['ad', 0],
     to: ['A', 0],
     bottoms: false,
   },
-];
+].map((c) => ({ ...c, query: `?sort=${c.sort}&values=${c.values.join(',')}&step=${c.step}&op=${c.op - 1}` }));
 
 test('a move glides from its source to its destination, and back in reverse', async () => {
   for (const c of cases) {
-    assert.equal(nativeOps(c.sort, c.values, c.call)[c.op - 1], c.words, `${c.query}: the native operation`);
+    assert.equal(nativeOps(c.sort, c.values, c.step)[c.op - 1].words, c.words, `${c.query}: the native operation`);
     const page = await at(c.query);
     const source = await boxOf(page, c.from);
     await page.locator('#forward').click();
@@ -123,14 +110,9 @@ test('a move glides from its source to its destination, and back in reverse', as
 
 test("an exchange's two bars cross", async () => {
   const values = [3, 2, 8, 4, 1, 6, 7, 5];
-  const ops = nativeOps('rapide', values, 'partition(A, 0, 8)');
-  const m = ops.findIndex((w) =>
-    /^exchange A\[(\d+)\]=\S+ A\[(\d+)\]/
-      .exec(w)
-      ?.slice(1, 3)
-      .reduce((a, b) => a !== b),
-  );
-  const [, i, j] = /^exchange A\[(\d+)\]=\S+ A\[(\d+)\]/.exec(ops[m]).map(Number);
+  const ops = nativeOps('rapide', values, 1);
+  const m = ops.findIndex((op) => op.kind === 'exchange' && op.a.index !== op.b.index);
+  const [i, j] = [ops[m].a.index, ops[m].b.index];
   const page = await at(`?sort=rapide&values=${values.join(',')}&step=1&op=${m}`);
   const [bi, bj] = [await boxOf(page, ['A', i]), await boxOf(page, ['A', j])];
   // The values written under the bars go with them.
@@ -140,12 +122,12 @@ test("an exchange's two bars cross", async () => {
   };
   const [vi, vj] = [await valueAt(i), await valueAt(j)];
   await page.locator('#forward').click();
-  assert.ok(close((await boxOf(page, ['A', i])).x, bj.x), `${ops[m]}: A[${i}] starts at A[${j}]`);
-  assert.ok(close((await boxOf(page, ['A', j])).x, bi.x), `${ops[m]}: A[${j}] starts at A[${i}]`);
-  assert.ok(close(await valueAt(i), vj) && close(await valueAt(j), vi), `${ops[m]}: the values with their bars`);
+  assert.ok(close((await boxOf(page, ['A', i])).x, bj.x), `${ops[m].words}: A[${i}] starts at A[${j}]`);
+  assert.ok(close((await boxOf(page, ['A', j])).x, bi.x), `${ops[m].words}: A[${j}] starts at A[${i}]`);
+  assert.ok(close(await valueAt(i), vj) && close(await valueAt(j), vi), `${ops[m].words}: the values with their bars`);
   await page.clock.runFor(430);
-  assert.ok(close((await boxOf(page, ['A', i])).x, bi.x), `${ops[m]}: A[${i}] ends in its place`);
-  assert.ok(close((await boxOf(page, ['A', j])).x, bj.x), `${ops[m]}: A[${j}] ends in its place`);
+  assert.ok(close((await boxOf(page, ['A', i])).x, bi.x), `${ops[m].words}: A[${i}] ends in its place`);
+  assert.ok(close((await boxOf(page, ['A', j])).x, bj.x), `${ops[m].words}: A[${j}] ends in its place`);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

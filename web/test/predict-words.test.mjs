@@ -3,7 +3,7 @@
 // gives for the operations the native tris_trace --ops records, right and wrong answers.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { catalogue, code, launch, openPage, said } from './helpers.mjs';
 import { answerByMouse, asked, position } from './predict.mjs';
 import { nativeSteps } from './stepping.mjs';
 
@@ -20,8 +20,11 @@ const question = (page) => page.locator('#question').textContent();
 const key = (v) => said(en, 'pageKeyValue', [v]);
 
 // The insertion's key question at a pass: the key named, where it lands, and why, from
-// the operations of the pass: the first comparison holding (it goes to A[0]), none moved
-// (it stays, also after an equal element), or some moved.
+// the operations of the pass: the comparison with A[0] holding (it goes to A[0]), none
+// moved (it stays, also after an equal element), or some moved. Worked by hand for each
+// code, they are the same in both: the comparison named is the last before the key lands,
+// which as taught ends the scan down from A[i - 1], and in the library is its first, with
+// A[0], where that holds, else the last of its scan.
 const keys = [
   // values, pass, key, lands, reason
   [[3, 1, 2], 1, 1, 0, said(en, 'pageWhyKeyFirst', [1, `${key(1)} < A[0] = 3`, 1], 0)],
@@ -55,32 +58,39 @@ test("insertion: the key question names the pass's key, and its verdict where it
   }
 });
 
-// The comparisons of an insertion pass, each with its reason: on 7, 7 both comparisons
-// of the key with the equal 7 fail, and the key stays after it.
+// The comparisons of an insertion pass, each with its reason: on 7, 7 each comparison of
+// the key with the equal 7 fails, and the key stays after it. The library compares the
+// key with A[0] first, then again in its loop: two; as taught, the loop's alone: one.
+const comparisonsOn77 = { library: 2, taught: 1 }[code];
 test('insertion: a comparison is asked, judged and explained, a wrong answer too', async () => {
   const page = await openPage(browser, '?sort=insertion&values=7,7&step=1&op=0&predict=1', { clock: true });
-  await page.locator('#askKinds input[data-kind=compare]').check();
-  await answerByMouse(page, 'A 1');
   const compared = `${key(7)} < A[0] = 7`;
-  for (let k = 0; k < 2; k++) {
-    assert.equal(await asked(page), 'compare', `comparison ${k}`);
-    assert.equal(await question(page), said(en, 'pageAskCompare', [compared]));
-    if (k === 0) {
+  const reason = said(en, 'pageWhyAfter', [compared, 'A[0]']);
+  // Each comparison answered wrongly, then revealed; then, from the start again, each
+  // answered rightly.
+  for (const rightly of [false, true]) {
+    if (rightly) await page.goto(page.url());
+    await page.locator('#askKinds input[data-kind=compare]').check();
+    await answerByMouse(page, 'A 1');
+    for (let k = 0; k < comparisonsOn77; k++) {
+      const what = `comparison ${k}${rightly ? ', rightly' : ''}`;
+      assert.equal(await asked(page), 'compare', what);
+      assert.equal(await question(page), said(en, 'pageAskCompare', [compared]), what);
+      if (rightly) {
+        await answerByMouse(page, 'no');
+        assert.equal(await verdict(page), said(en, 'pageRight', [reason]), what);
+        continue;
+      }
       await answerByMouse(page, 'yes');
-      assert.equal(await verdict(page), said(en, 'pageWrong', [said(en, 'pageYes')]));
+      assert.equal(await verdict(page), said(en, 'pageWrong', [said(en, 'pageYes')]), what);
       await page.locator('#reveal').click();
       assert.equal(
         await verdict(page),
-        said(en, 'pageRevealed', [
-          said(en, 'pageYes'),
-          said(en, 'pageNo'),
-          said(en, 'pageWhyAfter', [compared, 'A[0]']),
-        ]),
+        said(en, 'pageRevealed', [said(en, 'pageYes'), said(en, 'pageNo'), reason]),
+        what,
       );
-    } else {
-      await answerByMouse(page, 'no');
-      assert.equal(await verdict(page), said(en, 'pageRight', [said(en, 'pageWhyAfter', [compared, 'A[0]'])]));
     }
+    assert.equal(await asked(page), '', `no comparison after the ${comparisonsOn77}`);
   }
   assert.deepEqual(page.errors, []);
   await page.close();

@@ -1,5 +1,5 @@
 // predict.mjs - what the tests of Predict share: each kind of question's answer as the
-// native tris_trace --ops says it, where the page stands, and a learner who answers.
+// native record says it, where the page stands, and a learner who answers.
 import assert from 'node:assert/strict';
 import { nativeSteps, pivotSlotOf } from './stepping.mjs';
 
@@ -7,30 +7,34 @@ import { nativeSteps, pivotSlotOf } from './stepping.mjs';
 // operation m on: 'yes' or 'no', 'A 3', 'ag 1'; and how many questions of the kind a
 // trace asks, counted on the native steps. A kind the page asks and this table does not
 // know fails the test.
-const writes = /^move a[gd]\[\d+(?: \.\. \d+)?\](?:=-?\d+)? -> A\[/;
+const inBlock = (place) => place.in === 'ag' || place.in === 'ad';
+// A write into A from a block: an element, or the rest of a block as a run.
+const writes = (op) => (op.kind === 'move' || op.kind === 'run') && inBlock(op.a) && op.b.in === 'A';
 export const known = {
   compare: {
     score: 'pageScoreCompare',
-    answer: (step, m) => /: (yes|no)$/.exec(step.operations[m].words)[1],
-    count: (steps) => steps.flatMap((s) => s.operations).filter((o) => o.words.startsWith('compare ')).length,
+    answer: (step, m) => {
+      const op = step.operations[m];
+      assert.equal(op.kind, 'compare', `${op.words}: no comparison`);
+      return op.outcome ? 'yes' : 'no';
+    },
+    count: (steps) => steps.flatMap((s) => s.operations).filter((o) => o.kind === 'compare').length,
   },
   // The exchange that moves the pivot out of its slot.
   pivot: {
     score: 'pageScorePivot',
     answer: (step, m) => {
       const slot = pivotSlotOf(step);
-      const moves = step.operations
-        .slice(m)
-        .find((o) => new RegExp(`^exchange A\\[\\d+\\]=-?\\d+ A\\[${slot}\\]`).test(o.words));
-      return `A ${/^exchange A\[(\d+)\]/.exec(moves.words)[1]}`;
+      const moves = step.operations.slice(m).find((o) => o.kind === 'exchange' && o.b.index === slot);
+      return `A ${moves.a.index}`;
     },
     count: (steps) => steps.filter((s) => s.operations.length > 0).length,
   },
   key: {
     score: 'pageScoreKey',
     answer: (step, m) => {
-      const lands = step.operations.slice(m).find((o) => /^move key -?\d+ -> A\[/.test(o.words));
-      return `A ${/-> A\[(\d+)\]$/.exec(lands.words)[1]}`;
+      const lands = step.operations.slice(m).find((o) => o.kind === 'move' && o.a.in === 'key');
+      return `A ${lands.b.index}`;
     },
     count: (steps) => steps.length,
   },
@@ -39,16 +43,13 @@ export const known = {
   next: {
     score: 'pageScoreNext',
     answer: (step, m) => {
-      const written = step.operations.slice(m).find((o) => writes.test(o.words));
-      const [, block, index] = /^move (a[gd])\[(\d+)/.exec(written.words);
-      return `${block} ${index}`;
+      const written = step.operations.slice(m).find(writes);
+      return `${written.a.in} ${written.a.index}`;
     },
     // Asked while both blocks hold elements: each such write follows the comparison of the
     // heads, in either code; the rest of a block is written after a write or as a run.
     count: (steps) =>
-      steps.flatMap((s) =>
-        s.operations.filter((o, k) => writes.test(o.words) && s.operations[k - 1]?.words.startsWith('compare ')),
-      ).length,
+      steps.flatMap((s) => s.operations.filter((o, k) => writes(o) && s.operations[k - 1]?.kind === 'compare')).length,
   },
 };
 

@@ -1,11 +1,11 @@
 // predict.test.mjs - Predict, in Chromium: the questions asked before the operations,
-// each answered with what the native tris_trace --ops says the library does next, the
+// each answered with what the native record says the code on show does next, the
 // verdicts and the score; a wrong answer, the keyboard alone, the address, French.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { catalogue, launch, openPage, said } from './helpers.mjs';
 import { answerByMouse, asked, known, learnerRun, position } from './predict.mjs';
-import { nativeSteps, pivotSlotOf } from './stepping.mjs';
+import { comparisonWords, nativeSteps, pivotSlotOf } from './stepping.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
@@ -64,7 +64,7 @@ test('a wrong answer is shown beside the right one, is not counted right, and ma
   await page.locator('#askKinds input[data-kind=compare]').check();
   assert.equal(await asked(page), '');
   const first = known.compare.answer(steps[0], 0);
-  const compares = (m) => /^compare (.*): (?:yes|no)$/.exec(steps[0].operations[m].words)[1].replace(/\]=/g, '] = ');
+  const compares = (m) => comparisonWords(steps[0].operations[m]);
   assert.equal(
     await page.locator('#verdict').textContent(),
     said(en, 'pageShownBefore', [
@@ -84,7 +84,6 @@ test('a wrong answer is shown beside the right one, is not counted right, and ma
   assert.equal(await page.locator('#verdict').textContent(), '');
   await answerByMouse(page, outcome);
   assert.deepEqual(await position(page), { step: 1, op: 3 });
-  // "compare A[1]=2 <= pivot 5: yes" in the page's words: "A[1] = 2 <= pivot 5".
   assert.equal(
     await page.locator('#verdict').textContent(),
     said(en, 'pageRight', [said(en, outcome === 'yes' ? 'pageWhyLow' : 'pageWhyHigh', [compares(2), 'A[1]'])]),
@@ -231,7 +230,7 @@ test("Predict in French: the question, the verdict and the score in the catalogu
   // answers yes.
   assert.equal(await asked(page), 'compare');
   assert.equal(await page.locator('#answerYes').textContent(), said(fr, 'pageAnswerYes'));
-  const compared = /^compare (.*): (?:yes|no)$/.exec(steps[0].operations[0].words)[1].replace(/\]=/g, '] = ');
+  const compared = comparisonWords(steps[0].operations[0]);
   assert.equal(
     await page.locator('#question').textContent(),
     said(fr, 'pageAskCompare', [compared.replace('pivot', said(fr, 'pagePivotValue', ['']).trim())]),

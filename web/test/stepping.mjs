@@ -1,9 +1,9 @@
 // stepping.mjs - what the tests of stepping by operation share, in Chromium and in
-// Firefox: the native tris_trace --ops read as steps and operations, the places and
-// counts an operation's words name, and what the page shows of an operation step.
+// Firefox: the native record (tris_trace --json) read as steps and operations, with the
+// words tris_trace --ops says them in, the places and counts of an operation, and what
+// the page shows of an operation step.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { sortNamed } from './module.mjs';
 
 // The output of the native tris_trace with these arguments; it must succeed.
 export function native(args) {
@@ -12,71 +12,120 @@ export function native(args) {
   return run.stdout;
 }
 
-// How a sort's steps stand in the native operations form, read from it on the sample:
-// a sort whose routine is its entry (called once) steps through that call's passes; any
-// other steps through the calls of its routine (the module names the routine).
-const passesOf = new Map();
-export function stepsArePasses(sort) {
-  if (!passesOf.has(sort)) {
-    const entry = /^ *\d+  (\w+)\(/m.exec(native(['--ops', sort]))[1];
-    passesOf.set(sort, entry === sortNamed(sort).routine);
-  }
-  return passesOf.get(sort);
+// The native record of a sort on the values (tris_trace --json), on the sample where none
+// are given: its rows, calls and operations, each operation with the state of its
+// routine, and the sort described (what a step is, what each column is).
+const records = new Map();
+export function nativeRecord(sort, values = []) {
+  const args = ['--json', sort, ...values.map(String)];
+  const key = args.join(' ');
+  if (!records.has(key)) records.set(key, JSON.parse(native(args)));
+  return records.get(key);
 }
 
-// The native operations form as steps: each step (a pass of the entry's one call, or a
-// call of the sort's routine) with its operations, each with its line, words and the
-// calls open at it.
-export function nativeSteps(sort, values) {
-  const lines = native(['--ops', sort, ...values.map(String)])
-    .split('\n')
-    .slice(3, -1);
-  const stepCall = stepsArePasses(sort) ? /^pass / : new RegExp(`^${sortNamed(sort).routine}\\(`);
-  const steps = [];
-  let open = []; // [level, words] of the calls open
-  for (const text of lines) {
-    const [, number, indent, what] = /^( *\d*)  ( *)(.*)$/.exec(text);
-    const level = indent.length / 2;
-    const isOperation = /^(compare|move|exchange) /.test(what);
-    if (!isOperation) {
-      if (!what.startsWith('pass ')) open = [...open.filter(([l]) => l < level), [level, what.replace(/ -> \d+$/, '')]];
-      if (stepCall.test(what)) steps.push({ call: what, stack: open.map(([, w]) => w), operations: [] });
-      continue;
+// Whether a sort's steps are the passes of its one call, as the record describes it
+// (otherwise each step is a call of its step routine).
+export const stepsArePasses = (sort) => nativeRecord(sort).sort.stepIs === 'pass';
+
+// The lines of the native operations form, each said as the record places it: a call
+// before the first operation made inside it, an insertion pass over the operations it
+// makes. The text of each is what follows its line's number and its indent (the calls
+// open under it), both held to the record: calls[c], passes[r] (by row), operations[k].
+function saidLines(record, text) {
+  const passes = record.sort.stepIs === 'pass';
+  const order = [];
+  let nextCall = 0;
+  const callsUpTo = (end) => {
+    for (; nextCall < end; nextCall++) {
+      const c = record.calls[nextCall];
+      order.push({ of: 'calls', index: nextCall, number: c.line, depth: c.depth });
     }
-    steps
-      .at(-1)
-      .operations.push({ line: Number(number), words: what, stack: open.filter(([l]) => l < level).map(([, w]) => w) });
-  }
-  return steps;
+  };
+  record.operations.forEach((op, k) => {
+    callsUpTo(op.call + 1);
+    const depth = record.calls[op.call].depth + 1;
+    const r = record.rows.findIndex((row) => row.kind === 'step' && row.firstOp === k);
+    if (passes && r >= 0) order.push({ of: 'passes', index: r, number: 0, depth });
+    order.push({ of: 'operations', index: k, number: op.line, depth: depth + (passes ? 1 : 0) });
+  });
+  callsUpTo(record.calls.length);
+  const lines = text.split('\n');
+  assert.equal(lines.pop(), '', 'the operations form ends its last line');
+  const body = lines.slice(-order.length);
+  // The heading's last line names the column of line numbers, then the operations'.
+  const width = Math.max(lines.at(-order.length - 1).indexOf('  '), 3);
+  const said = { calls: [], passes: [], operations: [] };
+  order.forEach(({ of, index, number, depth }, k) => {
+    const lead = `${String(number || '').padStart(width)}  ${' '.repeat(2 * (depth - 1))}`;
+    assert.ok(
+      body[k].startsWith(lead) && body[k][lead.length] !== ' ',
+      `the operations form's line "${body[k]}" is not ${of} ${index} of the record (line ${number}, depth ${depth})`,
+    );
+    said[of][index] = body[k].slice(lead.length);
+  });
+  return said;
 }
 
-// Where a step that compares with the pivot keeps it, as its operations say: the place
-// its last exchange puts the pivot in from; null for a step that names no pivot.
+// The native record as steps: each step (a pass of the entry's one call, or a call of the
+// sort's step routine) with its row, its words as the operations form says them and the
+// calls open as it begins; and its operations, each the record's (kind, places, count,
+// outcome, state) with its line, its words and the calls open at it, innermost last.
+export function nativeSteps(sort, values) {
+  const record = nativeRecord(sort, values);
+  const said = saidLines(record, native(['--ops', sort, ...values.map(String)]));
+  // A call as the calls open show it: its line's words, without what it returned.
+  const callWords = record.calls.map((c, k) => {
+    const returned = c.result === null ? '' : ` -> ${c.result}`;
+    assert.ok(said.calls[k].endsWith(returned), `${said.calls[k]}: returns ${c.result}`);
+    return said.calls[k].slice(0, said.calls[k].length - returned.length);
+  });
+  const stackOf = (c) => (c === null ? [] : [...stackOf(record.calls[c].parent), callWords[c]]);
+  return record.rows
+    .map((row, r) => ({ row, r }))
+    .filter(({ row }) => row.kind === 'step')
+    .map(({ row, r }) => ({
+      call: record.sort.stepIs === 'pass' ? said.passes[r] : said.calls[row.call],
+      stack: stackOf(row.call),
+      row,
+      operations: record.operations.slice(row.firstOp, row.endOp).map((op, m) => {
+        const { call, ...recorded } = op;
+        return { ...recorded, words: said.operations[row.firstOp + m], stack: stackOf(call) };
+      }),
+    }));
+}
+
+// Where a step that compares with the pivot keeps it: the place its last exchange puts
+// the pivot in from; null for a step that names no pivot.
+const namesPivot = (op) => op.a.in === 'pivot' || op.b.in === 'pivot';
 export function pivotSlotOf(step) {
-  if (!step.operations.some((op) => /\bpivot\b/.test(op.words))) return null;
-  const last = step.operations.findLast((op) => op.words.startsWith('exchange '));
-  return Number(/ A\[(\d+)\]=-?\d+$/.exec(last.words)[1]);
+  if (!step.operations.some(namesPivot)) return null;
+  return step.operations.findLast((op) => op.kind === 'exchange').b.index;
 }
 
-// The places an operation's words name, as the picture marks them: array bars by index,
-// a block's cells as 'ag 0', the key as 'key'; the pivot is marked at its slot.
-export function placesOf(words, pivotSlot) {
+// The places an operation names, as the picture marks them: array bars by index, a
+// block's cells as 'ag 0', the key as 'key'; a run names as many places on each side
+// as it moves elements; the pivot is marked at its slot.
+export function placesOf(op, pivotSlot) {
   const places = new Set();
-  for (const [, name, from, to] of words.matchAll(/\b(A|ag|ad)\[(\d+)(?: \.\. (\d+))?\]/g)) {
-    for (let k = Number(from); k <= Number(to ?? from); k++) places.add(name === 'A' ? `A ${k}` : `${name} ${k}`);
+  for (const { in: name, index } of [op.a, op.b]) {
+    if (name === 'key') places.add('key');
+    else if (name === 'pivot') places.add(`A ${pivotSlot}`);
+    else for (let k = 0; k < (op.kind === 'run' ? op.count : 1); k++) places.add(`${name} ${index + k}`);
   }
-  if (/\bkey\b/.test(words)) places.add('key');
-  if (/\bpivot\b/.test(words)) places.add(`A ${pivotSlot}`);
   return [...places].sort();
+}
+
+// A comparison in the page's English words, without its outcome: "A[1] = 2 <= pivot 5",
+// "key 4 < A[0] = 2", "ag[0] = 3 < ad[0] = 2".
+export function comparisonWords(op) {
+  const side = (p) => (p.in === 'key' || p.in === 'pivot' ? `${p.in} ${p.value}` : `${p.in}[${p.index}] = ${p.value}`);
+  return `${side(op.a)} ${op.orEqual ? '<=' : '<'} ${side(op.b)}`;
 }
 
 // The comparisons and moves an operation counts: an exchange is two moves, a run one
 // per element.
-export function counted(words) {
-  if (words.startsWith('compare')) return [1, 0];
-  if (words.startsWith('exchange')) return [0, 2];
-  const run = /\((\d+) elements?\)$/.exec(words);
-  return [0, run ? Number(run[1]) : 1];
+export function counted(op) {
+  return { compare: [1, 0], move: [0, 1], exchange: [0, 2], run: [0, op.count] }[op.kind];
 }
 
 // Everything the page shows of an operation step, read from the picture and the words.

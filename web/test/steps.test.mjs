@@ -11,15 +11,15 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { allSteps, code, drawn, launch, openPage, oracle, ready, sourceText, stepMeaning } from './helpers.mjs';
 import { sortNamed, sortNames, sorts } from './module.mjs';
-import { counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
+import { comparisonWords, counted, native, nativeSteps, pivotSlotOf, placesOf, readOperation } from './stepping.mjs';
 
 const sourceLines = sourceText.split('\n');
 
 // The code a line must hold for its operation: a comparison its test, a move or an
 // exchange the probe's call that makes it.
-function codeOf(words) {
-  if (words.startsWith('compare')) return words.includes('<=') ? /probe\.lessOrEqual\(.*<=/ : /probe\.less\([^,]* < /;
-  if (words.startsWith('exchange')) return /probe\.(swap|exchangeIf)\(/;
+function codeOf(op) {
+  if (op.kind === 'compare') return op.orEqual ? /probe\.lessOrEqual\(.*<=/ : /probe\.less\([^,]* < /;
+  if (op.kind === 'exchange') return /probe\.(swap|exchangeIf)\(/;
   return /probe\.(lift|move|move_backward|copy)\(/;
 }
 
@@ -104,14 +104,14 @@ function keyVariables(numbers, states, earlier) {
 }
 
 // The variables of a sort's steps, by what the module says its step routine holds apart
-// from the array, each with the words that name its place in the native operations; a
+// from the array, each with the places that name it in the native operations; a
 // sort whose routine holds none of these, or more than one, is one the test does not
 // know, and its test fails naming it. Each step's operations name that place, and no
 // other of these.
 const variablesByHolding = {
-  pivot: [/\bpivot\b/, pivotVariables],
-  blocks: [/\b(ag|ad)\[/, blockVariables],
-  key: [/\bkey\b/, keyVariables],
+  pivot: [['pivot'], pivotVariables],
+  blocks: [['ag', 'ad'], blockVariables],
+  key: [['key'], keyVariables],
 };
 function variablesFor(sort) {
   stepMeaning(sort); // each column of its rows has a meaning the tests know
@@ -124,7 +124,7 @@ function variablesFor(sort) {
   // Step k of the record: its row k + 1, its states as it begins and after each operation.
   return (step, earlier, record, k) => {
     const named = Object.keys(variablesByHolding).filter((h) =>
-      step.operations.some((op) => variablesByHolding[h][0].test(op.words)),
+      step.operations.some((op) => variablesByHolding[h][0].some((place) => [op.a.in, op.b.in].includes(place))),
     );
     assert.deepEqual(named, holds, `${sort}: ${step.call}: the places its operations name, and what its step holds`);
     const row = record.rows[k + 1];
@@ -238,33 +238,26 @@ for (const sort of sortNames) {
             continue;
           }
           const op = step.operations[m - 1];
-          const [c, mv] = counted(op.words);
+          const [c, mv] = counted(op);
           done[0] += c;
           done[1] += mv;
-          assert.deepEqual(s.marked, placesOf(op.words, pivotSlot), `${where}: ${op.words}: marked`);
+          assert.deepEqual(s.marked, placesOf(op, pivotSlot), `${where}: ${op.words}: marked`);
           assert.equal(s.lines.length, 1, `${where}: one line highlighted`);
           const [line] = s.lines;
           assert.equal(line.number, op.line, `${where}: ${op.words}: the line`);
           assert.equal(line.shownNumber, `"${op.line}"`, `${where}: the line's number as shown`);
           assert.equal(line.text, sourceLines[op.line - 1], `${where}: the line's text`);
-          assert.match(line.text, codeOf(op.words), `${where}: ${op.words}: line ${op.line} holds its code`);
+          assert.match(line.text, codeOf(op), `${where}: ${op.words}: line ${op.line} holds its code`);
           assert.ok(s.inView, `${where}: line ${op.line} scrolled into view`);
           assert.deepEqual(s.stack, op.stack, `${where}: the calls open`);
           countsAre(s, where);
-          // A comparison said in words, with the values the library compared; they
-          // are the picture's too, since a comparison changes nothing.
-          const compare = /^compare (\S+?)(?:=| )(-?\d+) (<=?) (\S+?)(?:=| )(-?\d+): (yes|no)$/.exec(op.words);
-          if (compare) {
-            const [, a, va, relation, b, vb, outcome] = compare;
-            const side = (p, value) => (p === 'key' || p === 'pivot' ? `${p} ${value}` : `${p} = ${value}`);
-            assert.equal(s.words, `${side(a, va)} ${relation} ${side(b, vb)}? ${outcome}`, where);
+          // A comparison said in words, with the values the code compared; they are
+          // the picture's too, since a comparison changes nothing.
+          if (op.kind === 'compare') {
+            assert.equal(s.words, `${comparisonWords(op)}? ${op.outcome ? 'yes' : 'no'}`, where);
             const array = s.array.split(' ');
-            for (const [p, value] of [
-              [a, va],
-              [b, vb],
-            ]) {
-              const index = /^A\[(\d+)\]$/.exec(p);
-              if (index) assert.equal(array[Number(index[1])], value, `${where}: ${p} in the picture`);
+            for (const p of [op.a, op.b]) {
+              if (p.in === 'A') assert.equal(array[p.index], String(p.value), `${where}: A[${p.index}] in the picture`);
             }
           }
         }
@@ -303,34 +296,50 @@ for (const { index, name: sort, method } of sorts) {
   });
 }
 
+// The operations of the sample's first three partitions, worked by hand. Both codes
+// first partition all 8 values around 5: 7 comparisons, 4 exchanges of the elements
+// <= 5 and the pivot's, 12. The library goes on with the smaller part: A[5 .. 7] =
+// 6 7 8 around 8 in 5 (2 comparisons, 2 exchanges, the pivot's), then A[5 .. 6] = 6 7
+// around 7 in 3; as taught, the left part: A[0 .. 3] = 3 2 4 1 around 1 in 4 (3
+// comparisons, the pivot's exchange), then its right part A[1 .. 3] = 2 4 3 around 3
+// in 4 (2 comparisons, the exchange of 2 with itself, the pivot's).
+const partitionOps = { library: [12, 5, 3], taught: [12, 4, 4] }[code];
+
 test('the arrows move one operation, Page Up and Page Down one call, and the address carries both', async () => {
+  const [first, second, third] = partitionOps;
   const page = await openPage(browser, '?sort=rapide&step=1&op=3');
   const position = () => page.locator('#position').textContent();
-  assert.equal(await position(), 'Step 1 of 6, operation 3 of 12');
+  assert.equal(await position(), `Step 1 of 6, operation 3 of ${first}`);
   await page.keyboard.press('ArrowRight');
-  assert.equal(await position(), 'Step 1 of 6, operation 4 of 12');
+  assert.equal(await position(), `Step 1 of 6, operation 4 of ${first}`);
   await page.waitForURL(new RegExp(`\\?sort=rapide&code=${code}&shape=sample&step=1&op=4$`));
   await page.keyboard.press('PageDown');
-  assert.equal(await position(), 'Step 2 of 6, operation 0 of 5');
+  assert.equal(await position(), `Step 2 of 6, operation 0 of ${second}`);
   await page.keyboard.press('ArrowLeft');
-  assert.equal(await position(), 'Step 1 of 6, operation 12 of 12');
+  assert.equal(await position(), `Step 1 of 6, operation ${first} of ${first}`);
   await page.getByRole('button', { name: 'Next call' }).click();
   await page.getByRole('button', { name: 'Next call' }).click();
-  assert.equal(await position(), 'Step 3 of 6, operation 0 of 3');
+  assert.equal(await position(), `Step 3 of 6, operation 0 of ${third}`);
   await page.keyboard.press('PageUp');
-  assert.equal(await position(), 'Step 2 of 6, operation 0 of 5');
+  assert.equal(await position(), `Step 2 of 6, operation 0 of ${second}`);
   // Back to steps by call: the step stays, whole; and the address drops the operation.
   await page.getByLabel('call', { exact: true }).check();
   assert.equal(await position(), 'Step 2 of 6');
   await page.waitForURL(/&step=2$/);
   await page.getByLabel('operation', { exact: true }).check();
-  assert.equal(await position(), 'Step 2 of 6, operation 5 of 5');
+  assert.equal(await position(), `Step 2 of 6, operation ${second} of ${second}`);
   // An operation that the step does not have: the nearest, and why.
   const far = await openPage(browser, '?sort=rapide&step=1&op=99');
-  assert.equal(await far.locator('#position').textContent(), 'Step 1 of 6, operation 12 of 12');
+  assert.equal(await far.locator('#position').textContent(), `Step 1 of 6, operation ${first} of ${first}`);
   assert.equal(await far.getByRole('alert').textContent(), "'99': not an operation of this step (0 to 12)");
   assert.deepEqual(page.errors, []);
 });
+
+// The operations of pass i on descending values, worked by hand: the library lifts the
+// key, compares it with A[0], moves the i elements before it up in one run and puts the
+// key, 4; as taught, it compares the key with each of the i elements, moving each up
+// one place, until j passes 0: 2i + 2.
+const descendingPassOps = { library: () => 4, taught: (i) => 2 * i + 2 }[code];
 
 test('play runs operation by operation at 200 a second and stops at the end of each call', async () => {
   const page = await openPage(browser, '?sort=insertion&shape=descending&count=100&step=1&op=0', { clock: true });
@@ -338,7 +347,8 @@ test('play runs operation by operation at 200 a second and stops at the end of e
   await speed.focus();
   for (let k = 0; k < 9; k++) await page.keyboard.press('ArrowRight'); // 3 -> 12 on the slider
   assert.equal(await page.locator('#speedShown').textContent(), '200 operations/s');
-  // Pass 1 of descending values: lift, compare, the run moved, the key put: 4 operations.
+  // Pass 1 of descending values: lift, compare, the one element moved, the key put: 4
+  // operations in either code.
   await page.getByRole('button', { name: 'Play' }).click();
   await page.clock.runFor(1000);
   assert.equal(await page.locator('#position').textContent(), 'Step 1 of 100, operation 4 of 4');
@@ -347,10 +357,13 @@ test('play runs operation by operation at 200 a second and stops at the end of e
   await page.getByLabel('Play stops at the end of each call').uncheck();
   await page.getByRole('button', { name: 'Play' }).click();
   await page.clock.runFor(1000);
-  const [, step, op] = /^Step (\d+) of 100, operation (\d+) of 4$/
+  const [, step, op, of] = /^Step (\d+) of 100, operation (\d+) of (\d+)$/
     .exec(await page.locator('#position').textContent())
     .map(Number);
-  assert.equal((step - 1) * 4 + op, 4 + 200, 'two hundred operations in a second');
+  assert.equal(of, descendingPassOps(step), `pass ${step}'s operations`);
+  let earlier = 0;
+  for (let i = 1; i < step; i++) earlier += descendingPassOps(i);
+  assert.equal(earlier + op, 4 + 200, 'two hundred operations in a second');
   assert.deepEqual(page.errors, []);
 });
 
