@@ -30,7 +30,7 @@ struct Expected {
 
 std::vector<Expected> positions(const trace::Trace& t) {
     std::vector<Expected> all;
-    Expected at{t.rows.front().values, t.rows.front().ids};
+    Expected at{{t.rows.front().values, t.rows.front().ids}};
     all.push_back(at);
     for (std::size_t r = 1; r + 1 < t.rows.size(); ++r) {
         const trace::Row& row = t.rows[r];

@@ -31,10 +31,6 @@ constexpr std::array<std::array<Entry, 2>, static_cast<std::size_t>(Sort::count)
 #undef TRIS_WINDOWED_ROW
 }};
 
-Memory::Cells& cells(Held& held, Place::In in) {
-    return in == Place::In::Left ? held.ag : in == Place::In::Right ? held.ad : held.A;
-}
-
 Place::In placeIn(unsigned half) {
     return static_cast<Place::In>(half & 0xFU);
 }
@@ -94,10 +90,9 @@ class Making {
         }
         const Place a       = placeOf(&from);
         const std::size_t k = a.index - c.first;
-        Block& block        = c.intoRight ? right_ : left_;
         const Place b       = {c.intoRight ? Place::In::Right : Place::In::Left, k};
         if (k == 0) {
-            block.base = &to;
+            (c.intoRight ? right_ : left_).base = &to;
             made({Operation::Kind::Run, a, b, 1});
             return;
         }
@@ -220,8 +215,11 @@ void apply(const Packed& op, Held& held) {
         ++held.comparisons;
         return;
     }
-    Memory::Cells& from = cells(held, aIn);
-    Memory::Cells& into = cells(held, bIn);
+    const auto cells = [&held](Place::In in) -> Memory::Cells& {
+        return in == Place::In::Left ? held.ag : in == Place::In::Right ? held.ad : held.A;
+    };
+    Memory::Cells& from = cells(aIn);
+    Memory::Cells& into = cells(bIn);
     if (kind == Operation::Kind::Exchange) {
         held.moves += 2;
         std::swap(from.values[op.a], into.values[op.b]);
