@@ -44,6 +44,7 @@ export const scriptParts = [
   'keys.js',
   'large.js',
   'race.js',
+  'columns.js',
   'controls.js',
 ];
 
