@@ -6,8 +6,8 @@
 // over the array and the counts at any position (web/module.cpp, tris_columns_*): the page
 // draws them and works nothing out. The view is part of the page's state
 // (state.columns), and drawn after the page at every render.
-/* global $, shapeEntries, shapes, wholeNumber, words */
-/* exported makeColumns */
+/* global $, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
+/* exported makeColumns, newColumns */
 
 // Operations a second while playing.
 const columnsSpeeds = [100, 1000, 10000, 50000];
@@ -36,6 +36,7 @@ function rgba(hue, saturation, lightness) {
   return ((255 << 24) | (f(4) << 16) | (f(8) << 8) | f(0)) >>> 0;
 }
 
+// The view as it opens: the most values, random, at the start of the run.
 const newColumns = () => ({ shape: 'random', count: 4096, seed: 1, at: 0, identity: false, speed: 2 });
 
 function makeColumns(tris, state, { render }, { guarded }) {
@@ -44,6 +45,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
   let drawn = null; // what the canvas shows: { key, at, identity }
   let frame = null; // the animation frame of play
   let playedTo = null; // play's last frame time, and the part of an operation carried over
+  let fieldsOf = null; // the view whose shape, count and seed the fields show
 
   const keyOf = (c) => [state.sort.index, state.code.index, c.shape, c.count, c.seed].join(' ');
 
@@ -108,7 +110,14 @@ function makeColumns(tris, state, { render }, { guarded }) {
       return;
     }
     $('columnsLimit').textContent = words.text('pageColumnsLimit', tris.columnsMax);
-    $('columnsShape').value = c.shape;
+    // The fields show the view's values where it was turned on or asked for by the
+    // address, and keep what the learner typed where Open took them.
+    if (fieldsOf !== c) {
+      $('columnsShape').value = c.shape;
+      $('columnsCount').value = String(c.count);
+      $('columnsSeed').value = String(c.seed);
+      fieldsOf = c;
+    }
     $('columnsByIdentity').checked = c.identity;
     $('columnsByValue').checked = !c.identity;
     columnsSpeeds.forEach((n, k) => {
@@ -156,7 +165,6 @@ function makeColumns(tris, state, { render }, { guarded }) {
     'change',
     guarded(() => {
       state.columns = $('columnsOn').checked ? newColumns() : null;
-      if (state.columns) $('columnsCount').value = String(state.columns.count);
       render();
     }),
   );
@@ -176,18 +184,21 @@ function makeColumns(tris, state, { render }, { guarded }) {
       return option;
     }),
   );
-  // Open: the shape, count and seed of the fields; a count that is none is refused in words.
+  // Open: the shape, count and seed of the fields; a count or a seed that is none is refused
+  // in words, and the run on show stays.
   $('columnsForm').addEventListener(
     'submit',
     guarded((event) => {
       event.preventDefault();
       const text = $('columnsCount').value;
-      const count = wholeNumber(text, 1, Number.MAX_SAFE_INTEGER);
-      const seed = wholeNumber($('columnsSeed').value, 0, 4294967295) ?? 1;
-      if (count === null) {
-        run = null;
-        $('columnsMessage').textContent = tris.refused(text, words.text('pageNotACount', tris.columnsMax));
-        $('columnsView').hidden = true;
+      const count =
+        wholeNumber(text, 1, Number.MAX_SAFE_INTEGER) ??
+        tris.refused(text, words.text('pageNotACount', tris.columnsMax));
+      const seed = seedOrWhy($('columnsSeed').value, tris);
+      const why = [count, seed].find((x) => typeof x === 'string');
+      if (why !== undefined) {
+        stop();
+        $('columnsMessage').textContent = why;
         return;
       }
       // The module refuses past its limit, naming the first value too many; no more are made.
@@ -198,6 +209,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
         seed,
         at: 0,
       };
+      fieldsOf = state.columns;
       render();
     }),
   );

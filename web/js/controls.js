@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeColumns, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeColumns, makeLarge, makePredict, makeRace, makeRender, makeStepping, newColumns, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, files) {
   const state = newState();
@@ -51,6 +51,7 @@ function startPage(tris, files) {
   }
   state.large = asked.large;
   state.race = asked.race;
+  if (asked.columns) state.columns = { ...newColumns(), ...asked.columns };
   show(trace, step, op);
   state.message = refused.length ? { text: refused.join('\n'), field: null } : null;
   render();

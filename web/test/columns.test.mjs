@@ -187,3 +187,26 @@ test('a count past the limit, or none, is refused in words, and the limit is sai
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('the address opens the view on its shape, count and seed, and the link keeps them', async () => {
+  const page = await openPage(browser, '?sort=fusion&columns=descending&columnsCount=300&columnsSeed=4');
+  assert.equal(await page.locator('#columns').isVisible(), true);
+  assert.equal(await page.locator('#columnsShape').inputValue(), 'descending');
+  assert.equal(await page.locator('#columnsCount').inputValue(), '300');
+  const drawn = await readColumns(page);
+  assert.equal(drawn.heights.length, 300);
+  assert.deepEqual(
+    drawn.heights,
+    heightsOf(await valuesOf(page, 'descending', 300, 4), await valuesOf(page, 'descending', 300, 4), drawn.height),
+  );
+  assert.match(await page.locator('#link').getAttribute('href'), /&columns=descending&columnsCount=300&columnsSeed=4$/);
+  await page.locator('#columnsOn').uncheck();
+  assert.doesNotMatch(await page.locator('#link').getAttribute('href'), /columns/);
+  // A count past the limit in the address is refused, and the view opens on the most.
+  await page.goto(`${page.url().split('?')[0]}?sort=fusion&columns=random&columnsCount=4097`);
+  await page.locator('#message:not(:empty)').waitFor();
+  assert.equal(await page.locator('#message').textContent(), `'4097': not a count from 1 to ${most}`);
+  assert.equal((await readColumns(page)).heights.length, most);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
