@@ -46,6 +46,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
   let frame = null; // the animation frame of play
   let playedTo = null; // play's last frame time, and the part of an operation carried over
   let fieldsOf = null; // the view whose shape, count and seed the fields show
+  let image = null; // the canvas's pixels, a column a value
 
   const keyOf = (c) => [state.sort.index, state.code.index, c.shape, c.count, c.seed].join(' ');
 
@@ -70,11 +71,14 @@ function makeColumns(tris, state, { render }, { guarded }) {
     const shown = run.at(at);
     if (shown === null) return false;
     const { count, low, high } = run;
-    canvas.width = count;
-    canvas.height = columnsHeight;
-    const context = canvas.getContext('2d');
-    const image = context.createImageData(count, columnsHeight);
+    // The canvas and its pixels are made once for each count, and cleared for each drawing.
+    if (image?.width !== count) {
+      canvas.width = count;
+      canvas.height = columnsHeight;
+      image = canvas.getContext('2d').createImageData(count, columnsHeight);
+    }
     const pixels = new Uint32Array(image.data.buffer);
+    pixels.fill(0);
     const palette = columnsPalette(state.columns.identity);
     const span = high - low + 1;
     for (let k = 0; k < count; k++) {
@@ -86,7 +90,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
       const colour = palette[shade];
       for (let y = columnsHeight - height; y < columnsHeight; y++) pixels[y * count + k] = colour;
     }
-    context.putImageData(image, 0, 0);
+    canvas.getContext('2d').putImageData(image, 0, 0);
     canvas.dataset.at = String(at);
     canvas.setAttribute('aria-label', words.text('pageColumnsBars', count, at));
     const finished = at === run.operations;
