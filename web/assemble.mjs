@@ -45,6 +45,7 @@ export const scriptParts = [
   'keys.js',
   'large.js',
   'race.js',
+  'columns.js',
   'controls.js',
 ];
 

@@ -22,6 +22,7 @@
 // instance and never calls this one again.
 #include "record.hpp"
 #include "trace.hpp"
+#include "window.hpp"
 #include "worksheet.hpp"
 
 #include <algorithm>
@@ -871,4 +872,77 @@ TRIS_EXPORT(tris_set_code) void tris_set_code(int c) {
     if (c >= 0 && c < tris_code_count()) {
         chosenCode = trace::codes[static_cast<std::size_t>(c)].code;
     }
+}
+
+// A whole run of thousands of values, for the page's columns: kept as a window of its
+// operations and made again from the start where the page goes outside it (window.hpp),
+// so that a run of 17 million operations fits in the module's memory, which a full trace
+// of it would pass many times over. tris_columns_open runs sort s on the entries, in the
+// code chosen, and returns null, or the message that refuses the first bad entry or the
+// first past tris_columns_max_values; tris_columns_at(p) moves to position p (0 to
+// tris_columns_operations(), once p operations are made) and returns the array there, whose
+// identities tris_columns_ids gives and whose counts so far tris_columns_comparisons and
+// tris_columns_moves; the run's own are tris_columns_total_*. Both pointers hold until the
+// next tris_columns_at or tris_columns_open.
+namespace {
+constexpr std::size_t columnsMaxValues = 4096;
+std::vector<trace::WindowedRun> columnsRun; // none, or the run open
+const trace::Held* columnsHeld = nullptr;
+} // namespace
+
+TRIS_EXPORT(tris_columns_max_values) int tris_columns_max_values() {
+    return static_cast<int>(columnsMaxValues);
+}
+TRIS_EXPORT(tris_columns_open) const char* tris_columns_open(int s) {
+    columnsRun.clear();
+    columnsHeld = nullptr;
+    if (!sortExists(s)) {
+        return handBack("no sort of index " + std::to_string(s));
+    }
+    std::vector<long> values;
+    for (const std::string_view text : entries()) {
+        if (values.size() == columnsMaxValues) {
+            return handBack(valueRefused(values.size() + 1, text,
+                                         trace::tooManyValues(values.size(), language)));
+        }
+        long v = 0;
+        if (const char* why = trace::parseValue(text, v, language)) {
+            return handBack(valueRefused(values.size() + 1, text, why));
+        }
+        values.push_back(v);
+    }
+    if (values.empty()) {
+        return handBack(std::string(language.text(trace::Msg::pageNoValue)));
+    }
+    columnsRun.emplace_back(sortAt(s).sort, chosenCode, std::move(values));
+    columnsHeld = &columnsRun.back().at(0);
+    return nullptr;
+}
+TRIS_EXPORT(tris_columns_count) int tris_columns_count() {
+    return columnsHeld == nullptr ? 0 : static_cast<int>(columnsHeld->A.values.size());
+}
+TRIS_EXPORT(tris_columns_operations) int tris_columns_operations() {
+    return columnsRun.empty() ? 0 : static_cast<int>(columnsRun.back().operations());
+}
+TRIS_EXPORT(tris_columns_at) const long* tris_columns_at(int p) {
+    if (columnsRun.empty()) {
+        return nullptr;
+    }
+    columnsHeld = &columnsRun.back().at(p > 0 ? static_cast<std::size_t>(p) : 0);
+    return columnsHeld->A.values.data();
+}
+TRIS_EXPORT(tris_columns_ids) const std::size_t* tris_columns_ids() {
+    return columnsHeld == nullptr ? nullptr : columnsHeld->A.ids.data();
+}
+TRIS_EXPORT(tris_columns_comparisons) int tris_columns_comparisons() {
+    return columnsHeld == nullptr ? 0 : static_cast<int>(columnsHeld->comparisons);
+}
+TRIS_EXPORT(tris_columns_moves) int tris_columns_moves() {
+    return columnsHeld == nullptr ? 0 : static_cast<int>(columnsHeld->moves);
+}
+TRIS_EXPORT(tris_columns_total_comparisons) int tris_columns_total_comparisons() {
+    return columnsRun.empty() ? 0 : static_cast<int>(columnsRun.back().counts().comparisons);
+}
+TRIS_EXPORT(tris_columns_total_moves) int tris_columns_total_moves() {
+    return columnsRun.empty() ? 0 : static_cast<int>(columnsRun.back().counts().moves);
 }

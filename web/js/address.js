@@ -4,7 +4,8 @@
 // lang=fr, before the rest, the page's language; &predict=1, Predict's questions (and
 // operation steps); &large=1, the page laid out for a projector; &race=comparisons (or
 // moves, operations)&raceAt=k, the sorts racing, k of the unit made, and &raceOf=rapide
-// for one sort in each of its codes.
+// for one sort in each of its codes; &columns=random&columnsCount=4096&columnsSeed=1, the
+// whole run in columns of that shape, count and seed (columns.js).
 /* global defaults, entriesOf, maxSeed, shapes, wholeNumber, words */
 /* exported addressOf, unchosenCode, askedBy, raceUnits, countOrWhy, languageAsked, operationAsked, seedOrWhy, stepAsked */
 
@@ -35,6 +36,9 @@ const parameterNames = [
   'race',
   'raceAt',
   'raceOf',
+  'columns',
+  'columnsCount',
+  'columnsSeed',
 ];
 
 // The address's parameters in their order, each [name, value] taken as its field would
@@ -79,7 +83,7 @@ function strayNames(search, tris) {
 // The address of a step: the values as the module read them, or the shape that made
 // them; in operation steps, the operation within the step as well.
 // The language is kept once it was asked for, or when it is not the first (English).
-function addressOf({ sort, code, source, rows, step, byOps, op, language, predict, large, race }) {
+function addressOf({ sort, code, source, rows, step, byOps, op, language, predict, large, race, columns }) {
   const parts = language.kept
     ? [
         ['lang', language.code],
@@ -100,6 +104,7 @@ function addressOf({ sort, code, source, rows, step, byOps, op, language, predic
   if (large) parts.push(['large', 1]);
   if (race) parts.push(['race', race.by], ['raceAt', race.at]);
   if (race?.of) parts.push(['raceOf', race.of]);
+  if (columns) parts.push(['columns', columns.shape], ['columnsCount', columns.count], ['columnsSeed', columns.seed]);
   return `?${parts.map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&')}`;
 }
 
@@ -169,6 +174,30 @@ function askedBy(search, tris) {
       race = { by: p.get('race'), at: at ?? 0, of: known ? of : null };
     } else refused.push(tris.refused(p.get('race'), words.text('pageNotARace')));
   }
+  // The whole run in columns: its shape, and its count and seed where given.
+  let columns = null;
+  if (p.has('columns')) {
+    const shape = p.get('columns');
+    if (Object.hasOwn(shapes, shape)) {
+      const asked = (name, read, otherwise) => {
+        if (!p.has(name)) return otherwise;
+        const n = read(p.get(name));
+        if (typeof n === 'number') return n;
+        refused.push(n);
+        return otherwise;
+      };
+      const count = asked(
+        'columnsCount',
+        (text) =>
+          wholeNumber(text, 1, tris.columnsMax) ?? tris.refused(text, words.text('pageNotACount', tris.columnsMax)),
+        tris.columnsMax,
+      );
+      const seed = asked('columnsSeed', (text) => seedOrWhy(text, tris), defaults.seed);
+      columns = { shape, count, seed };
+    } else {
+      refused.push(tris.refused(shape, words.text('pageUnknownShape', Object.keys(shapes).join(', '))));
+    }
+  }
   return {
     sort,
     code,
@@ -178,6 +207,7 @@ function askedBy(search, tris) {
     predict,
     large,
     race,
+    columns,
     refused,
   };
 }

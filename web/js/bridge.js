@@ -334,6 +334,39 @@ async function openModule(base64) {
       }
     },
 
+    // A whole run of up to columnsMax values, kept by the module as a window of its
+    // operations (web/module.cpp, tris_columns_*): { count, operations, totals, at(p) },
+    // at(p) the array, the identities and the counts once p operations are made, copied
+    // out of the module's memory; or { message }.
+    columnsMax: m.tris_columns_max_values(),
+    // The module's memory, which only grows: the most it has held so far.
+    memoryBytes: () => m.memory.buffer.byteLength,
+    columns(sort, entries, code) {
+      try {
+        put(entries);
+        m.tris_set_code(code.index);
+        const why = string(m.tris_columns_open(sort.index));
+        if (why !== null) return { message: why };
+        const count = m.tris_columns_count();
+        const opened = instance;
+        return {
+          count,
+          operations: m.tris_columns_operations(),
+          totals: { comparisons: m.tris_columns_total_comparisons(), moves: m.tris_columns_total_moves() },
+          at(p) {
+            if (instance !== opened) return null;
+            const values = new Int32Array(m.memory.buffer, m.tris_columns_at(p), count).slice();
+            const ids = new Uint32Array(m.memory.buffer, m.tris_columns_ids(), count).slice();
+            return { values, ids, comparisons: m.tris_columns_comparisons(), moves: m.tris_columns_moves() };
+          },
+        };
+      } catch (e) {
+        if (!(e instanceof WebAssembly.RuntimeError)) throw e;
+        fresh();
+        return { message: chosenWords.text('pageOutOfMemory') };
+      }
+    },
+
     // A text refused for a reason, quoted as tris_trace quotes an argument.
     refused(text, why) {
       try {

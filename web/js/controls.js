@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, words */
+/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeColumns, makeLarge, makePredict, makeRace, makeRender, makeStepping, newColumns, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, words */
 
 function startPage(tris, files) {
   const state = newState();
@@ -16,6 +16,7 @@ function startPage(tris, files) {
   chooseFromCallTree($('callTree'), page.callTree, stepping);
   chooseSound(state, page.sound, page, stepping);
   page.after.push(makeRace(tris, state, page, stepping).draw);
+  page.after.push(makeColumns(tris, state, page, stepping).draw);
   makePredict(state, page, stepping);
   makeLarge(state, page, stepping);
 
@@ -44,6 +45,7 @@ function startPage(tris, files) {
   }
   act.choose({ large: asked.large });
   state.race = asked.race;
+  if (asked.columns) state.columns = { ...newColumns(), ...asked.columns };
   act.show(trace, step, op);
   act.say(refused.length ? { text: refused.join('\n'), field: null } : null);
   render();

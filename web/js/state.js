@@ -51,6 +51,7 @@ function newState() {
     givenRanges: false, // a printed worksheet gives the calls' ranges where it would ask them
     sound: false, // a tone for each operation shown (sound.js)
     race: null, // { by, at, of }: the sorts racing, in step by a unit, at a count of it (race.js)
+    columns: null, // { shape, count, seed, at, identity, speed }: the whole run in columns (columns.js)
   };
 }
 

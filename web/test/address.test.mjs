@@ -74,7 +74,8 @@ test('no code asked for: the sorts as taught, in the choice, the listing and the
 
 test('a bad address keeps its good parts, shows the nearest step, and says what it refused', async () => {
   const unknownSort = unknownSortWords('bulle');
-  const names = 'lang, sort, code, values, shape, count, seed, step, op, predict, large, race, raceAt, raceOf';
+  const names =
+    'lang, sort, code, values, shape, count, seed, step, op, predict, large, race, raceAt, raceOf, columns, columnsCount, columnsSeed';
   const cases = [
     // query, message, then the sort, values and step on show
     [

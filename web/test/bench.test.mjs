@@ -26,7 +26,7 @@ const ascending = Array.from({ length: 256 }, (_, k) => k + 1).join(',');
 // operations, calls and totals), then a trace by the form (the same, and the page's
 // own work and first drawing), each timed `runs` times.
 // It runs in the page, where the bridge gives openModule and the page's script TRIS_MODULE.
-/* global KeyboardEvent, openModule, TRIS_MODULE */
+/* global Event, KeyboardEvent, openModule, shapeEntries, TRIS_MODULE */
 function timeTraces(sortName, values, runs, codeName) {
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   return openModule(TRIS_MODULE).then((tris) => {
@@ -199,4 +199,88 @@ test('timings of the largest traces and of a step, printed', async () => {
   );
   writeFileSync(join(dirname(pagePath), `web-timings${suffix}.txt`), `${lines.join('\n')}\n`);
   assert.deepEqual(page.errors, []);
+});
+
+// A run of 4,096 values in columns, in a module of its own beside the page's heaviest
+// traces (each sort of 256 ascending values, as a race keeps them): the time the bridge
+// takes to open it and to go to its end (the window made again), and the module's
+// memory after, which only grows, so the most it has held.
+function columnsInModule(sortName, codeName, entries) {
+  return openModule(TRIS_MODULE).then((tris) => {
+    const chosen = tris.codes.find((c) => c.name === codeName);
+    const worst = Array.from({ length: 256 }, (_, k) => String(k + 1));
+    for (const s of tris.sorts) tris.run(s, worst, chosen);
+    const sort = tris.sorts.find((s) => s.name === sortName);
+    let start = performance.now();
+    const run = tris.columns(sort, entries, chosen);
+    const open = performance.now() - start;
+    if (run.message) throw new Error(run.message);
+    start = performance.now();
+    run.at(run.operations);
+    const end = performance.now() - start;
+    return { operations: run.operations, open, end, memory: tris.memoryBytes() };
+  });
+}
+
+// In the page: the view opened by its form (the run opened and its first drawing), then
+// played at its fastest for `ms`: the operations a second made, by the frames' timestamps.
+function columnsInPage(shape, ms) {
+  const $ = (id) => document.getElementById(id);
+  // Opened first on one value, so that the form opens the run anew.
+  $('columnsShape').value = shape;
+  $('columnsCount').value = '1';
+  $('columnsForm').requestSubmit();
+  $('columnsCount').value = '4096';
+  const start = performance.now();
+  $('columnsForm').requestSubmit();
+  $('columnsCanvas').getBoundingClientRect();
+  const open = performance.now() - start;
+  $('columnsSpeed').value = String($('columnsSpeed').options.length - 1);
+  $('columnsSpeed').dispatchEvent(new Event('change'));
+  return new Promise((done) => {
+    const at = () => Number($('columnsCanvas').dataset.at);
+    let first = null;
+    const frame = (now) => {
+      if (first === null) first = { now, at: at() };
+      if (now - first.now < ms && $('columnsPlay').textContent !== 'Play') requestAnimationFrame(frame);
+      else {
+        const made = at() - first.at;
+        $('columnsPlay').click();
+        done({ open, perSecond: (made * 1000) / (now - first.now) });
+      }
+    };
+    $('columnsPlay').click();
+    requestAnimationFrame(() => requestAnimationFrame(frame));
+  });
+}
+
+test('the columns of 4,096 values: the time to open, the memory, the operations a second, printed', async () => {
+  const lines = [];
+  const page = await openPage(browser, '?sort=insertion');
+  await page.locator('#columnsOn').check();
+  // Every shape but the sample, whose 8 values are the same at any count.
+  const shapes = (await page.locator('#columnsShape option').evaluateAll((os) => os.map((o) => o.value))).filter(
+    (s) => s !== 'sample',
+  );
+  const sortNames = await page.locator('#sorts input').evaluateAll((is) => is.map((i) => i.value));
+  for (const sortName of sortNames) {
+    await page.goto(`${page.url().split('?')[0]}?sort=${sortName}`);
+    await ready(page);
+    await page.locator('#columnsOn').check();
+    for (const shape of shapes) {
+      const entries = await page.evaluate(([s]) => shapeEntries({ shape: s, count: 4096, seed: 1 }, []), [shape]);
+      const m = await page.evaluate(`(${columnsInModule})('${sortName}', '${code}', ${JSON.stringify(entries)})`);
+      const p = await page.evaluate(`(${columnsInPage})('${shape}', 1500)`);
+      const line =
+        `columns, ${sortName} on ${shape} (${entries.length} values, ${m.operations} operations): opened by the ` +
+        `bridge in ${m.open.toFixed(0)} ms, by the form with its drawing in ${p.open.toFixed(0)} ms; its end made ` +
+        `again in ${m.end.toFixed(0)} ms; the module's memory at most ${(m.memory / 2 ** 20).toFixed(1)} MiB ` +
+        `beside the page's traces; played at ${Math.round(p.perSecond)} operations a second`;
+      lines.push(line);
+      console.log(line);
+    }
+  }
+  writeFileSync(join(dirname(pagePath), `web-columns${suffix}.txt`), `${lines.join('\n')}\n`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });
