@@ -6,7 +6,7 @@
 // over the array and the counts at any position (web/module.cpp, tris_columns_*): the page
 // draws them and works nothing out. The view is part of the page's state
 // (state.columns), and drawn after the page at every render.
-/* global $, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
+/* global $, paintElements, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
 /* exported makeColumns, newColumns */
 
 // Operations a second while playing.
@@ -105,39 +105,56 @@ function makeColumns(tris, state, { render }, { guarded }) {
     return true;
   }
 
+  // What the view shows, as the page's paint writes it: only where it shows something else,
+  // so that a render with nothing changed writes nothing here either.
   function draw() {
     const c = state.columns;
-    $('columns').hidden = c === null;
-    $('columnsOn').checked = c !== null;
+    const on = [
+      [$('columns'), { props: { hidden: c === null } }],
+      [$('columnsOn'), { props: { checked: c !== null } }],
+    ];
     if (c === null) {
+      paintElements(on);
       stop();
       return;
     }
-    $('columnsLimit').textContent = words.text('pageColumnsLimit', tris.columnsMax);
+    const r = opened();
+    const described = [
+      ...on,
+      [$('columnsLimit'), { text: words.text('pageColumnsLimit', tris.columnsMax) }],
+      [$('columnsByIdentity'), { props: { checked: c.identity } }],
+      [$('columnsByValue'), { props: { checked: !c.identity } }],
+      ...columnsSpeeds.map((n, k) => [
+        $('columnsSpeed').options[k],
+        { text: words.plural('pageOperationsPerSecond', n, n) },
+      ]),
+      [$('columnsSpeed'), { props: { value: String(c.speed) } }],
+      [$('columnsMessage'), { text: r.message ?? '' }],
+      [$('columnsView'), { props: { hidden: r.message !== undefined } }],
+    ];
     // The fields show the view's values where it was turned on or asked for by the
     // address, and keep what the learner typed where Open took them.
     if (fieldsOf !== c) {
-      $('columnsShape').value = c.shape;
-      $('columnsCount').value = String(c.count);
-      $('columnsSeed').value = String(c.seed);
+      described.push(
+        [$('columnsShape'), { props: { value: c.shape } }],
+        [$('columnsCount'), { props: { value: String(c.count) } }],
+        [$('columnsSeed'), { props: { value: String(c.seed) } }],
+      );
       fieldsOf = c;
     }
-    $('columnsByIdentity').checked = c.identity;
-    $('columnsByValue').checked = !c.identity;
-    columnsSpeeds.forEach((n, k) => {
-      $('columnsSpeed').options[k].textContent = words.plural('pageOperationsPerSecond', n, n);
-    });
-    $('columnsSpeed').value = String(c.speed);
-    const r = opened();
-    $('columnsMessage').textContent = r.message ?? '';
-    $('columnsView').hidden = r.message !== undefined;
-    if (r.message !== undefined) return;
-    c.at = Math.min(c.at, r.operations);
-    const key = [r.key, c.at, c.identity, state.language?.code].join(' ');
-    if (drawn !== key && paint(c.at)) drawn = key;
-    $('columnsStart').disabled = $('columnsBack').disabled = c.at === 0;
-    $('columnsForward').disabled = $('columnsEnd').disabled = c.at === r.operations;
-    $('columnsPlay').textContent = words.text(frame === null ? 'pagePlay' : 'pagePause');
+    if (r.message === undefined) {
+      c.at = Math.min(c.at, r.operations);
+      const key = [r.key, c.at, c.identity, state.language?.code].join(' ');
+      if (drawn !== key && paint(c.at)) drawn = key;
+      described.push(
+        [$('columnsStart'), { props: { disabled: c.at === 0 } }],
+        [$('columnsBack'), { props: { disabled: c.at === 0 } }],
+        [$('columnsForward'), { props: { disabled: c.at === r.operations } }],
+        [$('columnsEnd'), { props: { disabled: c.at === r.operations } }],
+        [$('columnsPlay'), { text: words.text(frame === null ? 'pagePlay' : 'pagePause') }],
+      );
+    }
+    paintElements(described);
   }
 
   // Play: each frame moves on by as many operations as the speed gives the time since the last.
