@@ -37,6 +37,7 @@ export const scriptParts = [
   'worksheet.js',
   'taught.js',
   'predict.js',
+  'compare.js',
   'state.js',
   'stepping.js',
   'language.js',

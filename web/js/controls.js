@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
+/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeCompare, makeKeys, makeLanguage, makeLarge, makePredict, makeRace, makeRender, makeStepping, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, useLanguage, wordPage, words */
 
 function startPage(tris, files) {
   const state = newState();
@@ -16,7 +16,7 @@ function startPage(tris, files) {
   chooseFromCallTree($('callTree'), page.callTree, stepping);
   chooseSound(state, page.sound, page, stepping);
   page.after.push(makeRace(tris, state, page, stepping).draw);
-  makePredict(state, page, stepping);
+  makePredict(state, page, stepping, makeCompare(tris, files));
   makeLarge(state, page, stepping);
 
   state.language = languageAsked(location.search, [...navigator.languages], tris.languages);
