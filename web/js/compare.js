@@ -1,8 +1,10 @@
 // compare.js - the sorts as taught and as the library runs them, side by side on the
 // values on show. The other code's trace of the same values is the module's, made once for
 // each trace on show and kept by its handle (bridge.js), read as the page's own is: Predict
-// asks it what the other code answers at the same point, and the page works out nothing.
-/* global mappedTaught, operationAt, operationsOf, positionOf, unchosenCode, views */
+// asks it what the other code answers at the same point, and the panel beside the counts
+// shows both codes' totals and what each of the library's departures saves or adds on
+// these values, counted on the two records. The page works out nothing.
+/* global $, mappedTaught, opKinds, operationAt, operationsOf, positionOf, unchosenCode, views, words */
 /* exported makeCompare */
 
 // Whether two recorded operations are the same in either code: all their fields but the
@@ -17,9 +19,17 @@ const sameOperation = (x, y) =>
 // The range of the array that a step works on, as the row before it left it.
 const rangeBefore = (rows, k) => rows[k - 1].values.slice(rows[k].first, rows[k].size).join(' ');
 
-function makeCompare(tris, files) {
+// Comparisons, element moves and calls, as a count of each.
+const noWork = () => ({ comparisons: 0, moves: 0, calls: 0 });
+const measures = ['comparisons', 'moves', 'calls'];
+
+// A difference as the native counts write it: +2, 0, -18.
+const signed = (n) => (n > 0 ? `+${n}` : String(n));
+
+function makeCompare(tris, files, state) {
   const mapped = mappedTaught(tris.sorts, tris.codes, files);
   const taught = tris.codes.find((c) => c.name === unchosenCode);
+  const library = tris.codes.find((c) => c !== taught);
   const others = new WeakMap(); // a trace on show -> the other code's trace of its values
 
   // The other code's trace of the trace's values: { code, rows, operations }, or null
@@ -73,7 +83,7 @@ function makeCompare(tris, files) {
   // { code, place, comparison, brief }: its answer, its comparison when the question is
   // one, and the departure of the library's that acts where the two codes part. Null
   // where the other code is not there, or answers alike.
-  function otherAnswer(state, asking) {
+  function otherAnswer(asking) {
     const trace = state.trace;
     const other = otherOf(trace);
     if (other === null) return null;
@@ -87,15 +97,139 @@ function makeCompare(tris, files) {
     if (answer.place === asking.answer.place) return null;
     const answering = at.op(answer.at);
     // The library's operation where the two parted: its note says why.
-    const [library, row] = trace.code === taught ? [other, other.rows[j]] : [trace, trace.rows[state.step]];
-    const partedAt = parted < operationsOf(row) ? operationAt(library.operations, row.firstOp + parted) : null;
+    const [its, row] = trace.code === taught ? [other, other.rows[j]] : [trace, trace.rows[state.step]];
+    const partedAt = parted < operationsOf(row) ? operationAt(its.operations, row.firstOp + parted) : null;
     return {
       code: other.code,
       place: answer.place,
       comparison: answering.kind === 'compare' ? answering : null,
-      brief: departureAt(trace.sort, library.code, partedAt),
+      brief: departureAt(trace.sort, its.code, partedAt),
     };
   }
 
-  return { otherOf, otherAnswer };
+  // The work a record made on each line of the sort's pseudo-code, as the code's mapping
+  // lights them (taught.js): an operation on the line its file line lights (where that
+  // lights two, the one its recorded state chooses), a call on the line it opens (made
+  // from the call the line names, else any), or for a routine that opens none (the
+  // taught permuter) on the line of its first operation. Work on no line goes to `none`.
+  function workByLine(sort, code, operations) {
+    const { lines, current } = mapped.get(code.name).get(sort.name);
+    const work = lines.map(noWork);
+    const none = noWork();
+    const { table, layout, count, calls } = operations;
+    const { width, field } = layout;
+    const firstLine = new Map(); // call -> the pseudo-code line of its first operation
+    for (let o = 0; o < count; o++) {
+      const at = o * width;
+      const lights = current.get(table[at + field.line]) ?? [];
+      let k = -1;
+      if (lights.length === 1 && lights[0].when === null) k = lights[0].k;
+      else if (lights.length) {
+        const held = operations.stateAt(o);
+        k = lights.find((l) => l.when === null || l.when(held))?.k ?? -1;
+      }
+      const into = k >= 0 ? work[k] : none;
+      const kind = opKinds[table[at + field.kind]];
+      if (kind === 'compare') into.comparisons += 1;
+      else into.moves += kind === 'exchange' ? 2 : kind === 'run' ? table[at + field.length] : 1;
+      const c = table[at + field.call];
+      if (!firstLine.has(c)) firstLine.set(c, k);
+    }
+    calls.forEach((call, c) => {
+      const from = call.parent >= 0 ? calls[call.parent].line : null;
+      const opens = (n, is) => lines.findIndex((l) => l.opens?.length === n && l.opens[0] === call.line && is(l));
+      let k = opens(2, (l) => l.opens[1] === from);
+      if (k < 0) k = opens(1, () => true);
+      if (k < 0) k = firstLine.get(c) ?? -1;
+      (k >= 0 ? work[k] : none).calls += 1;
+    });
+    return work;
+  }
+
+  // Both codes on the trace's values: each one's totals, and for each note of the
+  // library's mapping the library's work less the taught one's on the pseudo-code lines
+  // it acts on (those its lines light, or its own line where it names none); what no
+  // note accounts for, `elsewhere`. Null where the other trace could not be made.
+  function sideBySide(trace) {
+    const other = otherOf(trace);
+    if (other === null) return null;
+    const of = (code) => (trace.code === code ? trace : other).operations;
+    const totals = (operations) => ({
+      comparisons: operations.counts.comparisons,
+      moves: operations.counts.moves,
+      calls: operations.calls.length,
+      deepest: Math.max(0, ...operations.calls.map((c) => c.depth)),
+    });
+    const work = {
+      taught: workByLine(trace.sort, taught, of(taught)),
+      library: workByLine(trace.sort, library, of(library)),
+    };
+    const { lines, current } = mapped.get(library.name).get(trace.sort.name);
+    const departures = [];
+    lines.forEach((line, k) => {
+      if (!line.note) return;
+      const on = line.note.at.length ? new Set(line.note.at.flatMap((n) => current.get(n).map((l) => l.k))) : [k];
+      const saved = noWork();
+      for (const x of on) for (const m of measures) saved[m] += work.library[x][m] - work.taught[x][m];
+      departures.push({ brief: views[trace.sort.name].taught[k].in[library.name].note.brief, saved });
+    });
+    const both = { taught: totals(of(taught)), library: totals(of(library)) };
+    const elsewhere = noWork();
+    for (const m of measures)
+      elsewhere[m] = both.library[m] - both.taught[m] - departures.reduce((n, d) => n + d.saved[m], 0);
+    return { totals: both, departures, elsewhere };
+  }
+
+  // The panel beside the counts, made anew for each trace and language.
+  let drawn = null;
+  function draw() {
+    const trace = state.trace;
+    const language = document.documentElement.lang;
+    if (trace === null || (drawn?.trace === trace && drawn.language === language)) return;
+    drawn = { trace, language };
+    const both = sideBySide(trace);
+    $('bothCodes').hidden = both === null;
+    if (both === null) return;
+    const cell = (tag, text, scope = null) => {
+      const e = document.createElement(tag);
+      e.textContent = text;
+      if (scope) e.scope = scope;
+      return e;
+    };
+    const row = (head, cells) => {
+      const tr = document.createElement('tr');
+      tr.append(cell('th', head, 'row'), ...cells.map((text) => cell('td', text)));
+      return tr;
+    };
+    const heads = (texts) => {
+      const tr = document.createElement('tr');
+      tr.append(document.createElement('td'), ...texts.map((text) => cell('th', text, 'col')));
+      return tr;
+    };
+    const named = {
+      comparisons: 'pageComparisons',
+      moves: 'pageElementMoves',
+      calls: 'pageCodesCalls',
+      deepest: 'pageCodesDeepest',
+    };
+    const { totals, departures, elsewhere } = both;
+    $('codesTotals').tHead.replaceChildren(heads([taught.words, library.words, words.text('pageCodesDifference')]));
+    $('codesTotals').tBodies[0].replaceChildren(
+      ...Object.entries(named).map(([m, name]) =>
+        row(
+          words.text(name),
+          [totals.taught[m], totals.library[m], signed(totals.library[m] - totals.taught[m])].map(String),
+        ),
+      ),
+    );
+    const saved = (d) => measures.map((m) => signed(d[m]));
+    const rows = departures.map((d, n) => row(`${n + 1}. ${words.text(d.brief)}`, saved(d.saved)));
+    if (measures.some((m) => elsewhere[m] !== 0))
+      rows.push(row(words.text('pageDepartureElsewhere'), saved(elsewhere)));
+    $('departures').hidden = rows.length === 0;
+    $('departures').tHead.replaceChildren(heads(measures.map((m) => words.text(named[m]))));
+    $('departures').tBodies[0].replaceChildren(...rows);
+  }
+
+  return { otherOf, otherAnswer, sideBySide, draw };
 }

@@ -16,7 +16,9 @@ function startPage(tris, files) {
   chooseFromCallTree($('callTree'), page.callTree, stepping);
   chooseSound(state, page.sound, page, stepping);
   page.after.push(makeRace(tris, state, page, stepping).draw);
-  makePredict(state, page, stepping, makeCompare(tris, files));
+  const compare = makeCompare(tris, files, state);
+  page.after.push(compare.draw);
+  makePredict(state, page, stepping, compare);
   makeLarge(state, page, stepping);
 
   state.language = languageAsked(location.search, [...navigator.languages], tris.languages);

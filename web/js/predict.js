@@ -341,7 +341,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare
     if (right) settle(asking, given, true);
     else {
       // Read from the other code's record only where the answer is wrong.
-      const other = compare.otherAnswer(state, asking);
+      const other = compare.otherAnswer(asking);
       p().tried = { key: asking.key, given, other: other?.place === given ? other : null };
     }
     render();
