@@ -119,15 +119,19 @@ function makeCompare(tris, files, state) {
     const { table, layout, count, calls } = operations;
     const { width, field } = layout;
     const firstLine = new Map(); // call -> the pseudo-code line of its first operation
+    const lightsOf = (o) => current.get(table[o * width + field.line]) ?? [];
+    // The states of the operations whose line of the file lights more than one, read at once.
+    const chosen = new Map();
+    const choosing = [];
+    for (let o = 0; o < count; o++) if (lightsOf(o).some((l) => l.when !== null)) choosing.push(o);
+    operations.statesAt(choosing).forEach((held, x) => {
+      const lights = lightsOf(choosing[x]);
+      chosen.set(choosing[x], lights.find((l) => l.when === null || l.when(held))?.k ?? -1);
+    });
     for (let o = 0; o < count; o++) {
       const at = o * width;
-      const lights = current.get(table[at + field.line]) ?? [];
-      let k = -1;
-      if (lights.length === 1 && lights[0].when === null) k = lights[0].k;
-      else if (lights.length) {
-        const held = operations.stateAt(o);
-        k = lights.find((l) => l.when === null || l.when(held))?.k ?? -1;
-      }
+      const lights = lightsOf(o);
+      const k = chosen.get(o) ?? (lights.length ? lights[0].k : -1);
       const into = k >= 0 ? work[k] : none;
       const kind = opKinds[table[at + field.kind]];
       if (kind === 'compare') into.comparisons += 1;
@@ -180,14 +184,24 @@ function makeCompare(tris, files, state) {
     return { totals: both, departures, elsewhere };
   }
 
-  // The panel beside the counts, made anew for each trace and language.
+  // The panel beside the counts, made anew for each trace and language: once the trace
+  // is drawn, so that tracing the other code delays neither the first drawing nor a step.
   let drawn = null;
+  let waiting = null;
+  const counted = new WeakMap(); // a trace -> both codes on its values
   function draw() {
     const trace = state.trace;
     const language = document.documentElement.lang;
     if (trace === null || (drawn?.trace === trace && drawn.language === language)) return;
     drawn = { trace, language };
-    const both = sideBySide(trace);
+    $('bothCodes').setAttribute('aria-busy', 'true');
+    clearTimeout(waiting);
+    waiting = setTimeout(() => fill(trace), 0);
+  }
+  function fill(trace) {
+    if (trace !== state.trace) return;
+    if (!counted.has(trace)) counted.set(trace, sideBySide(trace));
+    const both = counted.get(trace);
     $('bothCodes').hidden = both === null;
     if (both === null) return;
     const cell = (tag, text, scope = null) => {
@@ -229,6 +243,7 @@ function makeCompare(tris, files, state) {
     $('departures').hidden = rows.length === 0;
     $('departures').tHead.replaceChildren(heads(measures.map((m) => words.text(named[m]))));
     $('departures').tBodies[0].replaceChildren(...rows);
+    $('bothCodes').setAttribute('aria-busy', 'false'); // its numbers are the trace's on show
   }
 
   return { otherOf, otherAnswer, sideBySide, draw };

@@ -25,11 +25,13 @@ function nativeBoth(sort, values) {
 }
 
 // A table of the panel as read: its head's texts, then each row's.
-const readTable = (page, id) =>
-  page.evaluate(
+const readTable = async (page, id) => {
+  await page.waitForSelector('#bothCodes[aria-busy=false]', { state: 'attached' });
+  return page.evaluate(
     (which) => [...document.getElementById(which).rows].map((r) => [...r.cells].map((c) => c.textContent)),
     id,
   );
+};
 
 let browser;
 before(async () => {
