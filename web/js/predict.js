@@ -73,7 +73,21 @@ const asksHere = ({ predict, byOps, step, rows }) =>
 // The questions of the kinds chosen that ask at operation m of a step, settled or not,
 // in the view's order: { kind, q, at, key, answer, answerOp }, answerOp the index in
 // the trace of the operation that answers it.
+// Kept for the trace and the kinds chosen: a render asks for the same position's several
+// times (noted, waiting, drawn), and each reads the trace's state there.
+const questionsKept = { trace: null, chosen: '', at: new Map() };
 function questionsAt(state, step, m) {
+  const chosen = chosenKinds(state)
+    .map(({ kind, asked: on }) => `${kind}=${on}`)
+    .join(' ');
+  const kept = questionsKept;
+  if (kept.trace !== state.trace || kept.chosen !== chosen || kept.at.size > 4096)
+    Object.assign(kept, { trace: state.trace, chosen, at: new Map() });
+  const key = `${step} ${m}`;
+  if (!kept.at.has(key)) kept.at.set(key, questionsMade(state, step, m));
+  return kept.at.get(key);
+}
+function questionsMade(state, step, m) {
   const found = [];
   let at = null;
   for (const { kind, q, asked } of chosenKinds(state)) {

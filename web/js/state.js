@@ -74,7 +74,7 @@ function makeRender(tris, files, state) {
   const taught = makeTaught($('taughtLines'), $('taughtNotes'), tris.sorts, tris.codes, files);
   let addressTimer = null;
   // The tree of the trace's calls, and its elements once drawn (tree.js).
-  const tree = { model: null, items: null, language: null, lit: null };
+  const tree = { model: null, items: null, language: null, lit: null, moved: false };
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
   let callTree = null; // the tree drawn (calltree.js), made anew for each trace
   const glide = makeGlide(); // the operation gliding in the picture (glide.js)
@@ -189,13 +189,16 @@ function makeRender(tris, files, state) {
       operations.counts.moves,
     );
     const open = openCallsAt(operations, rows, step, byOps ? op : 0);
-    $('stack').replaceChildren(
-      ...open.map((c) => {
-        const li = document.createElement('li');
-        li.textContent = operations.calls[c].name; // it has not returned yet
-        return li;
-      }),
-    );
+    // Each call's item kept while it stays the same: a step changes the innermost few,
+    // and the taught quick sort on sorted values nests hundreds, whose words laid out
+    // anew at each step would cost more than the rest of the step.
+    const stack = $('stack');
+    open.forEach((c, k) => {
+      const li = stack.children[k] ?? stack.appendChild(document.createElement('li'));
+      const name = operations.calls[c].name; // it has not returned yet
+      if (li.textContent !== name) li.textContent = name;
+    });
+    while (stack.children.length > open.length) stack.lastElementChild.remove();
     // Where they scroll in their own box (Large), the innermost in view.
     if (state.large) $('stack').scrollTop = $('stack').scrollHeight;
     const callLine = row.callIndex >= 0 ? operations.calls[row.callIndex].line : null;
@@ -260,7 +263,10 @@ function makeRender(tris, files, state) {
     $('sound').checked = state.sound;
 
     worksheet.show();
-    if (state.large) revealTree(tree, treeParts.box);
+    // In Large at every position (its box's height changes with the words above it),
+    // else where the lit node moved.
+    if (state.large || tree.moved) revealTree(tree, treeParts.box);
+    tree.moved = false;
 
     for (const draw of after) draw(); // the views drawn after the page (the race)
     const link = addressOf(state);

@@ -101,8 +101,9 @@ const log2Words = (n, code) => {
 // call has made all its operations, `ahead` whether the calls not begun yet are shown:
 // stepping by operation they are not, since their ranges would tell where a partition's
 // pivot lands before its last exchange. Returns the places final there and their words. `drawn` keeps the
-// elements from one position to the next: { model, items, language, lit }.
-function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead, step, values, language }) {
+// elements from one position to the next: { model, items, language, lit, moved }, moved
+// while the lit node has not been brought into view.
+function drawTree(drawn, { list, about, depth }, { current, complete, ahead, step, values, language }) {
   const { model } = drawn;
   const { view, nodes, calls } = model;
   if (drawn.items === null || drawn.language !== language) {
@@ -149,9 +150,11 @@ function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead
   } else {
     depth.textContent = '';
   }
+  // Brought into view once the page is drawn (the render calls revealTree last): read
+  // here, the layout would be made twice a step.
   if (lit !== drawn.lit) {
     drawn.lit = lit;
-    revealTree(drawn, box);
+    drawn.moved = true;
   }
   return { finals, finalWords: finals.length ? view.finalWords() : '' };
 }
