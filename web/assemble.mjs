@@ -39,6 +39,7 @@ export const scriptParts = [
   'predict.js',
   'paint.js',
   'language.js',
+  'compare.js',
   'state.js',
   'stepping.js',
   'form.js',

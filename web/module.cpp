@@ -760,6 +760,20 @@ TRIS_EXPORT(tris_op_state) const int* tris_op_state(int o) {
 TRIS_EXPORT(tris_row_state) const int* tris_row_state(int r) {
     return rowExists(r) ? handBackState(row(r).begin) : nullptr;
 }
+// The states of operations first .. first + count - 1 at once, one after the other as
+// tris_op_state gives each, for a page that reads many; null where the range overruns the
+// operations. Valid until the next call of it or of tris_op_state.
+TRIS_EXPORT(tris_op_states) const int* tris_op_states(int first, int count) {
+    if (first < 0 || count < 1 || !opExists(first) || !opExists(first + count - 1)) {
+        return nullptr;
+    }
+    stateTable.clear();
+    const auto from = current.operations.begin() + first;
+    std::for_each(from, from + count, [](const trace::Operation& o) {
+        putState(o.state, std::back_inserter(stateTable));
+    });
+    return stateTable.data();
+}
 
 namespace {
 std::vector<int> memoryTable;

@@ -264,6 +264,21 @@ async function openModule(base64) {
         use();
         return stateOf(m.tris_op_state(o), calls);
       },
+      // The states once each of the operations `list` (ascending) is made, read from the
+      // module a run of operations at a time.
+      statesAt: (list) => {
+        const found = [];
+        const run = 4096;
+        for (let k = 0; k < list.length;) {
+          use();
+          const first = list[k];
+          const n = Math.min(run, count - first);
+          const from = m.tris_op_states(first, n); // may grow the memory: read at once
+          for (; k < list.length && list[k] < first + n; k++)
+            found.push(stateOf(from + 4 * stateLayout.width * (list[k] - first), calls));
+        }
+        return found;
+      },
       memoryAt: (k, made) => memoryAt(use, k, made),
       count,
       calls,

@@ -2,7 +2,7 @@
 // that change the state, each with its job: stepping and play (stepping.js), the form
 // (form.js), the language (language.js), the keys (keys.js), the layout for a projector
 // (large.js); then the trace that the address asks for, on show.
-/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeKeys, makeLanguage, makeColumns, makeLarge, makePredict, makeRace, makeRender, makeStepping, newColumns, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, words */
+/* global $, askedBy, checkOperationLayout, checkViews, checkWords, chooseFromCallTree, chooseFromTree, chooseSound, defaults, languageAsked, makeForm, makeCompare, makeKeys, makeLanguage, makeColumns, makeLarge, makePredict, makeRace, makeRender, makeStepping, newColumns, newState, openModule, operationAsked, operationsOf, stepAsked, traced, TRIS_MODULE, words */
 
 function startPage(tris, files) {
   const state = newState();
@@ -17,7 +17,9 @@ function startPage(tris, files) {
   chooseSound(state, page.sound, page, stepping);
   page.after.push(makeRace(tris, state, page, stepping).draw);
   page.after.push(makeColumns(tris, state, page, stepping).draw);
-  makePredict(state, page, stepping);
+  const compare = makeCompare(tris, files, state);
+  page.after.push(compare.draw);
+  makePredict(state, page, stepping, compare);
   makeLarge(state, page, stepping);
 
   const language = languageAsked(location.search, [...navigator.languages], tris.languages);

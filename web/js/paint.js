@@ -9,6 +9,10 @@
 //   attrs: { name: value }, null for none;
 //   props: { name: value }, a property (a field's value, a box checked, disabled);
 //   classes: { name: on };
+//   items: texts, one list item each: an item kept while its text stays (a step changes
+//     the innermost few of the calls open, and the taught quick sort on sorted values
+//     nests hundreds, whose words laid out anew at each step would cost more than the
+//     rest of the step);
 //   children: { key, make }: its children made anew by make() when key is another
 //     (compared by ===: a string, or the rows of a trace);
 //   field: { value, put }: the text of a field the learner edits, written only when
@@ -25,6 +29,13 @@ function paintElements(described) {
     for (const [name, value] of Object.entries(what.props ?? {})) if (e[name] !== value) e[name] = value;
     for (const [name, on] of Object.entries(what.classes ?? {}))
       if (e.classList.contains(name) !== on) e.classList.toggle(name, on);
+    if (what.items) {
+      what.items.forEach((t, k) => {
+        const li = e.children[k] ?? e.appendChild(document.createElement('li'));
+        if (li.textContent !== t) li.textContent = t;
+      });
+      while (e.children.length > what.items.length) e.lastElementChild.remove();
+    }
     if (what.children && e.paintedKey !== what.children.key) {
       e.paintedKey = what.children.key;
       e.replaceChildren(...what.children.make());

@@ -5,7 +5,7 @@
 // first answers (the score) and the verdict on show are part of the page's one state
 // (state.predict); the render draws them with the rest.
 /* global $, operationAt, operationsOf, placeWords, positionAt, views, words */
-/* exported drawPredict, focusQuestion, makePredict, newPredict, noteShown, questionAt */
+/* exported drawPredict, focusQuestion, makePredict, newPredict, noteShown, positionOf, questionAt */
 
 // Predict's part of the state. It belongs to the trace: the same trace anew (the same
 // sort on the same values) keeps it, another starts it anew; on or off and the kinds the
@@ -22,8 +22,8 @@ function newPredict(before = null) {
     settled: new Set(), // the questions never asked again: answered right, revealed or passed
     seen: new Set(), // the questions that waited on show
     shown: 0, // the operations whose effect has been on show, the furthest reached
-    tried: null, // a wrong answer on show: { key, given }
-    verdict: null, // { kind, asked: { step, op }, given, right, step, op }
+    tried: null, // a wrong answer on show: { key, given, other }
+    verdict: null, // { kind, asked: { step, op }, given, right, step, op, other }
     choice: null, // the index under the chooser of a bar question
     typed: '', // the digits typed for it
   };
@@ -73,7 +73,21 @@ const asksHere = ({ predict, byOps, step, rows }) =>
 // The questions of the kinds chosen that ask at operation m of a step, settled or not,
 // in the view's order: { kind, q, at, key, answer, answerOp }, answerOp the index in
 // the trace of the operation that answers it.
+// Kept for the trace and the kinds chosen: a render asks for the same position's several
+// times (noted, waiting, drawn), and each reads the trace's state there.
+const questionsKept = { trace: null, chosen: '', at: new Map() };
 function questionsAt(state, step, m) {
+  const chosen = chosenKinds(state)
+    .map(({ kind, asked: on }) => `${kind}=${on}`)
+    .join(' ');
+  const kept = questionsKept;
+  if (kept.trace !== state.trace || kept.chosen !== chosen || kept.at.size > 4096)
+    Object.assign(kept, { trace: state.trace, chosen, at: new Map() });
+  const key = `${step} ${m}`;
+  if (!kept.at.has(key)) kept.at.set(key, questionsMade(state, step, m));
+  return kept.at.get(key);
+}
+function questionsMade(state, step, m) {
   const found = [];
   let at = null;
   for (const { kind, q, asked } of chosenKinds(state)) {
@@ -187,16 +201,28 @@ function focusQuestion(state) {
   if (asking) answerControl(state, asking)?.focus();
 }
 
+// Where a wrong answer is the other code's at that point (compare.js), the line that
+// says so: the code, its comparison where the question is one, and the library's
+// departure there; '' for none.
+function otherWords(other) {
+  if (!other) return '';
+  const why = words.text(other.brief ?? 'pageBriefElsewhere');
+  return other.comparison
+    ? words.text('pageOtherComparison', other.code.words, say.comparison(other.comparison), why)
+    : words.text('pageOtherAnswer', other.code.words, why);
+}
+const withOther = (text, other) => (other ? `${text} ${otherWords(other)}` : text);
+
 // A verdict in words, from what was settled: the question is read again at the position
 // it was asked, its reason said in the page's language of now.
-function verdictWords(state, { kind, asked, given, right }) {
+function verdictWords(state, { kind, asked, given, right, other }) {
   const q = views[state.sort.name].questions[kind];
   const at = positionOf({ ...state, ...asked });
   const answer = q.answer(at);
   const reason = q.reason(at, answer);
   if (given === null) return words.text('pageShownBefore', answerWords(answer.place), reason);
   if (right) return words.text('pageRight', reason);
-  return words.text('pageRevealed', answerWords(given), answerWords(answer.place), reason);
+  return withOther(words.text('pageRevealed', answerWords(given), answerWords(answer.place), reason), other);
 }
 
 // The kinds of question the sort on show asks, each a choice, made once for each sort.
@@ -276,9 +302,14 @@ function drawPredict(state, scene) {
   // Last, as it reads the trace at another position.
   changeText(
     $('verdict'),
-    tried ? words.text('pageWrong', answerWords(tried.given)) : verdict ? verdictWords(state, verdict) : '',
+    tried
+      ? withOther(words.text('pageWrong', answerWords(tried.given)), tried.other)
+      : verdict
+        ? verdictWords(state, verdict)
+        : '',
   );
-  $('verdict').dataset.right = verdict ? String(verdict.right) : tried ? 'false' : '';
+  // As the words: a wrong answer on show before the verdict of a question settled here.
+  $('verdict').dataset.right = tried ? 'false' : verdict ? String(verdict.right) : '';
   changeText($('score'), predictScore(state, state.step === state.rows.length - 1));
 
   // The focus stays where the answer is given; where that control is gone, it goes to
@@ -294,21 +325,22 @@ function drawPredict(state, scene) {
   return asking;
 }
 
-// The handlers of Predict: the choice, the kinds asked, the answers by mouse or by keys.
-function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
+// The handlers of Predict: the choice, the kinds asked, the answers by mouse or by keys;
+// `compare` tells what the other code answers (compare.js).
+function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare) {
   const p = () => state.predict;
 
   // A question settled: right, or revealed after a wrong answer. The verdict goes with
   // the real step: the operation asked about is made, unless another question waits
   // before it.
-  function settle(asking, given, right) {
+  function settle(asking, given, right, other = null) {
     p().settled.add(asking.key);
     p().tried = null;
     p().typed = '';
     const asked = { step: state.step, op: state.op };
     if (questionAt(state) === null) state.op += 1;
     p().choice = null;
-    p().verdict = { kind: asking.kind, asked, given, right, step: state.step, op: state.op };
+    p().verdict = { kind: asking.kind, asked, given, right, step: state.step, op: state.op, other };
   }
 
   // An answer to the question waiting: its first answer counts in the score.
@@ -319,7 +351,11 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
     const right = given === asking.answer.place;
     if (!p().marks.has(asking.key)) p().marks.set(asking.key, { kind: asking.kind, mark: right ? 'right' : 'wrong' });
     if (right) settle(asking, given, true);
-    else p().tried = { key: asking.key, given };
+    else {
+      // Read from the other code's record only where the answer is wrong.
+      const other = compare.otherAnswer(asking);
+      p().tried = { key: asking.key, given, other: other?.place === given ? other : null };
+    }
     render();
   }
 
@@ -368,7 +404,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }) {
     'click',
     guarded(() => {
       const asking = questionAt(state);
-      if (asking !== null && p().tried !== null) settle(asking, p().tried.given, false);
+      if (asking !== null && p().tried !== null) settle(asking, p().tried.given, false, p().tried.other);
       render();
     }),
   );

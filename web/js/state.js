@@ -141,7 +141,7 @@ function makeRender(tris, files, state) {
   const taught = makeTaught($('taughtLines'), $('taughtNotes'), tris.sorts, tris.codes, files);
   let addressTimer = null;
   // The tree of the trace's calls, and its elements once drawn (tree.js).
-  const tree = { model: null, items: null, language: null, lit: null };
+  const tree = { model: null, items: null, language: null, lit: null, moved: false };
   const treeParts = { box: $('treeBox'), list: $('tree'), about: $('treeAbout'), depth: $('treeDepth') };
   let callTree = null; // the tree drawn (calltree.js), made anew for each trace
   const glide = makeGlide(); // the operation gliding in the picture (glide.js)
@@ -247,7 +247,7 @@ function makeRender(tris, files, state) {
         ),
       ),
       // The calls open, innermost last: none has returned yet.
-      [$('stack'), { children: listOf(open.map((c) => operations.calls[c].name)) }],
+      [$('stack'), { items: open.map((c) => operations.calls[c].name) }],
       ...['first', 'back'].map((id) => prop(id, 'disabled', atStart)),
       ...['forward', 'last'].map((id) => prop(id, 'disabled', atEnd)),
       attr('forward', 'aria-describedby', asking ? 'question' : null),
@@ -286,17 +286,6 @@ function makeRender(tris, files, state) {
   const text = (e, t) => [elementOf(e), { text: t }];
   const prop = (e, name, value) => [elementOf(e), { props: { [name]: value } }];
   const attr = (e, name, value) => [elementOf(e), { attrs: { [name]: value } }];
-
-  // A list of texts as items, made anew when they change.
-  const listOf = (texts) => ({
-    key: texts.join('\n'),
-    make: () =>
-      texts.map((item) => {
-        const li = document.createElement('li');
-        li.textContent = item;
-        return li;
-      }),
-  });
 
   // Each sort's comparisons and moves on the values on show, side by side, the sort on
   // show marked: each row's first cell kept, the sorts' made anew when they change.
@@ -429,7 +418,10 @@ function makeRender(tris, files, state) {
     soundTones(sound, state, shown.done, perSecond(state));
 
     worksheet.show();
-    if (large) revealTree(tree, treeParts.box);
+    // In Large at every position (its box's height changes with the words above it),
+    // else where the lit node moved.
+    if (large || tree.moved) revealTree(tree, treeParts.box);
+    tree.moved = false;
     for (const draw of after) draw(); // the views drawn after the page (the race)
     keepAddress(shown.link);
   }

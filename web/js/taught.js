@@ -3,7 +3,7 @@
 // the lines of the calls open marked open, and the notes where the library departs from
 // it, the one that acts at this operation marked.
 /* global views, words */
-/* exported makeTaught */
+/* exported makeTaught, mappedTaught */
 
 // A line of code as the views name it: without its comment and its runs of blanks.
 const taughtCode = (text) =>

@@ -120,8 +120,8 @@ function finalsAt(model, at) {
 // them); `ahead` whether the calls not begun yet are shown: stepping by operation they
 // are not, since their ranges would tell where a partition's pivot lands before its last
 // exchange. `drawn` keeps the elements from one position to the next: { model, items,
-// language, lit }.
-function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead, step, values, language }) {
+// language, lit, moved }, moved while the lit node has not been brought into view.
+function drawTree(drawn, { list, about, depth }, { current, complete, ahead, step, values, language }) {
   const { model } = drawn;
   const { view, nodes, calls } = model;
   if (drawn.items === null || drawn.language !== language) {
@@ -164,9 +164,11 @@ function drawTree(drawn, { box, list, about, depth }, { current, complete, ahead
   } else if (depth.textContent !== '') {
     depth.textContent = '';
   }
+  // Brought into view once the page is drawn (the render calls revealTree last): read
+  // here, the layout would be made twice a step.
   if (lit !== drawn.lit) {
     drawn.lit = lit;
-    revealTree(drawn, box);
+    drawn.moved = true;
   }
 }
 

@@ -107,7 +107,11 @@ const fusionView = {
       in: {
         library: {
           code: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'],
-          note: { words: 'pageNoteLastFirst', at: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'] },
+          note: {
+            words: 'pageNoteLastFirst',
+            brief: 'pageBriefLastFirst',
+            at: ['if (probe.less(gEnd[-1] < dEnd[-1], gEnd[-1], dEnd[-1])) {'],
+          },
         },
         taught: {},
       },
@@ -141,7 +145,7 @@ const fusionView = {
       in: {
         library: {
           code: ['probe.copy(g, gEnd, out);'],
-          note: { words: 'pageNoteRest', at: ['probe.copy(g, gEnd, out);'] },
+          note: { words: 'pageNoteRest', brief: 'pageBriefRest', at: ['probe.copy(g, gEnd, out);'] },
         },
         taught: {
           code: [

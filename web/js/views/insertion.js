@@ -39,6 +39,7 @@ const insertionView = {
           code: ['while (probe.less(cle < A[j - 1], cle, A[j - 1])) {', 'if (probe.less(cle < A[0], cle, A[0])) {'],
           note: {
             words: 'pageNoteKeyFirst',
+            brief: 'pageBriefKeyFirst',
             at: [
               'if (probe.less(cle < A[0], cle, A[0])) {',
               'probe.move_backward(A, A + i, A + i + 1);',

@@ -77,7 +77,7 @@ const rapideView = {
       in: {
         library: {
           opens: [callOf('sousTriRapide', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')],
-          note: { words: 'pageNoteNested', at: [] },
+          note: { words: 'pageNoteNested', brief: 'pageBriefNested', at: [] },
         },
         taught: { opens: [callOf('sousTriRapide', 'first', 'size'), callOf('sousTriRapide', 'first', 'size')] },
       },
@@ -106,7 +106,11 @@ const rapideView = {
       in: {
         library: {
           code: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'],
-          note: { words: 'pageNoteMask', at: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'] },
+          note: {
+            words: 'pageNoteMask',
+            brief: 'pageBriefMask',
+            at: ['probe.exchangeIf(toLeft, *i, *j = x ^ ((x ^ y) & mask));'],
+          },
         },
         taught: { code: [{ text: exchanged, when: (state) => state.cursors.j !== null }] },
       },

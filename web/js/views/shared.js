@@ -14,7 +14,9 @@ const inRange = (row, k) => k >= row.first && k < row.size;
 // current one when the operation (or the call beginning) on show is made on one of its
 // `code` lines, and as open while a call of `opens` is open: the call begun on its first
 // line, made from one begun on its second. A `note` says where the library departs from
-// the line, and acts at the operations of its `at` lines, or while the line is open.
+// the line, and acts at the operations of its `at` lines, or while the line is open;
+// its `brief` says it in a few words, where a verdict of Predict or the codes side by
+// side (compare.js) name it.
 // callOf is the line a routine's call begins on.
 const callOf = (routine, ...numbers) => `const auto call = probe.call(Routine::${routine}, ${numbers.join(', ')});`;
 
