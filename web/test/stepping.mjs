@@ -14,11 +14,12 @@ export function native(args) {
 
 // The native record of a sort on the values (tris_trace --json), on the sample where none
 // are given: its rows, calls and operations, each operation with the state of its
-// routine, and the sort described (what a step is, what each column is).
+// routine, and the sort described (what a step is, what each column is). Kept by the
+// program that made it too: a test may ask another code's tris_trace (TRIS_TRACE).
 const records = new Map();
 export function nativeRecord(sort, values = []) {
   const args = ['--json', sort, ...values.map(String)];
-  const key = args.join(' ');
+  const key = [process.env.TRIS_TRACE, ...args].join(' ');
   if (!records.has(key)) records.set(key, JSON.parse(native(args)));
   return records.get(key);
 }
