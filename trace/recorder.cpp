@@ -193,6 +193,7 @@ void Recorder::pass(std::size_t i, int /*line*/) {
     endPass();
     passOpen_      = true;
     pass_          = i;
+    landed_        = none;
     stepBegin_     = t_.operations.size();
     state_         = State{};
     state_.holder  = index(open_);
@@ -200,13 +201,16 @@ void Recorder::pass(std::size_t i, int /*line*/) {
     stepState_     = state_;
 }
 
-// The pass's row says where the key landed, which is where the pass's last move put it,
-// and covers what the sort's description says a pass covers.
+// The pass's row gives the numbers the sort's description says it has, and covers what
+// it says a pass covers.
 void Recorder::endPass() {
     if (passOpen_) {
-        const Covers& covers = *sort_.passCovers;
-        row({pass_, t_.operations.back().b.index}, covers.first.at(pass_, n_),
-            covers.end.at(pass_, n_));
+        const Pass& pass = *sort_.pass;
+        std::vector<std::size_t> numbers;
+        for (const Pass::Number number : pass.numbers) {
+            numbers.push_back(number == Pass::Number::I ? pass_ : landed_);
+        }
+        row(std::move(numbers), pass.first.at(pass_, n_), pass.end.at(pass_, n_));
         passOpen_ = false;
     }
 }
@@ -277,6 +281,9 @@ Operation& Recorder::add(Operation::Kind kind, const Place& a, const Place& b, i
     op.idA    = at(a).id;
     op.valueB = at(b).value;
     op.idB    = at(b).id;
+    if (a.in == Place::In::Key) {
+        landed_ = b.index;
+    }
     t_.operations.push_back(op);
     return t_.operations.back();
 }

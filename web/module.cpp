@@ -32,6 +32,7 @@
 #include <iterator>
 #include <new>
 #include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -436,13 +437,16 @@ std::string quotedText(std::string_view text) {
     }
     return quoted + "\"";
 }
-std::string keyed(trace::Msg msg, std::initializer_list<std::string_view> args = {}) {
+std::string keyed(trace::Msg msg, std::span<const std::string_view> args) {
     std::string out = "[" + quotedText(trace::catalogue::names[static_cast<std::size_t>(msg)]);
     for (const std::string_view arg : args) {
         out += ",";
         out += arg;
     }
     return out + "]";
+}
+std::string keyed(trace::Msg msg, std::initializer_list<std::string_view> args = {}) {
+    return keyed(msg, std::span(args.begin(), args.size()));
 }
 
 // A row's call in words by key, as trace::call and trace::callName say it: whole with what
@@ -458,16 +462,20 @@ std::string rowWords(const trace::Row& r, bool whole) {
         return keyed(rowSorted);
     }
     const trace::SortInfo& info = trace::infoOf(current.sort);
-    if (!info.passWords) {
+    if (!info.pass) {
         return quotedText(whole ? trace::call(current.sort, r) : trace::callName(current.sort, r));
     }
-    const std::string called = quotedText(std::string(trace::routineName(info.step)) + "(A, " +
-                                          std::to_string(r.values.size()) + ")");
-    const std::string inPass = keyed(trace::Msg::pass, {quotedText(std::to_string(r.numbers[0]))});
+    // As trace::call: the call, the pass, then the pass's numbers after i.
+    std::vector<std::string> args = {
+        quotedText(std::string(trace::routineName(info.step)) + "(A, " +
+                   std::to_string(r.values.size()) + ")"),
+        keyed(trace::Msg::pass, {quotedText(std::to_string(r.numbers.front()))})};
     if (whole || !info.lastIsResult) {
-        return keyed(*info.passWords, {called, inPass, quotedText(std::to_string(r.numbers[1]))});
+        std::transform(r.numbers.begin() + 1, r.numbers.end(), std::back_inserter(args),
+                       [](std::size_t k) { return quotedText(std::to_string(k)); });
+        return keyed(info.pass->words, std::vector<std::string_view>(args.begin(), args.end()));
     }
-    return keyed(passCall, {called, inPass});
+    return keyed(passCall, {args[0], args[1]});
 }
 
 } // namespace
