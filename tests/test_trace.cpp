@@ -239,6 +239,11 @@ TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNamesAndWithoutWhatItGiv
         {Sort::Rapide, {.kind = Kind::Input, .size = 8}, "input", "input", "entrée"},
         {Sort::Fusion, {.kind = Kind::Sorted, .size = 8}, "sorted", "sorted", "trié"},
     };
+    for (const trace::SortInfo& s : trace::sorts) {
+        EXPECT_TRUE(std::ranges::any_of(
+            cases, [&](const auto& c) { return c.sort == s.sort && c.row.kind == Kind::Step; }))
+            << "no step of " << s.name << " named by hand (cases)";
+    }
     const trace::Language fr = trace::Language::named("fr").value();
     for (const auto& c : cases) {
         EXPECT_EQ(trace::call(c.sort, c.row), c.call);
