@@ -116,6 +116,14 @@ const trace::SortInfo& sortAt(int s) {
     return trace::sorts[static_cast<std::size_t>(s)];
 }
 
+bool codeExists(int c) {
+    return c >= 0 && static_cast<std::size_t>(c) < trace::codes.size();
+}
+
+const trace::CodeInfo& codeAt(int c) {
+    return trace::codes[static_cast<std::size_t>(c)];
+}
+
 bool rowExists(int r) {
     return r >= 0 && static_cast<std::size_t>(r) < current.rows.size();
 }
@@ -842,23 +850,16 @@ TRIS_EXPORT(tris_code_count) int tris_code_count() {
     return static_cast<int>(trace::codes.size());
 }
 TRIS_EXPORT(tris_code_name) const char* tris_code_name(int c) {
-    return c >= 0 && c < tris_code_count()
-               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].name))
-               : nullptr;
+    return codeExists(c) ? handBack(std::string(codeAt(c).name)) : nullptr;
 }
 TRIS_EXPORT(tris_code_words) const char* tris_code_words(int c) {
-    return c >= 0 && c < tris_code_count()
-               ? handBack(std::string(
-                     language.text(trace::codes[static_cast<std::size_t>(c)].words.msg)))
-               : nullptr;
+    return codeExists(c) ? handBack(std::string(language.text(codeAt(c).words.msg))) : nullptr;
 }
 TRIS_EXPORT(tris_code_source) const char* tris_code_source(int c) {
-    return c >= 0 && c < tris_code_count()
-               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].source))
-               : nullptr;
+    return codeExists(c) ? handBack(std::string(codeAt(c).source)) : nullptr;
 }
 TRIS_EXPORT(tris_set_code) void tris_set_code(int c) {
-    if (c >= 0 && c < tris_code_count()) {
-        chosenCode = trace::codes[static_cast<std::size_t>(c)].code;
+    if (codeExists(c)) {
+        chosenCode = codeAt(c).code;
     }
 }
