@@ -102,6 +102,25 @@ std::string ordinal(std::size_t n) {
     return language.format(ending, {std::to_string(n)});
 }
 
+// A text in JSON's quotes, as the page reads it: '"', '\\' and the control characters
+// escaped.
+std::string quotedText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += {'\\', c};
+        } else if (u < 0x20) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            quoted += "\\u00";
+            quoted += {hex[u >> 4U], hex[u & 0xfU]};
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
 // Value number `place` (from 1) refused: "The third value, '': empty, where ...".
 std::string valueRefused(std::size_t place, std::string_view entry, std::string_view why) {
     return language.format(trace::Msg::pageValueRefused,
@@ -398,6 +417,21 @@ TRIS_EXPORT(tris_use) int tris_use(int h) {
     return h > 0 && use(static_cast<std::size_t>(h)) ? 1 : 0;
 }
 
+// The entries of the text written into tris_input's room as its one entry (the Values
+// field as typed), parted as tris_trace parts an argument (trace::entriesOf): a JSON
+// array of strings; null where the room holds no one entry.
+TRIS_EXPORT(tris_entries) const char* tris_entries() {
+    const std::vector<std::string_view> texts = entries();
+    if (texts.size() != 1) {
+        return nullptr;
+    }
+    std::string out = "[";
+    for (const std::string_view entry : trace::entriesOf(texts[0])) {
+        out += (out.size() == 1 ? "" : ",") + quotedText(entry);
+    }
+    return handBack(out + "]");
+}
+
 // The first entry refused for the reason the second gives, quoted as tris_trace quotes
 // an argument; and why a name is no sort, in its words.
 TRIS_EXPORT(tris_refuse) const char* tris_refuse() {
@@ -438,13 +472,6 @@ namespace {
 // Words by key, as the page fills them in the language on show: a text as it is, in
 // quotes, or [entry, argument...], each argument words again; JSON, which the page reads
 // as it is.
-std::string quotedText(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
-    }
-    return quoted + "\"";
-}
 std::string keyed(trace::Msg msg, std::span<const std::string_view> args) {
     std::string out = "[" + quotedText(trace::catalogue::names[static_cast<std::size_t>(msg)]);
     for (const std::string_view arg : args) {
