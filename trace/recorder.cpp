@@ -191,14 +191,17 @@ void Recorder::pass(std::size_t i, int /*line*/) {
         return;
     }
     endPass();
-    passOpen_      = true;
-    pass_          = i;
-    landed_        = none;
-    stepBegin_     = t_.operations.size();
-    state_         = State{};
-    state_.holder  = index(open_);
-    state_.cursors = {index(i), noIndex, noIndex}; // j is set once the key is lifted
-    stepState_     = state_;
+    passOpen_  = true;
+    pass_      = i;
+    landed_    = none;
+    stepBegin_ = t_.operations.size();
+    state_     = State{};
+    // A pass holds a state where its routine holds a key: i, and j once the key is lifted.
+    if (holdsOf(infoOf(t_.calls[open_].routine)) != Holds::Nothing) {
+        state_.holder  = index(open_);
+        state_.cursors = {index(i), noIndex, noIndex};
+    }
+    stepState_ = state_;
 }
 
 // The pass's row gives the numbers the sort's description says it has, and covers what
