@@ -208,12 +208,11 @@ void Recorder::pass(std::size_t i, int /*line*/) {
 // it says a pass covers.
 void Recorder::endPass() {
     if (passOpen_) {
-        const Pass& pass = *sort_.pass;
-        std::vector<std::size_t> numbers;
-        for (const Pass::Number number : pass.numbers) {
-            numbers.push_back(number == Pass::Number::I ? pass_ : landed_);
-        }
-        row(std::move(numbers), pass.first.at(pass_, n_), pass.end.at(pass_, n_));
+        const Pass& described = *sort_.pass;
+        std::vector<std::size_t> numbers(described.numbers.size());
+        std::transform(described.numbers.begin(), described.numbers.end(), numbers.begin(),
+                       [&](Pass::Number k) { return k == Pass::Number::I ? pass_ : landed_; });
+        row(std::move(numbers), described.first.at(pass_, n_), described.end.at(pass_, n_));
         passOpen_ = false;
     }
 }
