@@ -32,7 +32,6 @@
 #include <iterator>
 #include <new>
 #include <numeric>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -472,16 +471,13 @@ namespace {
 // Words by key, as the page fills them in the language on show: a text as it is, in
 // quotes, or [entry, argument...], each argument words again; JSON, which the page reads
 // as it is.
-std::string keyed(trace::Msg msg, std::span<const std::string_view> args) {
+std::string keyed(trace::Msg msg, std::initializer_list<std::string_view> args = {}) {
     std::string out = "[" + quotedText(trace::catalogue::names[static_cast<std::size_t>(msg)]);
     for (const std::string_view arg : args) {
         out += ",";
         out += arg;
     }
     return out + "]";
-}
-std::string keyed(trace::Msg msg, std::initializer_list<std::string_view> args = {}) {
-    return keyed(msg, std::span(args.begin(), args.size()));
 }
 
 // A row's call in words by key, as trace::call and trace::callName say it: whole with what
@@ -500,17 +496,19 @@ std::string rowWords(const trace::Row& r, bool whole) {
     if (!info.pass) {
         return quotedText(whole ? trace::call(current.sort, r) : trace::callName(current.sort, r));
     }
-    // As trace::call: the call, the pass, then the pass's numbers after i.
-    std::vector<std::string> args = {
-        quotedText(std::string(trace::routineName(info.step)) + "(A, " +
-                   std::to_string(r.values.size()) + ")"),
-        keyed(trace::Msg::pass, {quotedText(std::to_string(r.numbers.front()))})};
-    if (whole || !info.lastIsResult) {
-        std::transform(r.numbers.begin() + 1, r.numbers.end(), std::back_inserter(args),
-                       [](std::size_t k) { return quotedText(std::to_string(k)); });
-        return keyed(info.pass->words, std::vector<std::string_view>(args.begin(), args.end()));
+    const std::string called = quotedText(std::string(trace::routineName(info.step)) + "(A, " +
+                                          std::to_string(r.values.size()) + ")");
+    const std::string inPass = keyed(trace::Msg::pass, {quotedText(std::to_string(r.numbers[0]))});
+    if (!whole && info.lastIsResult) {
+        return keyed(passCall, {called, inPass});
     }
-    return keyed(passCall, {args[0], args[1]});
+    // As trace::call: the call, the pass, then the pass's numbers after i.
+    std::string words = keyed(info.pass->words, {called, inPass});
+    words.pop_back();
+    for (std::size_t k = 1; k < r.numbers.size(); ++k) {
+        words += "," + quotedText(std::to_string(r.numbers[k]));
+    }
+    return words + "]";
 }
 
 } // namespace
