@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -165,7 +167,7 @@ TEST_P(TraceOf, HasItsRowsOfTheSampleWorkedOutByHand) {
 // call, unless its routine leaves the range partitioned.
 bool leavesSorted(const trace::SortInfo& s) {
     if (s.stepIs == trace::SortInfo::Step::Pass) {
-        return s.passCovers->sorted;
+        return s.pass->sorted;
     }
     const auto* const g = std::ranges::find(ranged, s.step, &Ranged::routine);
     return g != std::end(ranged) && g->leaves != Ranged::Leaves::Partitioned;
@@ -237,11 +239,83 @@ TEST(TraceCall, NamesEachStepAsTheCallItWasInTheLibrarysNamesAndWithoutWhatItGiv
         {Sort::Rapide, {.kind = Kind::Input, .size = 8}, "input", "input", "entrée"},
         {Sort::Fusion, {.kind = Kind::Sorted, .size = 8}, "sorted", "sorted", "trié"},
     };
+    for (const trace::SortInfo& s : trace::sorts) {
+        EXPECT_TRUE(std::ranges::any_of(
+            cases, [&](const auto& c) { return c.sort == s.sort && c.row.kind == Kind::Step; }))
+            << "no step of " << s.name << " named by hand (cases)";
+    }
     const trace::Language fr = trace::Language::named("fr").value();
     for (const auto& c : cases) {
         EXPECT_EQ(trace::call(c.sort, c.row), c.call);
         EXPECT_EQ(trace::callName(c.sort, c.row), c.name);
         EXPECT_EQ(trace::callName(c.sort, c.row, fr), c.french);
+    }
+}
+
+// A pass described whole: what its row covers, in its i and n, what each of its numbers
+// is, and its call in words, read from the description alone. Besides the insertion
+// sort's own, passes that no sort of the table makes: one with no key and i alone, over
+// A[0 .. n-1-i], and one over A[i .. n-1].
+TEST(TracePass, IsReadFromItsDescriptionAloneWhateverItsNumbersAndRange) {
+    using Number                           = trace::Pass::Number;
+    static constexpr Number alone[]        = {Number::I};
+    static constexpr Number landed[]       = {Number::I, Number::Landed};
+    static constexpr std::string_view i[]  = {"i"};
+    static constexpr std::string_view ij[] = {"i", "j"};
+    const struct {
+        Routine step; // what its calls hold apart: triInsertion the key, triRapide nothing
+        trace::Pass pass;
+        std::span<const std::string_view> columns;
+        std::vector<std::size_t> numbers; // of a pass of 6 values
+        std::size_t first, end;           // what that pass covers
+        std::vector<std::string_view> meanings;
+        const char* call;
+    } cases[] = {
+        {Routine::triInsertion,
+         *trace::infoOf(Sort::Insertion).pass,
+         ij,
+         {3, 0},
+         0,
+         4,
+         {"last", "key"},
+         "triInsertion(A, 6), pass 3: key landed at 0"},
+        {Routine::triRapide,
+         {.numbers = alone, .words = trace::Msg::passCall, .end = {.i = -1, .n = 1}},
+         i,
+         {2},
+         0,
+         4,
+         {"pass"},
+         "triRapide(A, 6), pass 2"},
+        {Routine::triInsertion,
+         {.numbers = landed,
+          .words   = trace::Msg::insertionCall,
+          .first   = {.i = 1},
+          .end     = {.n = 1}},
+         ij,
+         {2, 5},
+         2,
+         6,
+         {"first", "key"},
+         "triInsertion(A, 6), pass 2: key landed at 5"},
+    };
+    for (const auto& c : cases) {
+        trace::SortInfo s = trace::infoOf(Sort::Insertion);
+        s.step            = c.step;
+        s.pass            = c.pass;
+        s.columns         = c.columns;
+        s.lastIsResult    = c.pass.numbers.back() == Number::Landed;
+        SCOPED_TRACE(c.call);
+        const std::size_t pass = c.numbers.front();
+        EXPECT_EQ(c.pass.first.at(pass, 6), c.first);
+        EXPECT_EQ(c.pass.end.at(pass, 6), c.end);
+        std::vector<std::string_view> meanings;
+        for (std::size_t k = 0; k < s.columns.size(); ++k) {
+            meanings.push_back(trace::columnMeaning(s, k));
+        }
+        EXPECT_EQ(meanings, c.meanings);
+        const Row row{.numbers = c.numbers, .size = c.end, .values = Array(6)};
+        EXPECT_EQ(trace::call(s, row), c.call);
     }
 }
 

@@ -252,6 +252,31 @@ TEST(ValuesReader, ReadsEveryGeneratedInputAsTheRuleSays) {
     }
 }
 
+// The entries of a text, as the page's field and tris_trace's arguments are parted: on
+// the same generated inputs, read as values wherever standard input is, and refused
+// wherever it is (an empty entry, a word no long).
+TEST(ValuesReader, PartsATextAsItReadsStandardInput) {
+    std::mt19937 random(31);
+    std::uniform_int_distribution<std::size_t> pieces(0, 24);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string input = drawn(random, pieces(random));
+        const Read stream       = fromFile(input);
+        std::vector<long> values;
+        bool refused = false;
+        for (const std::string_view entry : trace::entriesOf(input)) {
+            long v = 0;
+            refused |= trace::parseValue(entry, v) != nullptr;
+            values.push_back(v);
+        }
+        EXPECT_EQ(refused, stream.reading.status != 0) << testing::PrintToString(input);
+        if (!refused) {
+            EXPECT_EQ(values, stream.values) << testing::PrintToString(input);
+        }
+    }
+    EXPECT_EQ(trace::entriesOf(" \t\u00a0"), std::vector<std::string_view>{});
+    EXPECT_EQ(trace::entriesOf("1,"), (std::vector<std::string_view>{"1", ""}));
+}
+
 // The same where a piece lies across the end of what one read brings: after filler of
 // each length near a multiple of the reads' sizes.
 TEST(ValuesReader, ReadsAcrossTheEndOfEachRead) {

@@ -78,7 +78,7 @@ namespace {
 // a pass, the one call that makes them all, "triInsertion(A, 8)".
 std::string calledAs(const SortInfo& info, const Row& row, const std::vector<std::string>& n) {
     std::string called = std::string(routineName(info.step)) + "(A";
-    if (info.passWords) {
+    if (info.pass) {
         return called + ", " + std::to_string(row.values.size()) + ")";
     }
     const std::size_t argCount = info.lastIsResult ? n.size() - 1 : n.size();
@@ -91,27 +91,36 @@ std::string calledAs(const SortInfo& info, const Row& row, const std::vector<std
 } // namespace
 
 std::string call(Sort sort, const Row& row, Language lang) {
+    return call(infoOf(sort), row, lang);
+}
+
+std::string call(const SortInfo& info, const Row& row, Language lang) {
     if (row.kind != Row::Kind::Step) {
-        return label(sort, row, lang);
+        return label(info.sort, row, lang);
     }
-    const SortInfo& info             = infoOf(sort);
     const std::vector<std::string> n = numberWords(row);
-    if (info.passWords) {
+    if (info.pass) {
         // The library makes one call, as triInsertion(A, size); a step is a pass of its
-        // loop, named as the operations form names it.
-        return lang.format(*info.passWords,
-                           {calledAs(info, row, n), lang.format(Msg::pass, {n[0]}), n[1]});
+        // loop, named as the operations form names it, then the pass's numbers after i.
+        const std::string called           = calledAs(info, row, n);
+        const std::string pass             = lang.format(Msg::pass, {n.front()});
+        std::vector<std::string_view> args = {called, pass};
+        args.insert(args.end(), n.begin() + 1, n.end());
+        return lang.format(info.pass->words, args);
     }
     return calledAs(info, row, n) + (info.lastIsResult ? " -> " + n.back() : "");
 }
 
 std::string callName(Sort sort, const Row& row, Language lang) {
-    const SortInfo& info = infoOf(sort);
+    return callName(infoOf(sort), row, lang);
+}
+
+std::string callName(const SortInfo& info, const Row& row, Language lang) {
     if (row.kind != Row::Kind::Step || !info.lastIsResult) {
-        return call(sort, row, lang);
+        return call(info, row, lang);
     }
     const std::vector<std::string> n = numberWords(row);
-    if (info.passWords) {
+    if (info.pass) {
         return lang.format(Msg::passCall, {calledAs(info, row, n), lang.format(Msg::pass, {n[0]})});
     }
     return calledAs(info, row, n);

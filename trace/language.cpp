@@ -76,14 +76,22 @@ std::string Language::format(Msg msg, std::initializer_list<std::string_view> ar
     return trace::format(text(msg), args);
 }
 
+std::string Language::format(Msg msg, std::span<const std::string_view> args) const {
+    return trace::format(text(msg), args);
+}
+
 std::string format(std::string_view text, std::initializer_list<std::string_view> args) {
+    return format(text, std::span(args.begin(), args.size()));
+}
+
+std::string format(std::string_view text, std::span<const std::string_view> args) {
     std::string s;
     for (std::size_t k = 0; k < text.size(); ++k) {
         const std::size_t arg = k + 2 < text.size() && text[k] == '{' && text[k + 2] == '}'
                                     ? static_cast<std::size_t>(text[k + 1] - '0')
                                     : args.size();
         if (arg < args.size()) {
-            s += std::data(args)[arg];
+            s += args[arg];
             k += 2;
         } else {
             s += text[k];

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ class Language {
 
     // The entry's text with its placeholders {0}, {1}... filled by args in turn.
     std::string format(Msg msg, std::initializer_list<std::string_view> args) const;
+    std::string format(Msg msg, std::span<const std::string_view> args) const;
 
     friend bool operator==(Language, Language) = default;
 
@@ -58,6 +60,7 @@ struct Words {
 // A text with its placeholders {0} .. {9} replaced by args in turn; any other brace, and
 // a placeholder with no argument, stays as it is.
 std::string format(std::string_view text, std::initializer_list<std::string_view> args);
+std::string format(std::string_view text, std::span<const std::string_view> args);
 
 // How many columns a UTF-8 text takes on a terminal: one a character, for the scripts of
 // the catalogue's languages.

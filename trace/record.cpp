@@ -22,10 +22,16 @@ std::string_view apartName(RoutineInfo::Apart apart) {
 
 std::string_view columnMeaning(const SortInfo& s, std::size_t k) {
     const RoutineInfo& step = infoOf(s.step);
-    if (s.stepIs == SortInfo::Step::Pass) {
-        // i is the first index of what the pass covers (A[i .. n-1]) or its last (A[0 .. i]).
-        const std::string_view i = s.passCovers->first.from == Bound::From::I ? "first" : "last";
-        return k == 0 ? i : k == 1 ? apartName(step.apart) : "";
+    if (s.pass) {
+        const Pass& pass = *s.pass;
+        if (pass.numbers[k] == Pass::Number::Landed) {
+            return apartName(step.apart);
+        }
+        // i is the first index of what the pass covers (A[i .. n-1]), its last (A[0 .. i]),
+        // or neither (A[0 .. n-1-i]): the pass's number alone.
+        return pass.first == Bound{.i = 1}            ? "first"
+               : pass.end == Bound{.i = 1, .plus = 1} ? "last"
+                                                      : "pass";
     }
     if (s.lastIsResult && k + 1 == s.columns.size()) {
         return apartName(step.apart);

@@ -11,12 +11,13 @@
 
 namespace trace {
 
-// What column k of a sort's rows is, as its description says: a pass's numbers are the
-// last index of the A[0 .. i] it covers (or the first of an A[i .. n-1]) and where its
-// last move put what it holds apart; a call's are its range's first and end and a
-// merge's split, by the step routine's positions, and what it gave back, the final
-// place of what it holds apart: "first", "end", "split", "last", "key", "pivot"; empty
-// for a column that the description does not explain.
+// What column k of a sort's rows is, as its description says: a pass's numbers are its
+// i, the last index of the A[0 .. i] it covers, the first of an A[i .. n-1], or the pass
+// alone ("pass") where it bounds neither end, and where its last move put what it holds
+// apart; a call's are its range's first and end and a merge's split, by the step
+// routine's positions, and what it gave back, the final place of what it holds apart:
+// "first", "end", "split", "last", "pass", "key", "pivot"; empty for a column that the
+// description does not explain.
 std::string_view columnMeaning(const SortInfo& s, std::size_t k);
 
 // What a routine holds apart from the array, by the name its operations give its place:

@@ -191,22 +191,28 @@ void Recorder::pass(std::size_t i, int /*line*/) {
         return;
     }
     endPass();
-    passOpen_      = true;
-    pass_          = i;
-    stepBegin_     = t_.operations.size();
-    state_         = State{};
-    state_.holder  = index(open_);
-    state_.cursors = {index(i), noIndex, noIndex}; // j is set once the key is lifted
-    stepState_     = state_;
+    passOpen_  = true;
+    pass_      = i;
+    landed_    = none;
+    stepBegin_ = t_.operations.size();
+    state_     = State{};
+    // A pass holds a state where its routine holds a key: i, and j once the key is lifted.
+    if (holdsOf(infoOf(t_.calls[open_].routine)) != Holds::Nothing) {
+        state_.holder  = index(open_);
+        state_.cursors = {index(i), noIndex, noIndex};
+    }
+    stepState_ = state_;
 }
 
-// The pass's row says where the key landed, which is where the pass's last move put it,
-// and covers what the sort's description says a pass covers.
+// The pass's row gives the numbers the sort's description says it has, and covers what
+// it says a pass covers.
 void Recorder::endPass() {
     if (passOpen_) {
-        const Covers& covers = *sort_.passCovers;
-        row({pass_, t_.operations.back().b.index}, covers.first.at(pass_, n_),
-            covers.end.at(pass_, n_));
+        const Pass& described = *sort_.pass;
+        std::vector<std::size_t> numbers(described.numbers.size());
+        std::transform(described.numbers.begin(), described.numbers.end(), numbers.begin(),
+                       [&](Pass::Number k) { return k == Pass::Number::I ? pass_ : landed_; });
+        row(std::move(numbers), described.first.at(pass_, n_), described.end.at(pass_, n_));
         passOpen_ = false;
     }
 }
@@ -277,6 +283,9 @@ Operation& Recorder::add(Operation::Kind kind, const Place& a, const Place& b, i
     op.idA    = at(a).id;
     op.valueB = at(b).value;
     op.idB    = at(b).id;
+    if (a.in == Place::In::Key) {
+        landed_ = b.index;
+    }
     t_.operations.push_back(op);
     return t_.operations.back();
 }

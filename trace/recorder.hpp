@@ -68,6 +68,7 @@ class Recorder {
     std::size_t stepBegin_ = 0;
     bool passOpen_         = false;
     std::size_t pass_      = 0;
+    std::size_t landed_    = none; // where the open pass's last move put the key
     // What the array, the blocks and the key hold, as the operations leave them.
     std::vector<Element> array_, left_, right_;
     Element key_;

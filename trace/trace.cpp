@@ -39,35 +39,14 @@ std::string usage(Language lang) {
 
 enum class Form { Rows, Data, Json, Operations, Counts, Worksheet };
 
-// The values of the arguments, read as the page reads its Values field: parted as on
-// standard input (Separation), the shell's blanks between arguments being blanks; an
-// argument that holds nothing, empty or blank, is an empty entry of its own.
-std::vector<std::string_view> entriesOf(std::span<const std::string_view> args) {
+// The values of the arguments, read as the page reads its Values field (addEntries), the
+// shell's blanks between arguments being blanks; an argument that holds nothing, empty or
+// blank, is an empty entry of its own.
+std::vector<std::string_view> argumentEntries(std::span<const std::string_view> args) {
     std::vector<std::string_view> entries;
     Separation separation;
     for (const std::string_view arg : args) {
-        bool holdsSome = false;
-        for (std::size_t k = 0; k < arg.size();) {
-            if (arg[k] == ',') {
-                if (separation.comma()) {
-                    entries.emplace_back();
-                }
-                holdsSome = true;
-                ++k;
-            } else if (const std::size_t blank = blankAt(arg.substr(k))) {
-                k += blank;
-            } else {
-                std::size_t end = k;
-                while (end < arg.size() && inValue(arg.substr(end))) {
-                    ++end;
-                }
-                entries.push_back(arg.substr(k, end - k));
-                separation.value();
-                holdsSome = true;
-                k         = end;
-            }
-        }
-        if (!holdsSome) {
+        if (!addEntries(arg, separation, entries)) {
             entries.emplace_back();
             separation.value();
         }
@@ -254,7 +233,7 @@ Outcome run(const std::vector<std::string_view>& args, std::FILE* in, Language l
                                   : form == Form::Worksheet  ? maxWorksheetValues
                                                              : none;
         for (const std::string_view entry :
-             entriesOf(std::span(args).subspan(std::min(k, args.size())))) {
+             argumentEntries(std::span(args).subspan(std::min(k, args.size())))) {
             long v = 0;
             if (const char* why = parseValue(entry, v, lang)) {
                 // A "-" stands for standard input, which only the counts read.

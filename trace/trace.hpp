@@ -32,6 +32,7 @@
 #include <tris/sorts.hpp>
 #include <tris/tris.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -149,20 +150,32 @@ struct Entry {
     }
 };
 
-// A bound of what the row of a pass covers, from the array's start, the pass's i or the
-// array's end: A[0 .. i], what an insertion pass leaves sorted, is [{Start, 0}, {I, 1}).
+// A bound of what the row of a pass covers, in the pass's i and the array's length n:
+// i·i + n·n + plus. A[0 .. i], what an insertion pass leaves sorted, is
+// [{}, {.i = 1, .plus = 1}); A[0 .. n-1-i] is [{}, {.i = -1, .n = 1}).
 struct Bound {
-    enum class From { Start, I, End };
-    From from;
-    std::size_t plus;
-    constexpr std::size_t at(std::size_t i, std::size_t n) const {
-        return (from == From::Start ? 0 : from == From::I ? i : n) + plus;
+    int i    = 0;
+    int n    = 0;
+    int plus = 0;
+    constexpr std::size_t at(std::size_t pass, std::size_t length) const {
+        return static_cast<std::size_t>(i * static_cast<std::ptrdiff_t>(pass) +
+                                        n * static_cast<std::ptrdiff_t>(length) + plus);
     }
+    friend constexpr bool operator==(const Bound&, const Bound&) = default;
 };
-struct Covers {
-    Bound first;
-    Bound end;
-    bool sorted; // whether the pass leaves what it covers sorted
+
+// A step that is a pass of the one call of the sort's step routine, told by probe.pass.
+struct Pass {
+    // What each number of its row is, in order: the pass's i, which comes first; where
+    // the pass's last move put the value its routine holds apart (the key).
+    enum class Number { I, Landed };
+    std::span<const Number> numbers{};
+    // How it is named: the call, the pass ("pass 4"), then its numbers after i in turn,
+    // "triInsertion(A, 8), pass 4: key landed at 0".
+    Msg words{};
+    Bound first{}; // what its row covers: [first, end)
+    Bound end{};
+    bool sorted = false; // whether the pass leaves what it covers sorted
 };
 
 // What tells the codes apart, wherever a sort runs: the command line's and the address's
@@ -217,20 +230,15 @@ struct SortInfo {
     std::string_view title; // "Tri Rapide"
     Words method;           // "quick sort"
     Routine entry;          // the sort's entry: Routine::triRapide
-    // What a step is: a call of `step`, or a pass of the one call of `step`, told by
-    // probe.pass; the row of a pass covers what `passCovers` says, and its numbers are i
-    // and where the pass's last move put the key.
+    // What a step is: a call of `step`, or a pass of the one call of `step` (`pass`).
     enum class Step { Call, Pass };
     Step stepIs;
     Routine step; // partition; triInsertion for its passes
     // What a row covers in the text form: the step's range, or the whole array.
     enum class Shows { Range, Whole };
     Shows shows;
-    // How a step is named: as the call it is, "partition(A, 0, 8) -> 4", or as a pass of
-    // the one call, "triInsertion(A, 8), pass 4: key landed at 0" (`passWords`).
-    std::optional<Msg> passWords{};
-    std::optional<Covers> passCovers{}; // what the row of a pass covers, where a step is one
-    Words about;                        // what a row is: the text form's heading after the title
+    std::optional<Pass> pass{}; // where a step is one
+    Words about;                // what a row is: the text form's heading after the title
     Words rules; // what a worksheet's learner simulates: the moves, the ranges, first and size
     std::span<const std::string_view> columns; // a step's numbers, by name (columnHead)
     bool lastIsResult;                         // the last number is what the call gave back
@@ -255,24 +263,27 @@ struct SortInfo {
 };
 
 inline constexpr std::string_view insertionColumns[] = {"i", "j"};
+inline constexpr Pass::Number insertionPass[]        = {Pass::Number::I, Pass::Number::Landed};
 inline constexpr std::string_view rapideColumns[]    = {"first", "size", "p"};
 inline constexpr std::string_view fusionColumns[]    = {"first", "middle", "size"};
 
 // In the order the demonstration runs them, which is that of Sort.
 inline constexpr std::array<SortInfo, static_cast<std::size_t>(Sort::count)> sorts = {{
-    {.sort      = Sort::Insertion,
-     .variants  = {{{.run = ::triInsertion, .recorded = recorded::triInsertion},
-                    {.run = taught::triInsertion, .recorded = recorded::taught::triInsertion}}},
-     .name      = "insertion",
-     .title     = "Tri Insertion",
-     .method    = {Msg::methodInsertion},
-     .entry     = Routine::triInsertion,
-     .stepIs    = SortInfo::Step::Pass,
-     .step      = Routine::triInsertion,
-     .shows     = SortInfo::Shows::Whole,
-     .passWords = Msg::insertionCall,
-     .passCovers =
-         Covers{.first = {Bound::From::Start, 0}, .end = {Bound::From::I, 1}, .sorted = true},
+    {.sort         = Sort::Insertion,
+     .variants     = {{{.run = ::triInsertion, .recorded = recorded::triInsertion},
+                       {.run = taught::triInsertion, .recorded = recorded::taught::triInsertion}}},
+     .name         = "insertion",
+     .title        = "Tri Insertion",
+     .method       = {Msg::methodInsertion},
+     .entry        = Routine::triInsertion,
+     .stepIs       = SortInfo::Step::Pass,
+     .step         = Routine::triInsertion,
+     .shows        = SortInfo::Shows::Whole,
+     .pass         = Pass{.numbers = insertionPass,
+                          .words   = Msg::insertionCall,
+                          .first   = {},
+                          .end     = {.i = 1, .plus = 1},
+                          .sorted  = true},
      .about        = {Msg::aboutInsertion},
      .rules        = {Msg::worksheetRulesInsertion},
      .columns      = insertionColumns,
@@ -364,10 +375,21 @@ constexpr bool complete() {
         need(!s.title.empty(), n, "its title");
         need(s.method.msg != Msg{} && s.about.msg != Msg{} && s.extra.msg != Msg{}, n,
              "its words: method, about and extra");
-        need((s.stepIs == SortInfo::Step::Pass) == s.passWords.has_value(), n,
-             "the words of a pass, where a step is one");
-        need((s.stepIs == SortInfo::Step::Pass) == s.passCovers.has_value(), n,
-             "what the row of a pass covers, where a step is one");
+        need((s.stepIs == SortInfo::Step::Pass) == (s.pass && s.pass->words != Msg{}), n,
+             "what a pass is and its words, where a step is one");
+        need(!s.pass || (s.pass->numbers.size() == s.columns.size() && !s.pass->numbers.empty() &&
+                         s.pass->numbers.front() == Pass::Number::I),
+             n, "a number of its pass for each column, i first");
+        need(!s.pass ||
+                 std::count(s.pass->numbers.begin(), s.pass->numbers.end(), Pass::Number::I) == 1,
+             n, "its pass's i once");
+        need(!s.pass || s.lastIsResult == (s.pass->numbers.back() == Pass::Number::Landed), n,
+             "its pass's result: where the value held apart landed");
+        need(!s.pass ||
+                 std::find(s.pass->numbers.begin(), s.pass->numbers.end(), Pass::Number::Landed) ==
+                     s.pass->numbers.end() ||
+                 infoOf(s.step).apart != RoutineInfo::Apart::Nothing,
+             n, "a value held apart by its step routine, where a pass tells where it landed");
         const RoutineInfo& step = infoOf(s.step);
         need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
              "a step routine with a range");
@@ -558,10 +580,13 @@ std::string label(Sort sort, const Row& row, Language lang = {});
 // "fusion(A, 0, 1, 2)"; an insertion pass under the one call that makes them all,
 // "triInsertion(A, 8), pass 4: key landed at 0"; "input" and "sorted" for the ends.
 std::string call(Sort sort, const Row& row, Language lang = {});
+// The same by a sort's description, which says what a step's numbers are.
+std::string call(const SortInfo& info, const Row& row, Language lang = {});
 
 // The same step without what it gives back, for a reader who has not reached the
 // operation that decides it: "partition(A, 0, 8)", "triInsertion(A, 8), pass 4".
 std::string callName(Sort sort, const Row& row, Language lang = {});
+std::string callName(const SortInfo& info, const Row& row, Language lang = {});
 
 // The trace as an aligned table under a heading that says what a row is; the values
 // of a quick-sort or merge row are shown only inside the row's range.

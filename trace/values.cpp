@@ -79,6 +79,42 @@ bool inValue(std::string_view s) {
     return s[0] != ',' && blankAt(s) == 0;
 }
 
+bool addEntries(std::string_view text, Separation& separation,
+                std::vector<std::string_view>& entries) {
+    bool holdsSome = false;
+    for (std::size_t k = 0; k < text.size();) {
+        if (text[k] == ',') {
+            if (separation.comma()) {
+                entries.emplace_back();
+            }
+            holdsSome = true;
+            ++k;
+        } else if (const std::size_t blank = blankAt(text.substr(k))) {
+            k += blank;
+        } else {
+            std::size_t end = k;
+            while (end < text.size() && inValue(text.substr(end))) {
+                ++end;
+            }
+            entries.push_back(text.substr(k, end - k));
+            separation.value();
+            holdsSome = true;
+            k         = end;
+        }
+    }
+    return holdsSome;
+}
+
+std::vector<std::string_view> entriesOf(std::string_view text) {
+    std::vector<std::string_view> entries;
+    Separation separation;
+    addEntries(text, separation, entries);
+    if (separation.end()) {
+        entries.emplace_back();
+    }
+    return entries;
+}
+
 namespace {
 
 // A word of standard input, read a byte at a time in constant memory: its first bytes, as

@@ -62,4 +62,16 @@ class Separation {
     bool afterComma_      = false;
 };
 
+// The entries of a text, as the page's Values field holds them and as an argument of
+// tris_trace does: blanks or a comma between two, an empty entry where a comma has no
+// value on one side; a text of blanks alone holds none.
+std::vector<std::string_view> entriesOf(std::string_view text);
+
+// The same for texts read in turn, tris_trace's arguments, between which `separation`
+// carries on: text's entries are added to `entries`, the empty one at the end left for
+// the caller to add once the last text is read (separation.end()). Whether text held a
+// value or a comma.
+bool addEntries(std::string_view text, Separation& separation,
+                std::vector<std::string_view>& entries);
+
 } // namespace trace

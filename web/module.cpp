@@ -102,6 +102,25 @@ std::string ordinal(std::size_t n) {
     return language.format(ending, {std::to_string(n)});
 }
 
+// A text in JSON's quotes, as the page reads it: '"', '\\' and the control characters
+// escaped.
+std::string quotedText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += {'\\', c};
+        } else if (u < 0x20) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            quoted += "\\u00";
+            quoted += {hex[u >> 4U], hex[u & 0xfU]};
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
 // Value number `place` (from 1) refused: "The third value, '': empty, where ...".
 std::string valueRefused(std::size_t place, std::string_view entry, std::string_view why) {
     return language.format(trace::Msg::pageValueRefused,
@@ -120,8 +139,9 @@ const trace::SortInfo& sortAt(int s) {
 bool codeExists(int c) {
     return c >= 0 && static_cast<std::size_t>(c) < trace::codes.size();
 }
-trace::Code codeAt(int c) {
-    return trace::codes[static_cast<std::size_t>(c)].code;
+
+const trace::CodeInfo& codeAt(int c) {
+    return trace::codes[static_cast<std::size_t>(c)];
 }
 
 bool rowExists(int r) {
@@ -204,7 +224,7 @@ TRIS_EXPORT(tris_sort_result_column) int tris_sort_result_column(int s) {
 }
 TRIS_EXPORT(tris_sort_answers_heading) const char* tris_sort_answers_heading(int s, int c) {
     return sortExists(s) && codeExists(c)
-               ? handBack(trace::answersHeading(sortAt(s).sort, language, codeAt(c)))
+               ? handBack(trace::answersHeading(sortAt(s).sort, language, codeAt(c).code))
                : nullptr;
 }
 TRIS_EXPORT(tris_sort_asks_ranges) int tris_sort_asks_ranges(int s) {
@@ -212,13 +232,13 @@ TRIS_EXPORT(tris_sort_asks_ranges) int tris_sort_asks_ranges(int s) {
 }
 TRIS_EXPORT(tris_sort_simulated) const char* tris_sort_simulated(int s, int c) {
     return sortExists(s) && codeExists(c)
-               ? handBack(trace::simulated(sortAt(s).sort, language, codeAt(c)))
+               ? handBack(trace::simulated(sortAt(s).sort, language, codeAt(c).code))
                : nullptr;
 }
 // A sort's title as a worksheet heads it in code c: "Tri Rapide, as taught".
 TRIS_EXPORT(tris_sort_title_in) const char* tris_sort_title_in(int s, int c) {
     return sortExists(s) && codeExists(c)
-               ? handBack(trace::titleIn(sortAt(s).sort, codeAt(c), language))
+               ? handBack(trace::titleIn(sortAt(s).sort, codeAt(c).code, language))
                : nullptr;
 }
 TRIS_EXPORT(tris_worksheet_max_values) int tris_worksheet_max_values() {
@@ -408,6 +428,21 @@ TRIS_EXPORT(tris_use) int tris_use(int h) {
     return h > 0 && use(static_cast<std::size_t>(h)) ? 1 : 0;
 }
 
+// The entries of the text written into tris_input's room as its one entry (the Values
+// field as typed), parted as tris_trace parts an argument (trace::entriesOf): a JSON
+// array of strings; null where the room holds no one entry.
+TRIS_EXPORT(tris_entries) const char* tris_entries() {
+    const std::vector<std::string_view> texts = entries();
+    if (texts.size() != 1) {
+        return nullptr;
+    }
+    std::string out = "[";
+    for (const std::string_view entry : trace::entriesOf(texts[0])) {
+        out += (out.size() == 1 ? "" : ",") + quotedText(entry);
+    }
+    return handBack(out + "]");
+}
+
 // The first entry refused for the reason the second gives, quoted as tris_trace quotes
 // an argument; and why a name is no sort, in its words.
 TRIS_EXPORT(tris_refuse) const char* tris_refuse() {
@@ -448,13 +483,6 @@ namespace {
 // Words by key, as the page fills them in the language on show: a text as it is, in
 // quotes, or [entry, argument...], each argument words again; JSON, which the page reads
 // as it is.
-std::string quotedText(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
-    }
-    return quoted + "\"";
-}
 std::string keyed(trace::Msg msg, std::initializer_list<std::string_view> args = {}) {
     std::string out = "[" + quotedText(trace::catalogue::names[static_cast<std::size_t>(msg)]);
     for (const std::string_view arg : args) {
@@ -477,16 +505,22 @@ std::string rowWords(const trace::Row& r, bool whole) {
         return keyed(rowSorted);
     }
     const trace::SortInfo& info = trace::infoOf(current.sort);
-    if (!info.passWords) {
+    if (!info.pass) {
         return quotedText(whole ? trace::call(current.sort, r) : trace::callName(current.sort, r));
     }
     const std::string called = quotedText(std::string(trace::routineName(info.step)) + "(A, " +
                                           std::to_string(r.values.size()) + ")");
     const std::string inPass = keyed(trace::Msg::pass, {quotedText(std::to_string(r.numbers[0]))});
-    if (whole || !info.lastIsResult) {
-        return keyed(*info.passWords, {called, inPass, quotedText(std::to_string(r.numbers[1]))});
+    if (!whole && info.lastIsResult) {
+        return keyed(passCall, {called, inPass});
     }
-    return keyed(passCall, {called, inPass});
+    // As trace::call: the call, the pass, then the pass's numbers after i.
+    std::string words = keyed(info.pass->words, {called, inPass});
+    words.pop_back();
+    for (std::size_t k = 1; k < r.numbers.size(); ++k) {
+        words += "," + quotedText(std::to_string(r.numbers[k]));
+    }
+    return words + "]";
 }
 
 } // namespace
@@ -867,24 +901,17 @@ TRIS_EXPORT(tris_code_count) int tris_code_count() {
     return static_cast<int>(trace::codes.size());
 }
 TRIS_EXPORT(tris_code_name) const char* tris_code_name(int c) {
-    return c >= 0 && c < tris_code_count()
-               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].name))
-               : nullptr;
+    return codeExists(c) ? handBack(std::string(codeAt(c).name)) : nullptr;
 }
 TRIS_EXPORT(tris_code_words) const char* tris_code_words(int c) {
-    return c >= 0 && c < tris_code_count()
-               ? handBack(std::string(
-                     language.text(trace::codes[static_cast<std::size_t>(c)].words.msg)))
-               : nullptr;
+    return codeExists(c) ? handBack(std::string(language.text(codeAt(c).words.msg))) : nullptr;
 }
 TRIS_EXPORT(tris_code_source) const char* tris_code_source(int c) {
-    return c >= 0 && c < tris_code_count()
-               ? handBack(std::string(trace::codes[static_cast<std::size_t>(c)].source))
-               : nullptr;
+    return codeExists(c) ? handBack(std::string(codeAt(c).source)) : nullptr;
 }
 TRIS_EXPORT(tris_set_code) void tris_set_code(int c) {
-    if (c >= 0 && c < tris_code_count()) {
-        chosenCode = trace::codes[static_cast<std::size_t>(c)].code;
+    if (codeExists(c)) {
+        chosenCode = codeAt(c).code;
     }
 }
 

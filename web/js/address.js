@@ -134,7 +134,7 @@ function askedBy(search, tris) {
   }
   let source = { shape: 'sample', ...defaults };
   if (p.has('values')) {
-    source = { values: entriesOf(p.get('values')) };
+    source = { values: entriesOf(tris, p.get('values')) };
   } else if (p.has('shape')) {
     // A name from the address is data: only the table's own keys are shapes, never a
     // name that every object answers to (constructor, toString, __proto__).

@@ -34,6 +34,9 @@ async function openModule(base64) {
     return decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
   };
 
+  // The entries of a text too large for the module to part.
+  const tooLarge = Object.freeze([]);
+
   // Writes the entries into the module's input room: each one's length, then the texts.
   const put = (entries) => {
     const texts = entries.map((e) => encoder.encode(e));
@@ -325,6 +328,7 @@ async function openModule(base64) {
     // keeps several traces, each by its handle: the trace's states and memory, read later,
     // are read from its own, which is traced again where the module has dropped it.
     run(sort, entries, code) {
+      if (entries === tooLarge) return { message: chosenWords.text('pageOutOfMemory') };
       const trace = () => {
         m.tris_set_code(code.index);
         return string(m.tris_run(sort.index));
@@ -379,6 +383,19 @@ async function openModule(base64) {
         if (!(e instanceof WebAssembly.RuntimeError)) throw e;
         fresh();
         return { message: chosenWords.text('pageOutOfMemory') };
+      }
+    },
+
+    // The entries of a text, as the module's reader parts tris_trace's arguments; where
+    // the module cannot take the text, tooLarge, which run refuses as out of memory.
+    entries(text) {
+      try {
+        put([text]);
+        return JSON.parse(string(m.tris_entries()));
+      } catch (e) {
+        if (!(e instanceof WebAssembly.RuntimeError)) throw e;
+        fresh();
+        return tooLarge;
       }
     },
 

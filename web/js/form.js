@@ -21,7 +21,7 @@ function makeForm(tris, state, { render, act, redraw }, { setPlaying, guarded })
   // What the Values field holds: the trace's own source while it shows the trace's
   // values (so that a shape stays a shape), or the values typed.
   function fieldSource() {
-    const entries = entriesOf($('values').value);
+    const entries = entriesOf(tris, $('values').value);
     return entries.join(' ') === state.entries.join(' ') ? state.source : { values: entries };
   }
 

@@ -55,9 +55,10 @@ const shapes = {
 // A shape's values, as entries for the module.
 const shapeEntries = ({ shape, count, seed }, sample) => shapes[shape].make(count, generator(seed), sample).map(String);
 
-// The Values field's entries: commas or blanks between them, and an empty entry where
-// two commas have nothing between them; none in a field of blanks alone.
-const entriesOf = (text) => (text.trim() === '' ? [] : text.trim().split(/\s*,\s*|\s+/));
+// The Values field's entries, parted by the module's reader, which parts tris_trace's
+// arguments: commas or blanks between them, and an empty entry where a comma has no
+// value on one side; none in a field of blanks alone.
+const entriesOf = (tris, text) => tris.entries(text);
 
 // A whole number from `low` to `high` in decimal digits (a '+' allowed before them, as
 // in a value), or null.
