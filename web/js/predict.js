@@ -222,7 +222,10 @@ function verdictWords(state, { kind, asked, given, right, other }) {
   const reason = q.reason(at, answer);
   if (given === null) return words.text('pageShownBefore', answerWords(answer.place), reason);
   if (right) return words.text('pageRight', reason);
-  return withOther(words.text('pageRevealed', answerWords(given), answerWords(answer.place), reason), other);
+  return withOther(
+    words.text('pageRevealed', answerWords(given), state.code.words, answerWords(answer.place), reason),
+    other,
+  );
 }
 
 // The kinds of question the sort on show asks, each a choice, made once for each sort.

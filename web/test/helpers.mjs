@@ -30,6 +30,8 @@ export const pageUrl = pathToFileURL(pagePath).href;
 // in both (web.NAME, web.NAME.taught), with tris_trace run in the same code. Every
 // address of the page a test opens that names no code is given this one.
 export const code = need('TRIS_CODE');
+// The words of the code on show in a catalogue ("as taught").
+export const codeSaid = (texts) => said(texts, code === 'taught' ? 'codeTaught' : 'codeLibrary');
 export function withCode(url) {
   if (!url.startsWith('file:') || /[?&]code=/.test(url)) return url;
   const [base, query = ''] = url.split('?');

@@ -4,7 +4,7 @@
 // values or another sort start anew); a verdict is worded in the language on show.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { catalogue, codeSaid, launch, openPage, said } from './helpers.mjs';
 import { answerByMouse, asked, known, position } from './predict.mjs';
 import { nativeSteps } from './stepping.mjs';
 
@@ -174,7 +174,12 @@ test('a verdict is worded in the language on show: right, revealed after a wrong
   await answerByMouse(page, wrong);
   await page.locator('#reveal').click();
   await inEach('revealed', (texts) =>
-    said(texts, 'pageRevealed', [`A[${indexOf(wrong)}]`, `A[${indexOf(second)}]`, pivotReason(texts, 2)]),
+    said(texts, 'pageRevealed', [
+      `A[${indexOf(wrong)}]`,
+      codeSaid(texts),
+      `A[${indexOf(second)}]`,
+      pivotReason(texts, 2),
+    ]),
   );
   // The third, seen by a jump past it and back.
   await page.locator('#nextCall').click();

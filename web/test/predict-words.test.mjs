@@ -3,7 +3,7 @@
 // gives for the operations the native tris_trace --ops records, right and wrong answers.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { catalogue, code, launch, openPage, said } from './helpers.mjs';
+import { catalogue, codeSaid, code, launch, openPage, said } from './helpers.mjs';
 import { answerByMouse, asked, position } from './predict.mjs';
 import { nativeSteps } from './stepping.mjs';
 
@@ -48,7 +48,11 @@ test("insertion: the key question names the pass's key, and its verdict where it
     await answerByMouse(page, `A ${wrong}`);
     assert.equal(await verdict(page), said(en, 'pageWrong', [`A[${wrong}]`]), what);
     await page.locator('#reveal').click();
-    assert.equal(await verdict(page), said(en, 'pageRevealed', [`A[${wrong}]`, `A[${lands}]`, reason]), what);
+    assert.equal(
+      await verdict(page),
+      said(en, 'pageRevealed', [`A[${wrong}]`, codeSaid(en), `A[${lands}]`, reason]),
+      what,
+    );
     await page.goto(page.url());
     assert.equal(await asked(page), 'key', what);
     await answerByMouse(page, `A ${lands}`);
@@ -86,7 +90,7 @@ test('insertion: a comparison is asked, judged and explained, a wrong answer too
       await page.locator('#reveal').click();
       assert.equal(
         await verdict(page),
-        said(en, 'pageRevealed', [said(en, 'pageYes'), said(en, 'pageNo'), reason]),
+        said(en, 'pageRevealed', [said(en, 'pageYes'), codeSaid(en), said(en, 'pageNo'), reason]),
         what,
       );
     }
@@ -175,6 +179,7 @@ test("merge: the next element's question, verdicts and reasons, a wrong cell of 
     await verdict(page),
     said(en, 'pageRevealed', [
       'ag[0]',
+      codeSaid(en),
       'ad[0]',
       said(en, 'pageWhyNext', ['ad[0] = 2', 0, said(en, 'pageWhyFails', ['ag[0] = 2 < ad[0] = 2'])]),
     ]),

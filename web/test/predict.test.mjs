@@ -3,7 +3,7 @@
 // verdicts and the score; a wrong answer, the keyboard alone, the address, French.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { catalogue, launch, openPage, said } from './helpers.mjs';
+import { catalogue, codeSaid, launch, openPage, said } from './helpers.mjs';
 import { answerByMouse, asked, known, learnerRun, position } from './predict.mjs';
 import { comparisonWords, nativeSteps, pivotSlotOf } from './stepping.mjs';
 
@@ -46,7 +46,7 @@ test('a wrong answer is shown beside the right one, is not counted right, and ma
   const reason = said(en, 'pageWhyPivot', [pivot, index, 0, below], below === 1 ? 0 : 1);
   assert.equal(
     await page.locator('#verdict').textContent(),
-    said(en, 'pageRevealed', [`A[${wrong}]`, `A[${index}]`, reason]),
+    said(en, 'pageRevealed', [`A[${wrong}]`, codeSaid(en), `A[${index}]`, reason]),
   );
   assert.equal(await page.locator('#verdict').getAttribute('data-right'), 'false');
 
