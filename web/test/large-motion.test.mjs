@@ -1,9 +1,9 @@
 // large-motion.test.mjs - the tree of calls drawn and the race in Large, on a classroom's
-// projector at 1024 x 768, read as the class sees them: the tree's picture on the screen
+// projector, read as the class sees them: at 1920 x 1080 the tree's picture on the screen
 // beside its outline, clear of it, every node of the whole tree inside its box (zoomed in
 // by the keys and fitted again too), one node for each call of the outline, the texts
 // beside it 18 px or more;
-// the race's lanes side by side on the screen, their texts 18 px or more as drawn, their
+// at 1024 x 768 the race's lanes side by side on the screen, their texts 18 px or more as drawn, their
 // counts each sort's native counts (tris_trace --counts); axe-core finds no violation in
 // either, in the light and the dark scheme.
 import assert from 'node:assert/strict';
@@ -15,6 +15,8 @@ import { native } from './stepping.mjs';
 const en = catalogue('en');
 const fr = catalogue('fr');
 const screen = { width: 1024, height: 768, reducedMotion: 'reduce' };
+// The screen where the tree drawn has room beside its outline.
+const wide = { ...screen, width: 1920, height: 1080 };
 
 let browser;
 before(async () => {
@@ -59,7 +61,7 @@ function faultsOfTree(textsIn) {
     r.left >= -0.5 &&
     r.bottom <= window.innerHeight + 0.5 &&
     r.right <= window.innerWidth + 0.5;
-  if (!onScreen(box) || box.height < 45)
+  if (!onScreen(box) || box.height < 100 || box.width < 300)
     faults.push(`the picture is ${box.width} x ${box.height} at ${box.left},${box.top}`);
   // Inside the tree's box under the words, beside the outline and clear of it.
   const picture = document.getElementById('treePicture').getBoundingClientRect();
@@ -89,7 +91,7 @@ function faultsOfTree(textsIn) {
 const treeFaults = (page) => page.evaluate(`(${faultsOfTree})(${smallTexts})`);
 
 // Every sort whose tree the page draws (the insertion sort makes no calls to draw).
-test('Large at 1024 x 768: the tree drawn beside its outline, whole in its box, the texts beside it 18 px or more', async () => {
+test('Large at 1920 x 1080: the tree drawn beside its outline, whole in its box, the texts beside it 18 px or more', async () => {
   let drawn = 0;
   for (const sort of sortNames) {
     for (const [lang, texts] of [
@@ -101,7 +103,7 @@ test('Large at 1024 x 768: the tree drawn beside its outline, whole in its box, 
         const page = await openPage(
           browser,
           `?lang=${lang}&sort=${sort}&shape=random&count=${count}&seed=7&large=1&step=3`,
-          screen,
+          wide,
         );
         if (await page.evaluate(() => document.getElementById('treePicture').hidden)) {
           await page.close();
@@ -181,12 +183,12 @@ test("Large at 1024 x 768: the race's lanes side by side on the screen, 18 px or
 
 for (const scheme of ['light', 'dark']) {
   test(`axe-core finds no violation in Large with the tree drawn and the race, ${scheme} scheme`, async () => {
-    for (const [name, query] of [
-      ['the tree drawn', '?sort=rapide&shape=random&count=24&seed=5&step=4&large=1'],
-      ['the tree drawn, in French', '?lang=fr&sort=fusion&shape=random&count=24&seed=5&step=4&large=1'],
-      ['the race', '?sort=rapide&shape=random&count=24&seed=5&large=1&race=moves&raceAt=40'],
+    for (const [name, query, size] of [
+      ['the tree drawn', '?sort=rapide&shape=random&count=24&seed=5&step=4&large=1', wide],
+      ['the tree drawn, in French', '?lang=fr&sort=fusion&shape=random&count=24&seed=5&step=4&large=1', wide],
+      ['the race', '?sort=rapide&shape=random&count=24&seed=5&large=1&race=moves&raceAt=40', screen],
     ]) {
-      const page = await openPage(browser, query, { ...screen, scheme });
+      const page = await openPage(browser, query, { ...size, scheme });
       await page.evaluate(axeSource);
       const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
       assert.deepEqual(
