@@ -205,7 +205,7 @@ function makeRender(tris, files, state) {
       prop('predictPanel', 'hidden', !state.predict.on),
       prop('raceOn', 'checked', state.race !== null),
       prop('race', 'hidden', state.race === null),
-      ...['words', 'stack', 'taughtLines', 'taughtNotes', 'recursion'].map((id) =>
+      ...['words', 'stack', 'taughtLines', 'taughtNotes', 'treeWords'].map((id) =>
         attr(id, 'tabindex', large ? '0' : null),
       ),
     ];
