@@ -390,18 +390,11 @@ bool use(std::size_t handle) {
     return true;
 }
 
-} // namespace
-
-// Traces sort s on the entries: returns null, the rows ready to read, or the message
-// that refuses the first bad entry or the first past the limit.
-TRIS_EXPORT(tris_run) const char* tris_run(int s) {
-    if (!sortExists(s)) {
-        return handBack("no sort of index " + std::to_string(s));
-    }
-    const std::vector<std::string_view> texts = entries();
-    std::vector<long> values;
-    for (const std::string_view text : texts) {
-        if (values.size() == trace::maxDataValues) {
+// The entries read as values, at most `most` of them: null, or the message that refuses
+// the first bad entry, the first past the limit, or no entry at all.
+const char* valuesOfEntries(std::size_t most, std::vector<long>& values) {
+    for (const std::string_view text : entries()) {
+        if (values.size() == most) {
             return handBack(valueRefused(values.size() + 1, text,
                                          trace::tooManyValues(values.size(), language)));
         }
@@ -413,6 +406,21 @@ TRIS_EXPORT(tris_run) const char* tris_run(int s) {
     }
     if (values.empty()) {
         return handBack(std::string(language.text(trace::Msg::pageNoValue)));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Traces sort s on the entries: returns null, the rows ready to read, or the message
+// that refuses the first bad entry or the first past the limit.
+TRIS_EXPORT(tris_run) const char* tris_run(int s) {
+    if (!sortExists(s)) {
+        return handBack("no sort of index " + std::to_string(s));
+    }
+    std::vector<long> values;
+    if (const char* why = valuesOfEntries(trace::maxDataValues, values)) {
+        return why;
     }
     useNew([&] { return trace::traceOf(sortAt(s).sort, values, chosenCode); });
     return nullptr;
@@ -941,19 +949,8 @@ TRIS_EXPORT(tris_columns_open) const char* tris_columns_open(int s) {
         return handBack("no sort of index " + std::to_string(s));
     }
     std::vector<long> values;
-    for (const std::string_view text : entries()) {
-        if (values.size() == columnsMaxValues) {
-            return handBack(valueRefused(values.size() + 1, text,
-                                         trace::tooManyValues(values.size(), language)));
-        }
-        long v = 0;
-        if (const char* why = trace::parseValue(text, v, language)) {
-            return handBack(valueRefused(values.size() + 1, text, why));
-        }
-        values.push_back(v);
-    }
-    if (values.empty()) {
-        return handBack(std::string(language.text(trace::Msg::pageNoValue)));
+    if (const char* why = valuesOfEntries(columnsMaxValues, values)) {
+        return why;
     }
     columnsRun.emplace_back(sortAt(s).sort, chosenCode, std::move(values));
     columnsHeld = &columnsRun.back().at(0);
