@@ -46,11 +46,20 @@ function treeOf(sort, rows, operations) {
   return { sort, rows, calls, nodes, nodeOf, nesting, deepest: Math.max(0, ...nesting) - 1, view: tree };
 }
 
-// The tree drawn into its list: one button per node, in a list under its parent's.
-// What it shows changes step by step; made anew for each trace and language.
+// The tree drawn into its list: one item per node, all in one list in the order the calls
+// began, each indented by its level (tris.css) and told to assistive technology as an item
+// of a tree of that level (placeItems gives its place among its siblings). One flat list:
+// lists nested 256 deep made each step's layout climb a chain of hundreds of boxes. Its
+// buttons go to their steps. What it shows changes step by step; made anew for each trace
+// and language.
 function treeElements(model, list) {
+  const level = new Int32Array(model.nodes.length);
   const items = model.nodes.map((node, k) => {
+    level[k] = node.parent < 0 ? 1 : level[node.parent] + 1;
     const li = document.createElement('li');
+    li.setAttribute('role', 'treeitem');
+    li.setAttribute('aria-level', String(level[k]));
+    li.style.setProperty('--level', String(level[k]));
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'node';
@@ -61,23 +70,32 @@ function treeElements(model, list) {
     tag.className = 'returned';
     button.append(label, tag);
     li.append(button);
-    return { li, button, label, tag, sub: null, shown: null };
+    return { li, button, label, tag, shown: null, place: null };
   });
-  const roots = [];
-  model.nodes.forEach((node, k) => {
-    if (node.parent < 0) {
-      roots.push(items[k].li);
-      return;
-    }
-    const up = items[node.parent];
-    if (!up.sub) {
-      up.sub = document.createElement('ul');
-      up.li.append(up.sub);
-    }
-    up.sub.append(items[k].li);
-  });
-  list.replaceChildren(...roots);
+  list.replaceChildren(...items.map((item) => item.li));
   return items;
+}
+
+// Each shown node's place among its shown siblings, and whether it has shown calls under
+// it: the calls not shown yet are not counted, as they would tell what is to come.
+function placeItems(model, items) {
+  const count = new Map();
+  const place = model.nodes.map((node, k) => {
+    if (items[k].li.hidden) return 0;
+    const n = (count.get(node.parent) ?? 0) + 1;
+    count.set(node.parent, n);
+    return n;
+  });
+  model.nodes.forEach((node, k) => {
+    const text = `${place[k]}/${count.get(node.parent)}/${count.has(k)}`;
+    if (place[k] === 0 || items[k].place === text) return;
+    items[k].place = text;
+    const { li } = items[k];
+    li.setAttribute('aria-posinset', String(place[k]));
+    li.setAttribute('aria-setsize', String(count.get(node.parent)));
+    if (count.has(k)) li.setAttribute('aria-expanded', 'true');
+    else li.removeAttribute('aria-expanded');
+  });
 }
 
 // The node a click or Enter chose goes to its step.
@@ -124,7 +142,8 @@ function finalsAt(model, at) {
 function drawTree(drawn, { list, about, depth }, { current, complete, ahead, step, values, language }) {
   const { model } = drawn;
   const { view, nodes, calls } = model;
-  if (drawn.items === null || drawn.language !== language) {
+  let unveiled = drawn.items === null || drawn.language !== language; // nodes shown or hidden
+  if (unveiled) {
     drawn.items = treeElements(model, list);
     drawn.language = language;
     drawn.lit = null;
@@ -141,7 +160,10 @@ function drawTree(drawn, { list, about, depth }, { current, complete, ahead, ste
     const shown = `${state} ${returned} ${ahead}`;
     if (item.shown === shown) return;
     item.shown = shown;
-    item.li.hidden = !begun && !ahead;
+    if (item.li.hidden !== (!begun && !ahead)) {
+      item.li.hidden = !begun && !ahead;
+      unveiled = true;
+    }
     item.button.className = `node ${state}`;
     if (state === 'lit') item.button.setAttribute('aria-current', 'step');
     else item.button.removeAttribute('aria-current');
@@ -152,6 +174,7 @@ function drawTree(drawn, { list, about, depth }, { current, complete, ahead, ste
     );
     item.tag.textContent = done ? ` ${words.text('pageTreeReturned')}` : '';
   });
+  if (unveiled) placeItems(model, drawn.items);
   if (nodes.length) {
     let open = 0;
     for (let c = current; c >= 0 && c < calls.length; c = calls[c].parent) if (calls[c].routine === view.nests) open++;

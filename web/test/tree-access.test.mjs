@@ -47,6 +47,54 @@ test('the tree at 360 px, in English and in French', async () => {
   }
 });
 
+// Told to assistive technology as a tree (Chromium's accessibility tree, and the items'
+// places among their siblings): each shown node an item of its level, with its place among its shown siblings and whether it has shown
+// calls under it as the levels in order tell them; the calls not begun yet, hidden while
+// stepping by operation, are neither shown nor counted.
+test('the tree as assistive technology reads it', async () => {
+  for (const query of [
+    '?sort=rapide&shape=random&count=40&seed=9&step=12&op=5',
+    '?sort=fusion&shape=random&count=40&seed=9&step=20&op=7',
+    '?sort=rapide&shape=random&count=24&seed=4&step=30',
+  ]) {
+    const page = await openPage(browser, query);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const property = (n, name) => n.properties?.find((p) => p.name === name)?.value.value;
+    // The places among siblings, which Chromium does not give there, from the items' attributes.
+    const places = await page.evaluate(() =>
+      [...document.querySelectorAll('#tree [role=treeitem]:not([hidden])')].map((li) =>
+        ['aria-posinset', 'aria-setsize'].map((name) => Number(li.getAttribute(name))),
+      ),
+    );
+    const items = nodes
+      .filter((n) => !n.ignored && n.role?.value === 'treeitem')
+      .map((n, k) => ({ level: property(n, 'level'), place: places[k], expanded: property(n, 'expanded') ?? false }));
+    const all = (await readTreeNow(page)).nodes;
+    const shown = all.filter((node) => !node.hidden);
+    if (query.includes('&op=')) assert.ok(shown.length < all.length, `${query}: calls not begun are hidden`);
+    assert.deepEqual(
+      items.map((item) => item.level),
+      shown.map((node) => node.depth + 1),
+      `${query}: the levels`,
+    );
+    const told = items.map((item, k) => {
+      let first = k;
+      while (first > 0 && items[first - 1].level >= item.level) first--;
+      let last = k;
+      while (last + 1 < items.length && items[last + 1].level >= item.level) last++;
+      const siblings = items.slice(first, last + 1).filter((other) => other.level === item.level);
+      return {
+        level: item.level,
+        place: [siblings.indexOf(item) + 1, siblings.length],
+        expanded: items[k + 1]?.level === item.level + 1,
+      };
+    });
+    assert.deepEqual(items, told, `${query}: the places among siblings`);
+    await page.close();
+  }
+});
+
 // axe-core finds no violation with the tree shown, in each scheme and language, at 1280
 // and 360 px; nor what it leaves for review of the kinds a scrolling box can raise.
 test('axe-core finds no violation with the tree shown', async () => {

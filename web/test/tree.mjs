@@ -77,8 +77,7 @@ function nativeCalls(sort, values) {
 function readTree() {
   const box = document.getElementById('treeBox');
   const nodes = [...document.querySelectorAll('#tree button.node')].map((b) => {
-    let depth = 0;
-    for (let e = b.parentElement.parentElement; e.id !== 'tree'; e = e.parentElement) if (e.tagName === 'LI') depth++;
+    const depth = Number(b.closest('[role=treeitem]').getAttribute('aria-level')) - 1;
     const top = b.offsetTop - box.scrollTop;
     return {
       text: b.firstChild.textContent,
