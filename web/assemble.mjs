@@ -1,5 +1,6 @@
 // assemble.mjs - writes the page as one self-contained file: page.html with the style,
-// the script (its parts joined in order), the WebAssembly module (base64), the routines'
+// the script (its parts joined in order), the WebAssembly module (deflated, in base64:
+// a third of its size; the bridge inflates it), the routines'
 // source files (the library's, the taught ones': each code's, which the page checks at
 // start) and a Content-Security-Policy put in their places. The page is the same
 // bytes wherever and whenever it is built: nothing of the date, the paths or the
@@ -14,6 +15,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { constants, deflateRawSync } from 'node:zlib';
 
 // The script's parts, in the order they are joined: each takes names only from those
 // before it.
@@ -119,7 +121,9 @@ const sources = sourcePaths.map((name) => {
 });
 const parts = {
   '{{style}}': read('tris.css'),
-  '{{module}}': readFileSync(wasmPath).toString('base64'),
+  // Raw deflate, which the browser's DecompressionStream('deflate-raw') inflates: unlike
+  // gzip's, its stream has no header, so no date or machine goes into it.
+  '{{module}}': deflateRawSync(readFileSync(wasmPath), { level: constants.Z_BEST_COMPRESSION }).toString('base64'),
   // The whole files, for the listing whose lines are numbered as the compiler numbers them.
   '{{files}}': json(sources),
   '{{script}}': scriptSafe([`const WORDS_NAMED = ${json(wordsNamed.join(' '))}.split(' ');`, ...scripts].join('\n')),

@@ -6,12 +6,24 @@
 // The catalogue's words in the page's language ({ text, plural }), once the module is open.
 let words = null;
 
+// The module's bytes from the page's text of them, deflated (web/assemble.mjs) then in
+// base64. Text that is not base64, or bytes that do not inflate, fail in the browser's
+// own words, which name no module: the page says what was damaged.
+async function inflated(base64) {
+  try {
+    const deflated = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]);
+    return await new Response(deflated.stream().pipeThrough(new DecompressionStream('deflate-raw'))).arrayBuffer();
+  } catch {
+    throw new Error('the module embedded in the page is damaged');
+  }
+}
+
 // Strings come back NUL-terminated in the module's memory; long is 32 bits on wasm32, so
 // a row's values are an Int32Array. Any call may grow the memory, which detaches every
 // view of the old buffer: a view is made from memory.buffer after the call that gave its
 // pointer, used at once, and never kept.
 async function openModule(base64) {
-  const compiled = await WebAssembly.compile(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+  const compiled = await WebAssembly.compile(await inflated(base64));
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 

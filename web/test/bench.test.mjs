@@ -2,13 +2,16 @@
 // the quick sort of 256 ascending values (every partition leaves one part empty: about
 // 66,000 operations) and the insertion sort of 256 random values. It prints the medians
 // and the slowest of many runs, and writes them to web-timings.txt beside the page; it
-// asserts nothing of the times, which depend on the machine and its load. Predict's
+// asserts nothing of the times, which depend on the machine and its load. It prints the
+// page's size too, and its module's, raw and as the page carries it. Predict's
 // answers on the quick sort's worst case are timed too, and the frames while play glides
 // the operations of 256 values (requestAnimationFrame's timestamps).
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { Buffer } from 'node:buffer';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { inflateRawSync } from 'node:zlib';
 import { code, launch, openPage, pagePath, ready } from './helpers.mjs';
 
 let browser;
@@ -150,12 +153,27 @@ test('frames while the operations of 256 values glide, printed', async () => {
   writeFileSync(join(dirname(pagePath), `web-frames${suffix}.txt`), `${lines.join('\n')}\n`);
 });
 
+// The page's size, and of it the module's, which it carries deflated in base64.
+function sizes() {
+  const html = readFileSync(pagePath, 'utf8');
+  const base64 = /const TRIS_MODULE = "([^"]*)"/.exec(html)[1];
+  const deflated = Buffer.from(base64, 'base64');
+  const wasm = readFileSync(process.env.TRIS_WASM);
+  assert.deepEqual(inflateRawSync(deflated), wasm, 'the page carries the module as built');
+  return { page: Buffer.byteLength(html), base64: base64.length, deflated: deflated.length, wasm: wasm.length };
+}
+
 test('timings of the largest traces and of a step, printed', async () => {
   const lines = [];
   const say = (line) => {
     lines.push(line);
     console.log(line);
   };
+  const size = sizes();
+  say(
+    `the page: ${size.page} bytes, of which ${size.base64} the module's (${size.wasm} bytes, deflated to ` +
+      `${size.deflated}, in base64)`,
+  );
   const page = await openPage(browser, `?sort=rapide&values=${ascending}&step=1&op=0`);
   const quick = await page.evaluate(`(${timeTraces})('rapide', '${ascending}', 11, '${code}')`);
   assert.ok(quick.operations > 60000, `the worst case has ${quick.operations} operations`);

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { Buffer } from 'node:buffer';
 import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
+import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
   allSteps,
   brokenStart,
@@ -226,12 +227,12 @@ test('an entry that the page names and the catalogues lack stops the page at sta
   // The module's catalogue with the entry pageStepping renamed, as if po/ had lost it.
   const { message } = await brokenStart(browser, (html) =>
     html.replace(/(const TRIS_MODULE = ")([^"]*)/, (_, head, base64) => {
-      const wasm = Buffer.from(base64, 'base64');
+      const wasm = inflateRawSync(Buffer.from(base64, 'base64'));
       const name = Buffer.from('pageStepping\0');
       const at = wasm.indexOf(name);
       assert.ok(at >= 0 && wasm.indexOf(name, at + 1) < 0, 'the name, once in the module');
       wasm.write('pageSteppinX', at);
-      return head + wasm.toString('base64');
+      return head + deflateRawSync(wasm).toString('base64');
     }),
   );
   assert.equal(

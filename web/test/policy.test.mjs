@@ -1,6 +1,7 @@
 // policy.test.mjs - what the page asks of the browser: no request from file:// and one
 // over HTTP, its Content-Security-Policy, and a page that cannot start saying why.
 import assert from 'node:assert/strict';
+import { Buffer } from 'node:buffer';
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
@@ -91,4 +92,22 @@ test('a sort the page has no view for stops it at start, with a message', async 
     openPage(browser, '?sort=fusion', { url }),
     /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion&code=\w+\)$/,
   );
+});
+
+// The page with its module (deflated, in base64: web/assemble.mjs) replaced by `change`
+// of its deflated bytes.
+const embedded = /(const TRIS_MODULE = ")([^"]*)/;
+const reembedded = (change) => (html) =>
+  html.replace(embedded, (_, head, base64) => head + change(Buffer.from(base64, 'base64')).toString('base64'));
+
+test('a module that does not inflate stops the page at start, saying so', async () => {
+  for (const [fault, change] of [
+    ['cut short', reembedded((bytes) => bytes.subarray(0, bytes.length >> 1))],
+    // The first block's type (the first byte's bits 1 and 2) the one that deflate reserves.
+    ['a reserved block', reembedded((bytes) => Buffer.concat([Buffer.from([bytes[0] | 6]), bytes.subarray(1)]))],
+    ['not base64', (html) => html.replace(embedded, '$1!')],
+  ]) {
+    const { message } = await brokenStart(browser, change);
+    assert.equal(message, 'The page could not start: the module embedded in the page is damaged', fault);
+  }
 });
