@@ -12,10 +12,19 @@
 // A page opened from file:// can neither fetch a .wasm nor import a module, so
 // everything is inline, in one classic script.
 import { createHash } from 'node:crypto';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { constants, deflateRawSync } from 'node:zlib';
+
+// The sorts' views: every file of js/views/, in the order of their names, after
+// views/shared.js, whose names they take. Each gives its view under its sort's name
+// (drawsSort), and the page checks them at start against the module's sorts: a view is
+// added by adding its file, with no list to edit.
+const viewFiles = readdirSync(new URL('js/views/', import.meta.url))
+  .filter((name) => name.endsWith('.js') && name !== 'shared.js')
+  .sort()
+  .map((name) => `views/${name}`);
 
 // The script's parts, in the order they are joined: each takes names only from those
 // before it.
@@ -25,9 +34,7 @@ export const scriptParts = [
   'inputs.js',
   'address.js',
   'views/shared.js',
-  'views/insertion.js',
-  'views/rapide.js',
-  'views/fusion.js',
+  ...viewFiles,
   'views.js',
   'operations.js',
   'tree.js',
@@ -99,6 +106,18 @@ for (const part of scriptParts) {
     if (owner.get(name) !== part) fail(`${part} gives ${name}, which it does not declare`);
     given.set(name, part);
   }
+}
+
+// Every file of js/ is a part, which the build takes as a source (web/CMakeLists.txt):
+// one missing from the list above would be left out of the page. Every view's file
+// gives one view, by one call of drawsSort that names its sort.
+for (const name of readdirSync(join(here, 'js')).filter((file) => file.endsWith('.js'))) {
+  if (!scriptParts.includes(name)) fail(`js/${name} is not among the script's parts`);
+}
+for (const part of viewFiles) {
+  const gives = read(join('js', part)).match(/^drawsSort\('[\w$]+', /gm) ?? [];
+  if (gives.length !== 1)
+    fail(`${part} gives ${gives.length} views, where a view's file gives one: drawsSort('sort', {...})`);
 }
 
 // The catalogue's entries that the page names as they are written: its own ('pageStep'),

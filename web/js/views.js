@@ -2,14 +2,15 @@
 // bar, the runs of a merge, the words of the detail and the legend; and in operation
 // steps, the room its picture needs (operationLayout) and what the routine's state looks
 // like after each operation (operationScene). One view per sort of the trace module's
-// table, by name, over the columns of its rows, each written in a file of its own
-// (views/<sort>.js, on what views/shared.js gives them); the page refuses to start for a
-// sort it has no view for. This is the one file that names a sort. Their words are the
+// table, over the columns of its rows, each written in a file of its own that gives it
+// under the sort's name (views/<sort>.js, by drawsSort, on what views/shared.js gives
+// them): no list here names the sorts, and the page refuses to start for a sort it has no
+// view for, a view of no sort, or a view that lacks a part. Their words are the
 // catalogue's (words, in bridge.js), in the page's language.
-/* global words, insertionView, rapideView, fusionView */
+/* global words, viewsGiven */
 /* exported checkViews, layoutOf, sceneOf, views */
 
-const views = { insertion: insertionView, rapide: rapideView, fusion: fusionView };
+const views = Object.fromEntries(viewsGiven.map(({ name, view }) => [name, view]));
 
 // What every view must say.
 const viewParts = [
@@ -41,11 +42,20 @@ function checkTree(sort, tree, routines) {
 const questionParts = ['score', 'decisive', 'choose', 'asks', 'answer', 'question', 'reason'];
 const chooseParts = { yesNo: [], bar: ['range'], cell: [] };
 
-// Every sort of the module's table has its view, over the same columns: or the page stops.
+// Every sort of the module's table has its one view, over the same columns, and every
+// view is of a sort of the module: or the page stops.
 function checkViews(sorts, routines) {
+  const names = sorts.map((sort) => sort.name);
+  const given = viewsGiven.map(({ name }) => name);
+  const missing = sorts.find((sort) => !given.includes(sort.name));
+  if (missing) throw new Error(`the page has no view for the sort '${missing.name}' (${missing.method})`);
+  const stray = given.find((name) => !names.includes(name));
+  if (stray !== undefined)
+    throw new Error(`the page has a view for the sort '${stray}', which the module has not (${names.join(', ')})`);
+  const twice = given.find((name, k) => given.indexOf(name) !== k);
+  if (twice !== undefined) throw new Error(`the page has two views for the sort '${twice}'`);
   for (const sort of sorts) {
     const view = views[sort.name];
-    if (!view) throw new Error(`the page has no view for the sort '${sort.name}' (${sort.method})`);
     const lacks = viewParts.filter((part) => view[part] === undefined);
     if (lacks.length) throw new Error(`the view of '${sort.name}' has no ${lacks.join(', ')}`);
     checkTree(sort, view.tree, routines);

@@ -77,8 +77,11 @@ function checkDiagram(shown, parents, what) {
 }
 // The rows drawn: the segments' distinct tops.
 const rowsDrawn = (shown) => new Set(shown.nodes.map((node) => node.top.toFixed(2))).size;
+// The sorts whose calls nest, whose tree the page draws, and the others (tree.mjs).
+const drawing = Object.keys(trees).filter((sort) => trees[sort].nodes.length > 0);
+const flat = Object.keys(trees).filter((sort) => !drawing.includes(sort));
 
-for (const sort of ['rapide', 'fusion']) {
+for (const sort of drawing) {
   test(`the drawn tree of the sort ${sort}: ranges, pivots and states of the native calls`, async () => {
     const want = trees[sort];
     const page = await openPage(browser, `?sort=${sort}&step=0`);
@@ -140,13 +143,15 @@ for (const sort of ['rapide', 'fusion']) {
   });
 }
 
-test('the insertion sort, which makes no recursive call, draws no tree', async () => {
-  const page = await openPage(browser, '?sort=insertion&step=0');
-  const shown = await read(page);
-  assert.ok(shown.hidden);
-  assert.equal(await page.locator('#treePicture').isVisible(), false);
-  await page.close();
-});
+for (const sort of flat) {
+  test(`the sort ${sort}, which makes no recursive call, draws no tree`, async () => {
+    const page = await openPage(browser, `?sort=${sort}&step=0`);
+    const shown = await read(page);
+    assert.ok(shown.hidden);
+    assert.equal(await page.locator('#treePicture').isVisible(), false);
+    await page.close();
+  });
+}
 
 // 256 values, the page's most: the tree's shape, every node in the box, and the
 // partitions and merges of the native rows.
@@ -184,11 +189,13 @@ for (const width of [1280, 360]) {
         const numbers = row.label.split(' -> ')[0].split(' ').map(Number);
         return [numbers[0], numbers.at(-1)];
       });
-      const routine = sort === 'rapide' ? 'partition' : 'sousTriFusion';
+      // The steps' own calls, where the tree draws them (partition's); else the calls
+      // that nest, of two places or more, each of which ends in its step (a merge).
+      const { pivots, nests } = trees[sort];
       const drawnRanges = whole.nodes
-        .filter((node) => node.label.startsWith(`${routine}(`))
+        .filter((node) => node.label.startsWith(`${pivots ?? nests}(`))
         .map((node) => [indexAt(node.left, whole.width, 256), indexAt(node.right, whole.width, 256)])
-        .filter(([a, b]) => sort === 'rapide' || b - a > 1.5) // a merge's call has two places at least
+        .filter(([a, b]) => pivots !== null || b - a > 1.5)
         .map(([a, b]) => [Math.round(a), Math.round(b)]);
       assert.deepEqual(ranges(drawnRanges), ranges(native), `${what}: the ranges of the native rows`);
 
@@ -243,7 +250,7 @@ for (const width of [1280, 360]) {
 }
 
 test('a node of the drawn tree goes to its step, by a click and by Enter, as the outline does', async () => {
-  for (const sort of ['rapide', 'fusion']) {
+  for (const sort of drawing) {
     for (const values of [inputs[0], inputs[6]]) {
       const what = `${sort} of ${values.join(' ')}`;
       const rows = oracle(sort, values);

@@ -325,11 +325,14 @@ const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 // the key landed, the pivot's final place, the split of a merge) gives the picture's
 // roles, mark and runs, and the arguments of the catalogue's words for the step (the
 // detail, and in a pass the words that end the call's name); a pass's last index and a
-// range's first and end only bound what the others say. A column that is neither makes
-// the step unknown, and the test of its sort fails, naming the column. The words are the
-// catalogue's entries named for the sort ("pageDetailRapide"), in English.
+// range's first and end only bound what the others say (`bounds`: those that each reads,
+// which the sort's columns must give). A column that is neither, or a column that tells
+// without the bounds it reads, makes the step unknown, and the test of its sort fails,
+// naming the column and its meaning. The words are the catalogue's entries named for the
+// sort ("pageDetailRapide"), in English.
 const told = {
   key: {
+    bounds: ['last'],
     letter: 'pageKeyLetter',
     landed: ({ key }) => [key],
     picture(e, { key }) {
@@ -339,6 +342,7 @@ const told = {
     detail: ({ last, key }, values) => [last, values[key], key],
   },
   pivot: {
+    bounds: ['first', 'end'],
     letter: 'pagePivotLetter',
     places: true, // its steps' places, once placed, are final, and the legend says so
     picture(e, { first, end, pivot }) {
@@ -351,6 +355,7 @@ const told = {
     },
   },
   split: {
+    bounds: ['first', 'end'],
     letter: null,
     picture(e, { first, split, end }, values, before) {
       e.runs = [
@@ -372,8 +377,9 @@ const told = {
   },
 };
 const bounds = ['last', 'first', 'end'];
-// A sort's part of an entry's name: "Rapide" of the sort rapide.
-const named = (sort) => sort[0].toUpperCase() + sort.slice(1);
+// The catalogue's entry named for a sort: "pageDetailRapide" of 'pageDetail' and the sort
+// rapide.
+export const entryFor = (head, sort) => `${head}${sort[0].toUpperCase()}${sort.slice(1)}`;
 
 // What the columns of a sort's rows tell of each step: the one column that tells, of
 // those above, and the catalogue's words for the step: its detail and legend.
@@ -390,12 +396,18 @@ export function stepMeaning(sort) {
   const telling = meanings.filter((m) => Object.hasOwn(told, m));
   if (telling.length !== 1) throw new Error(`${sort}: of its columns ${columns}, not one alone tells what a step left`);
   const tells = told[telling[0]];
+  const unbounded = tells.bounds.filter((b) => !meanings.includes(b));
+  if (unbounded.length)
+    throw new Error(
+      `${sort}: its column '${columns[meanings.indexOf(telling[0])]}' is '${telling[0]}', which the tests read ` +
+        `within ${tells.bounds.join(' and ')}, and it has no column that is ${unbounded.join(' or ')}`,
+    );
   // A range given by its end is said to end past its last element.
   const dark = said(en, meanings.includes('end') ? 'pageDarkEnd' : 'pageDark');
   return {
     ...tells,
-    detail: (numbers, values, before) => said(en, `pageDetail${named(sort)}`, tells.detail(numbers, values, before)),
-    legend: said(en, `pageLegend${named(sort)}`, [dark, ...(tells.letter ? [said(en, tells.letter)] : [])]),
+    detail: (numbers, values, before) => said(en, entryFor('pageDetail', sort), tells.detail(numbers, values, before)),
+    legend: said(en, entryFor('pageLegend', sort), [dark, ...(tells.letter ? [said(en, tells.letter)] : [])]),
   };
 }
 

@@ -19,7 +19,10 @@ import {
   patience,
   ready,
   said,
+  stepMeaning,
 } from './helpers.mjs';
+import { sortNames } from './module.mjs';
+import { stepsArePasses } from './stepping.mjs';
 
 const en = catalogue('en');
 const fr = catalogue('fr');
@@ -316,11 +319,10 @@ test("the picture's letters are the catalogue's, and the code's names keep their
     ['en', en],
     ['fr', fr],
   ]) {
-    // The key's and the pivot's letter, on the picture and in the legend.
-    for (const [sort, letter] of [
-      ['insertion', said(texts, 'pageKeyLetter')],
-      ['rapide', said(texts, 'pagePivotLetter')],
-    ]) {
+    // The letter of what a step leaves marked (the key, the pivot), on the picture and in
+    // the legend, in every sort that marks one.
+    for (const sort of sortNames.filter((name) => stepMeaning(name).letter !== null)) {
+      const letter = said(texts, stepMeaning(sort).letter);
       const opened = await openPage(browser, `?lang=${code}&sort=${sort}&step=1`);
       const marked = (await wordsOfEveryStep(opened)).slice(0, -1); // the sorted array has no mark
       for (const s of marked) {
@@ -351,9 +353,11 @@ test("the picture's letters are the catalogue's, and the code's names keep their
 });
 
 test('French page words put a no-break space before : ; ? !, never a breaking one', () => {
-  // The page's own entries, and those of tris_trace it shows as they are (an insertion
-  // pass's call, a refusal); tris_trace's other words go to a terminal, in plain spaces.
-  const shown = [...fr].filter(([name]) => name.startsWith('page') || name === 'insertionCall' || name === 'refused');
+  // The page's own entries, and those of tris_trace it shows as they are (the call of a
+  // pass, in each sort whose steps are passes; a refusal); tris_trace's other words go to
+  // a terminal, in plain spaces.
+  const asShown = ['refused', ...sortNames.filter(stepsArePasses).map((sort) => `${sort}Call`)];
+  const shown = [...fr].filter(([name]) => name.startsWith('page') || asShown.includes(name));
   assert.ok(shown.length > 100, `${shown.length} entries`);
   assert.ok(shown.filter(([, forms]) => forms.some((t) => /\u00a0[:;?!]/.test(t))).length > 20, 'such signs are there');
   const loose = shown.flatMap(([name, forms]) =>

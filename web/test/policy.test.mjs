@@ -6,7 +6,8 @@ import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { brokenStart, launch, openPage, pagePath, readStep } from './helpers.mjs';
+import { brokenStart, code, launch, openPage, pagePath, readStep } from './helpers.mjs';
+import { sortNamed, sortNames } from './module.mjs';
 import { sampleRow } from './sample.mjs';
 
 let browser;
@@ -79,20 +80,60 @@ test('the page runs under its policy: its own script and style by their hashes, 
   assert.deepEqual(await page.evaluate(() => window.policyBreaches), ['script-src-elem: inline']);
 });
 
-test('a sort the page has no view for stops it at start, with a message', async () => {
-  // The page as built, with the merge sort's view renamed and the policy taken out (the
-  // script no longer has its hash).
-  const { url, message } = await brokenStart(browser, (html) =>
-    html.replace(/\bfusion: fusionView\b/, 'fusionRenamed: fusionView'),
-  );
-  assert.equal(message, "The page could not start: the page has no view for the sort 'fusion' (merge sort)");
-  // The tests' own opening reads that message and fails with it, rather than wait for an
-  // array that will never come.
-  await assert.rejects(
-    openPage(browser, '?sort=fusion', { url }),
-    /^Error: The page could not start: the page has no view for the sort 'fusion' \(merge sort\) \(at file:.*\?sort=fusion&code=\w+\)$/,
-  );
-});
+// Changes of the page as built (the policy taken out: the script no longer has its
+// hash), each of a sort's view, and the message each stops the page at start with.
+const ofPage = (from, to) => (html) => {
+  const at = html.indexOf(from);
+  assert.ok(at >= 0 && html.indexOf(from, at + 1) < 0, `the page holds '${from}' once`);
+  return html.replace(from, () => to);
+};
+// A view given after every file's own, as a view's file gives it, under another name.
+const givenToo = (name) => ofPage('\nconst views = ', `\ndrawsSort('${name}', viewsGiven[0].view);\nconst views = `);
+const brokenViews = [
+  [
+    'a sort of the module with no view',
+    ofPage("drawsSort('fusion', {", '({'),
+    `the page has no view for the sort 'fusion' (${sortNamed('fusion').method})`,
+  ],
+  [
+    'a view of no sort of the module',
+    givenToo('bulles'),
+    `the page has a view for the sort 'bulles', which the module has not (${sortNames.join(', ')})`,
+  ],
+  ['two views of one sort', givenToo('rapide'), "the page has two views for the sort 'rapide'"],
+  [
+    'a view that lacks a part',
+    ofPage("  legend: () => words.text('pageLegendRapide'", "  legends: () => words.text('pageLegendRapide'"),
+    "the view of 'rapide' has no legend",
+  ],
+  [
+    'a view over other columns than its rows',
+    ofPage("  columns: ['i', 'j'],", "  columns: ['i', 'k'],"),
+    "the view of 'insertion' reads the columns i k, but its rows have i j",
+  ],
+  [
+    'a tree that lacks a part',
+    ofPage("    about: () => words.text('pageTreeAboutFusion'),", ''),
+    "the tree of 'fusion' has no about",
+  ],
+  [
+    'a tree that names a routine the module has not',
+    ofPage("    nests: 'sousTriFusion',", "    nests: 'sousTriFusions',"),
+    "the tree of 'fusion' names no routine of the module: sousTriFusions",
+  ],
+];
+for (const [what, change, why] of brokenViews) {
+  test(`${what} stops the page at start, with a message that names the sort and the piece`, async () => {
+    const { url, message } = await brokenStart(browser, change);
+    assert.equal(message, `The page could not start: ${why}`);
+    // The tests' own opening reads that message and fails with it, rather than wait for
+    // an array that will never come.
+    await assert.rejects(openPage(browser, '?sort=rapide', { url }), (e) => {
+      assert.equal(e.message, `The page could not start: ${why} (at ${url}?sort=rapide&code=${code})`);
+      return true;
+    });
+  });
+}
 
 // The page with its module (deflated, in base64: web/assemble.mjs) replaced by `change`
 // of its deflated bytes.

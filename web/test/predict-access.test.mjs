@@ -116,7 +116,7 @@ for (const sort of sortNames) {
   test(`${sort}: a view without its questions stops the page at start`, async () => {
     // The view's questions renamed, or given a kind the page does not know.
     const cut = (text) => (html) => {
-      const at = html.indexOf(`\nconst ${sort}View = {\n`);
+      const at = html.indexOf(`\ndrawsSort('${sort}', {\n`);
       const questions = html.indexOf('\n  questions: {\n', at);
       assert.ok(at > 0 && questions > at, `the view of ${sort} and its questions, in the page`);
       return html.slice(0, questions) + text + html.slice(questions + '\n  questions: {\n'.length);

@@ -406,7 +406,9 @@ const startMessage = async (change) => (await brokenStart(browser, change)).mess
 
 test('a sort without its pseudo-code, or with a line of code the file lacks or holds twice, stops the page at start', async () => {
   assert.equal(
-    await startMessage((html) => html.replace(/^ {2}taught: \[$/m, '  untaught: [')),
+    await startMessage((html) =>
+      html.replace(/(drawsSort\('insertion', \{\n[^]*?^) {2}taught: \[$/m, '$1  untaught: ['),
+    ),
     "The page could not start: the view of 'insertion' has no taught",
   );
   assert.equal(

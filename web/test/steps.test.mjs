@@ -104,14 +104,15 @@ function keyVariables(numbers, states, earlier) {
 }
 
 // The variables of a sort's steps, by what the module says its step routine holds apart
-// from the array, each with the places that name it in the native operations; a
-// sort whose routine holds none of these, or more than one, is one the test does not
-// know, and its test fails naming it. Each step's operations name that place, and no
+// from the array, each with the places that name it in the native operations and what
+// its columns must be for them (the numbers each reads); a sort whose routine holds none
+// of these, or more than one, or whose columns lack what they read, is one the test does
+// not know, and its test fails naming it. Each step's operations name that place, and no
 // other of these.
 const variablesByHolding = {
-  pivot: [['pivot'], pivotVariables],
-  blocks: [['ag', 'ad'], blockVariables],
-  key: [['key'], keyVariables],
+  pivot: [['pivot'], pivotVariables, ['first', 'end']],
+  blocks: [['ag', 'ad'], blockVariables, ['first', 'split', 'end']],
+  key: [['key'], keyVariables, ['last']],
 };
 function variablesFor(sort) {
   stepMeaning(sort); // each column of its rows has a meaning the tests know
@@ -121,6 +122,9 @@ function variablesFor(sort) {
     holds.length === 1 && unknown.length === 0,
     `${sort}: the test knows no variables for a step that holds ${holds.join(' and ') || 'nothing'} apart from the array`,
   );
+  const { meanings } = sortNamed(sort);
+  const lacks = variablesByHolding[holds[0]][2].filter((m) => !meanings.includes(m));
+  assert.deepEqual(lacks, [], `${sort}: its step holds ${holds[0]}, whose variables read columns its rows lack`);
   // Step k of the record: its row k + 1, its states as it begins and after each operation.
   return (step, earlier, record, k) => {
     const named = Object.keys(variablesByHolding).filter((h) =>

@@ -5,8 +5,8 @@
 // placed pivot final; the trees of 256 values; the tree in French.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { code, launch, openPage, said } from './helpers.mjs';
-import { sortNames } from './module.mjs';
+import { code, entryFor, launch, openPage, said } from './helpers.mjs';
+import { sortNamed, sortNames } from './module.mjs';
 import {
   en,
   expectedTree,
@@ -48,7 +48,9 @@ for (const sort of sortNames) {
         `${what}: the nodes and their nesting`,
       );
       if (!want.nodes.length) {
-        assert.equal(start.about, said(en, 'pageTreeNoneInsertion', ['triInsertion']), `${what}: no recursion said`);
+        // Each sort with no tree says why in words of its own, naming its routine.
+        const none = said(en, entryFor('pageTreeNone', sort), [sortNamed(sort).routine]);
+        assert.equal(start.about, none, `${what}: no recursion said`);
         assert.equal(start.depth, '', what);
         continue;
       }

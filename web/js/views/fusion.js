@@ -1,7 +1,6 @@
 // views/fusion.js - the merge sort's view: the runs, the blocks ag and ad with their
 // heads, out, and Predict's question of the element written next.
-/* global words, span, inRange, callOf, comparisonQuestion, holdsOrNot, nextWhere, writesFromBlock, copiesIntoBlock */
-/* exported fusionView */
+/* global drawsSort, words, span, inRange, callOf, comparisonQuestion, holdsOrNot, nextWhere, writesFromBlock, copiesIntoBlock */
 
 // How the merge's zones are drawn: the role of their bars.
 const mergeRole = { merged: 'in', copied: 'stale', todo: 'todo' };
@@ -10,7 +9,7 @@ const mergeRole = { merged: 'in', copied: 'stale', todo: 'todo' };
 const takesLeft = 'probe.move(A[i] = ag[indg], ag[indg]);';
 const takesRight = 'probe.move(A[i] = ad[indd], ad[indd]);';
 
-const fusionView = {
+drawsSort('fusion', {
   columns: ['first', 'middle', 'size'],
   legend: () => words.text('pageLegendFusion', words.text('pageDarkEnd')),
   roles: (row) => row.values.map((_, k) => (inRange(row, k) ? 'in' : 'out')),
@@ -227,4 +226,4 @@ const fusionView = {
     },
     compare: comparisonQuestion(holdsOrNot),
   },
-};
+});

@@ -1,9 +1,8 @@
 // views/insertion.js - the insertion sort's view: the key lifted over its hole, and
 // Predict's question of the key's place.
-/* global words, inRange, callOf, comparisonQuestion, nextWhere, moves */
-/* exported insertionView */
+/* global drawsSort, words, inRange, callOf, comparisonQuestion, nextWhere, moves */
 
-const insertionView = {
+drawsSort('insertion', {
   columns: ['i', 'j'],
   legend: () => words.text('pageLegendInsertion', words.text('pageDark'), words.text('pageKeyLetter')),
   roles: (row) => row.values.map((_, k) => (k === row.numbers.j ? 'key' : inRange(row, k) ? 'in' : 'out')),
@@ -122,4 +121,4 @@ const insertionView = {
       words.text(op.outcome ? 'pageWhyBefore' : 'pageWhyAfter', say.comparison(op), say.slot(op.b)),
     ),
   },
-};
+});

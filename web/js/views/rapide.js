@@ -1,7 +1,6 @@
 // views/rapide.js - the quick sort's view: the zones of Lomuto's partition, its i and
 // j, the tree of its calls, and Predict's question of the pivot's place.
-/* global words, span, inRange, callOf, comparisonQuestion, nextWhere */
-/* exported rapideView */
+/* global drawsSort, words, span, inRange, callOf, comparisonQuestion, nextWhere */
 
 // How each zone of the partition's invariant is drawn: its bars' role and its words;
 // the zone not yet examined is named by its count of elements, for the languages whose
@@ -16,7 +15,7 @@ const partitionZone = {
 // The line of the taught permuter that makes its exchange.
 const exchanged = 'probe.exchangeIf(true, A[i], A[j]);';
 
-const rapideView = {
+drawsSort('rapide', {
   columns: ['first', 'size', 'p'],
   legend: () => words.text('pageLegendRapide', words.text('pageDarkEnd'), words.text('pagePivotLetter')),
   roles: ({ values, numbers: { p }, ...row }) =>
@@ -182,4 +181,4 @@ const rapideView = {
       words.text(op.outcome ? 'pageWhyLow' : 'pageWhyHigh', say.comparison(op), say.slot(op.a)),
     ),
   },
-};
+});

@@ -1,8 +1,15 @@
 // views/shared.js - what the sorts' views share: the words of a span of A, the line a
 // routine's call begins on, and the parts of Predict's questions that every sort asks
-// alike. Each sort's view is in a file of its own (views/<sort>.js); views.js gathers them.
+// alike; and the views as their files give them. Each sort's view is in a file of its own
+// (views/<sort>.js), which gives it by drawsSort; views.js holds them to the module's sorts.
 /* global words */
-/* exported span, inRange, callOf, comparisonQuestion, holdsOrNot, nextWhere, moves, writesFromBlock, copiesIntoBlock */
+/* exported viewsGiven, drawsSort, span, inRange, callOf, comparisonQuestion, holdsOrNot, nextWhere, moves, writesFromBlock, copiesIntoBlock */
+
+// The views in the order their files came, each under the name of the sort it draws, as
+// the module's table names it ('insertion'); views.js checks at start that every sort of
+// the module has one view, and every view a sort.
+const viewsGiven = [];
+const drawsSort = (name, view) => viewsGiven.push({ name, view });
 
 const span = (a, b) => (a === b ? `A[${a}]` : `A[${a} .. ${b}]`);
 const inRange = (row, k) => k >= row.first && k < row.size;
