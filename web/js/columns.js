@@ -5,7 +5,8 @@
 // a count and a seed. The module keeps the run as a window of its operations and hands
 // over the array and the counts at any position (web/module.cpp, tris_columns_*): the page
 // draws them and works nothing out. The view is part of the page's state
-// (state.columns), and drawn after the page at every render.
+// (state.columns, changed by act.columns in state.js), and drawn after the page at every
+// render.
 /* global $, paintElements, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
 /* exported makeColumns, newColumns */
 
@@ -39,7 +40,7 @@ function rgba(hue, saturation, lightness) {
 // The view as it opens: the most values, random, at the start of the run.
 const newColumns = () => ({ shape: 'random', count: 4096, seed: 1, at: 0, identity: false, speed: 2 });
 
-function makeColumns(tris, state, { render }, { guarded }) {
+function makeColumns(tris, state, { render, act }, { guarded }) {
   const canvas = $('columnsCanvas');
   let run = null; // { key, values, low, high, count, operations, totals, at(p) }, or null
   let drawn = null; // what the canvas shows: { key, at, identity }
@@ -143,7 +144,9 @@ function makeColumns(tris, state, { render }, { guarded }) {
       fieldsOf = c;
     }
     if (r.message === undefined) {
-      c.at = Math.min(c.at, r.operations);
+      // A run shorter than the position (another sort, or an address past its end) is
+      // shown at its end.
+      if (c.at > r.operations) act.columns.moveTo(r.operations);
       const key = [r.key, c.at, c.identity, state.language?.code].join(' ');
       if (drawn !== key && paint(c.at)) drawn = key;
       described.push(
@@ -171,21 +174,21 @@ function makeColumns(tris, state, { render }, { guarded }) {
     }
     const carried = playedTo === null ? 0 : ((time - playedTo.time) * columnsSpeeds[c.speed]) / 1000 + playedTo.part;
     const step = Math.floor(carried);
-    c.at = Math.min(run.operations, c.at + step);
+    act.columns.moveTo(Math.min(run.operations, c.at + step));
     playedTo = { time, part: carried - step };
     frame = c.at < run.operations ? requestAnimationFrame(guarded(tick)) : null;
     draw();
   }
   const moveTo = (at) => {
     stop();
-    state.columns.at = Math.max(0, at);
+    act.columns.moveTo(at);
     draw();
   };
 
   $('columnsOn').addEventListener(
     'change',
     guarded(() => {
-      state.columns = $('columnsOn').checked ? newColumns() : null;
+      act.columns.show($('columnsOn').checked ? newColumns() : null);
       render();
     }),
   );
@@ -223,13 +226,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
         return;
       }
       // The module refuses past its limit, naming the first value too many; no more are made.
-      state.columns = {
-        ...state.columns,
-        shape: $('columnsShape').value,
-        count: Math.min(count, tris.columnsMax + 1),
-        seed,
-        at: 0,
-      };
+      act.columns.open({ shape: $('columnsShape').value, count: Math.min(count, tris.columnsMax + 1), seed });
       fieldsOf = state.columns;
       render();
     }),
@@ -238,7 +235,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
     radio.addEventListener(
       'change',
       guarded(() => {
-        state.columns.identity = radio.value === 'identity';
+        act.columns.colour(radio.value === 'identity');
         draw();
       }),
     );
@@ -246,7 +243,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
   $('columnsSpeed').addEventListener(
     'change',
     guarded(() => {
-      state.columns.speed = Number($('columnsSpeed').value);
+      act.columns.speed(Number($('columnsSpeed').value));
     }),
   );
   $('columnsStart').addEventListener(
@@ -273,7 +270,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
         draw();
         return;
       }
-      if (state.columns.at >= run.operations) state.columns.at = 0;
+      if (state.columns.at >= run.operations) act.columns.moveTo(0);
       frame = requestAnimationFrame(guarded(tick));
       draw();
     }),

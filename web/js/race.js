@@ -2,8 +2,8 @@
 // kept in step by comparisons, element moves or operations: at race position k each
 // contender is drawn after the last of its operations that leaves it within k of the unit
 // (its k-th comparison made, say), with its picture and its counts; a sort that has
-// finished stays sorted. The race is part of the page's state (state.race) and of its
-// address (race=comparisons&raceAt=k, and raceOf=rapide for one sort in each of its
+// finished stays sorted. The race is part of the page's state (state.race, changed by
+// act.race in state.js) and of its address (race=comparisons&raceAt=k, and raceOf=rapide for one sort in each of its
 // codes, as taught and as the library runs it).
 /* global $, drawScene, layoutOf, makePicture, operationSceneOf, perSecond, raceUnits, sceneOf, traced, words */
 /* exported makeRace */
@@ -47,7 +47,7 @@ function contenders(tris, of) {
 }
 
 // The race, drawn after the page at every render: { draw }.
-function makeRace(tris, state, { render }, { guarded }) {
+function makeRace(tris, state, { render, act }, { guarded }) {
   let traces = null; // each contender's trace of the values on show, made once for them
   let of = null; // the rows and the contenders they were made for
   let pictures = [];
@@ -135,20 +135,20 @@ function makeRace(tris, state, { render }, { guarded }) {
   function tick() {
     const end = total(state.race.by);
     const units = Math.max(1, Math.round(perSecond({ ...state, byOps: true }) / 20));
-    state.race.at = Math.min(end, state.race.at + units);
+    act.race.moveTo(Math.min(end, state.race.at + units));
     timer = state.race.at < end ? setTimeout(guarded(tick), 50) : null;
     render();
   }
   const moveTo = (at) => {
     stop();
-    state.race.at = Math.max(0, at);
+    act.race.moveTo(at);
     render();
   };
 
   $('raceOn').addEventListener(
     'change',
     guarded(() => {
-      state.race = $('raceOn').checked ? { by: 'comparisons', at: 0, of: null } : null;
+      act.race.show($('raceOn').checked ? { by: 'comparisons', at: 0, of: null } : null);
       render();
     }),
   );
@@ -157,7 +157,7 @@ function makeRace(tris, state, { render }, { guarded }) {
       'change',
       guarded(() => {
         stop();
-        state.race = { ...state.race, by: radio.value, at: 0 };
+        act.race.by(radio.value);
         render();
       }),
     );
@@ -174,7 +174,7 @@ function makeRace(tris, state, { render }, { guarded }) {
     'change',
     guarded(() => {
       stop();
-      state.race = { ...state.race, of: $('raceOf').value || null, at: 0 };
+      act.race.of($('raceOf').value || null);
       render();
     }),
   );
@@ -198,7 +198,7 @@ function makeRace(tris, state, { render }, { guarded }) {
         render();
         return;
       }
-      if (state.race.at >= total(state.race.by)) state.race.at = 0;
+      if (state.race.at >= total(state.race.by)) act.race.moveTo(0);
       timer = setTimeout(guarded(tick), 50);
       render();
     }),
