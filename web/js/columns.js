@@ -7,7 +7,7 @@
 // draws them and works nothing out. The view is part of the page's state
 // (state.columns, changed by act.columns in state.js), and drawn after the page at every
 // render.
-/* global $, paintElements, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
+/* global $, makePlay, paintElements, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
 /* exported makeColumns, newColumns */
 
 // Operations a second while playing.
@@ -44,7 +44,6 @@ function makeColumns(tris, state, { render, act }, { guarded }) {
   const canvas = $('columnsCanvas');
   let run = null; // { key, values, low, high, count, operations, totals, at(p) }, or null
   let drawn = null; // what the canvas shows: { key, at, identity }
-  let frame = null; // the animation frame of play
   let playedTo = null; // play's last frame time, and the part of an operation carried over
   let fieldsOf = null; // the view whose shape, count and seed the fields show
   let image = null; // the canvas's pixels, a column a value
@@ -56,7 +55,7 @@ function makeColumns(tris, state, { render, act }, { guarded }) {
     const c = state.columns;
     const key = keyOf(c);
     if (run?.key === key) return run;
-    stop();
+    play.stop();
     const entries = shapeEntries({ shape: c.shape, count: c.count, seed: c.seed }, tris.sample);
     const made = tris.columns(state.sort, entries, state.code);
     if (made.message) {
@@ -116,7 +115,7 @@ function makeColumns(tris, state, { render, act }, { guarded }) {
     ];
     if (c === null) {
       paintElements(on);
-      stop();
+      play.stop();
       return;
     }
     const r = opened();
@@ -154,33 +153,34 @@ function makeColumns(tris, state, { render, act }, { guarded }) {
         [$('columnsBack'), { props: { disabled: c.at === 0 } }],
         [$('columnsForward'), { props: { disabled: c.at === r.operations } }],
         [$('columnsEnd'), { props: { disabled: c.at === r.operations } }],
-        [$('columnsPlay'), { text: words.text(frame === null ? 'pagePlay' : 'pagePause') }],
+        [$('columnsPlay'), { text: words.text(play.playing() ? 'pagePause' : 'pagePlay') }],
       );
     }
     paintElements(described);
   }
 
-  // Play: each frame moves on by as many operations as the speed gives the time since the last.
-  function stop() {
-    if (frame !== null) cancelAnimationFrame(frame);
-    frame = null;
-    playedTo = null;
-  }
-  function tick(time) {
-    const c = state.columns;
-    if (c === null || run?.operations === undefined) {
-      stop();
-      return;
-    }
-    const carried = playedTo === null ? 0 : ((time - playedTo.time) * columnsSpeeds[c.speed]) / 1000 + playedTo.part;
-    const step = Math.floor(carried);
-    act.columns.moveTo(Math.min(run.operations, c.at + step));
-    playedTo = { time, part: carried - step };
-    frame = c.at < run.operations ? requestAnimationFrame(guarded(tick)) : null;
-    draw();
-  }
+  // Play: each frame moves on by as many operations as the speed gives the time since the
+  // last (none on the first).
+  const play = makePlay(
+    { next: requestAnimationFrame, cancel: cancelAnimationFrame },
+    {
+      move(time, first) {
+        const c = state.columns;
+        if (c === null || run?.operations === undefined) return false;
+        const carried = first ? 0 : ((time - playedTo.time) * columnsSpeeds[c.speed]) / 1000 + playedTo.part;
+        const step = Math.floor(carried);
+        act.columns.moveTo(Math.min(run.operations, c.at + step));
+        playedTo = { time, part: carried - step };
+        return c.at < run.operations;
+      },
+      atEnd: () => state.columns.at >= run.operations,
+      toStart: () => act.columns.moveTo(0),
+      paint: () => draw(),
+    },
+    guarded,
+  );
   const moveTo = (at) => {
-    stop();
+    play.stop();
     act.columns.moveTo(at);
     draw();
   };
@@ -221,7 +221,7 @@ function makeColumns(tris, state, { render, act }, { guarded }) {
       const seed = seedOrWhy($('columnsSeed').value, tris);
       const why = [count, seed].find((x) => typeof x === 'string');
       if (why !== undefined) {
-        stop();
+        play.stop();
         $('columnsMessage').textContent = why;
         return;
       }
@@ -262,18 +262,6 @@ function makeColumns(tris, state, { render, act }, { guarded }) {
     'click',
     guarded(() => moveTo(run.operations)),
   );
-  $('columnsPlay').addEventListener(
-    'click',
-    guarded(() => {
-      if (frame !== null) {
-        stop();
-        draw();
-        return;
-      }
-      if (state.columns.at >= run.operations) act.columns.moveTo(0);
-      frame = requestAnimationFrame(guarded(tick));
-      draw();
-    }),
-  );
+  $('columnsPlay').addEventListener('click', guarded(play.toggle));
   return { draw };
 }
