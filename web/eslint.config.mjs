@@ -32,6 +32,29 @@ const browser = [
 const node = ['process', 'console', 'URL'];
 const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
 
+// A sort is named in views.js alone: elsewhere the page asks its view.
+const sortNamed = [
+  {
+    selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.name=/sort/i]",
+    message: 'only views.js names a sort',
+  },
+  {
+    selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.property.name=/sort/i]",
+    message: 'only views.js names a sort',
+  },
+];
+// The page's state changes through its actions alone, in state.js: elsewhere nothing
+// assigns to it, nor to its parts (state.race.at), nor fills or empties one in place.
+const changedBy = ['', 'object.', 'object.object.'];
+const stateChanged = [
+  ...changedBy.flatMap((path) => [
+    `AssignmentExpression[left.${path}object.name='state']`,
+    `UpdateExpression[argument.${path}object.name='state']`,
+    `CallExpression[callee.object.name='Object'][callee.property.name='assign'][arguments.0.${path}name='state']`,
+    `CallExpression[callee.property.name=/^(set|add|delete|clear|push|pop|shift|unshift|splice|fill|sort|reverse)$/][callee.${path}object.name='state']`,
+  ]),
+].map((selector) => ({ selector, message: "the state changes through an action (state.js's makeActions)" }));
+
 const rules = {
   'no-undef': 'error',
   'no-shadow': ['error', { builtinGlobals: true, hoist: 'all' }],
@@ -41,18 +64,7 @@ const rules = {
   'no-const-assign': 'error',
   'no-dupe-keys': 'error',
   'no-unreachable': 'error',
-  // A sort is named in views.js alone: elsewhere the page asks its view.
-  'no-restricted-syntax': [
-    'error',
-    {
-      selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.name=/sort/i]",
-      message: 'only views.js names a sort',
-    },
-    {
-      selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.property.name=/sort/i]",
-      message: 'only views.js names a sort',
-    },
-  ],
+  'no-restricted-syntax': ['error', ...sortNamed],
 };
 
 export default [
@@ -60,9 +72,10 @@ export default [
   {
     files: ['js/**/*.js'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'script', globals: asGlobals(browser) },
-    rules,
+    rules: { ...rules, 'no-restricted-syntax': ['error', ...sortNamed, ...stateChanged] },
   },
-  { files: ['js/views.js'], rules: { 'no-restricted-syntax': 'off' } },
+  { files: ['js/views.js'], rules: { 'no-restricted-syntax': ['error', ...stateChanged] } },
+  { files: ['js/state.js'], rules: { 'no-restricted-syntax': ['error', ...sortNamed] } },
   {
     // The tests run in Node.js, and hand some of their functions to the page to run there.
     files: ['*.mjs', 'test/**/*.mjs'],

@@ -5,8 +5,9 @@
 // a count and a seed. The module keeps the run as a window of its operations and hands
 // over the array and the counts at any position (web/module.cpp, tris_columns_*): the page
 // draws them and works nothing out. The view is part of the page's state
-// (state.columns), and drawn after the page at every render.
-/* global $, paintElements, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
+// (state.columns, changed by act.columns in state.js), and drawn after the page at every
+// render.
+/* global $, makePlay, paintElements, seedOrWhy, shapeEntries, shapes, wholeNumber, words */
 /* exported makeColumns, newColumns */
 
 // Operations a second while playing.
@@ -39,11 +40,10 @@ function rgba(hue, saturation, lightness) {
 // The view as it opens: the most values, random, at the start of the run.
 const newColumns = () => ({ shape: 'random', count: 4096, seed: 1, at: 0, identity: false, speed: 2 });
 
-function makeColumns(tris, state, { render }, { guarded }) {
+function makeColumns(tris, state, { render, act }, { guarded }) {
   const canvas = $('columnsCanvas');
   let run = null; // { key, values, low, high, count, operations, totals, at(p) }, or null
   let drawn = null; // what the canvas shows: { key, at, identity }
-  let frame = null; // the animation frame of play
   let playedTo = null; // play's last frame time, and the part of an operation carried over
   let fieldsOf = null; // the view whose shape, count and seed the fields show
   let image = null; // the canvas's pixels, a column a value
@@ -55,7 +55,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
     const c = state.columns;
     const key = keyOf(c);
     if (run?.key === key) return run;
-    stop();
+    play.stop();
     const entries = shapeEntries({ shape: c.shape, count: c.count, seed: c.seed }, tris.sample);
     const made = tris.columns(state.sort, entries, state.code);
     if (made.message) {
@@ -115,7 +115,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
     ];
     if (c === null) {
       paintElements(on);
-      stop();
+      play.stop();
       return;
     }
     const r = opened();
@@ -143,7 +143,9 @@ function makeColumns(tris, state, { render }, { guarded }) {
       fieldsOf = c;
     }
     if (r.message === undefined) {
-      c.at = Math.min(c.at, r.operations);
+      // A run shorter than the position (another sort, or an address past its end) is
+      // shown at its end.
+      if (c.at > r.operations) act.columns.moveTo(r.operations);
       const key = [r.key, c.at, c.identity, state.language?.code].join(' ');
       if (drawn !== key && paint(c.at)) drawn = key;
       described.push(
@@ -151,41 +153,42 @@ function makeColumns(tris, state, { render }, { guarded }) {
         [$('columnsBack'), { props: { disabled: c.at === 0 } }],
         [$('columnsForward'), { props: { disabled: c.at === r.operations } }],
         [$('columnsEnd'), { props: { disabled: c.at === r.operations } }],
-        [$('columnsPlay'), { text: words.text(frame === null ? 'pagePlay' : 'pagePause') }],
+        [$('columnsPlay'), { text: words.text(play.playing() ? 'pagePause' : 'pagePlay') }],
       );
     }
     paintElements(described);
   }
 
-  // Play: each frame moves on by as many operations as the speed gives the time since the last.
-  function stop() {
-    if (frame !== null) cancelAnimationFrame(frame);
-    frame = null;
-    playedTo = null;
-  }
-  function tick(time) {
-    const c = state.columns;
-    if (c === null || run?.operations === undefined) {
-      stop();
-      return;
-    }
-    const carried = playedTo === null ? 0 : ((time - playedTo.time) * columnsSpeeds[c.speed]) / 1000 + playedTo.part;
-    const step = Math.floor(carried);
-    c.at = Math.min(run.operations, c.at + step);
-    playedTo = { time, part: carried - step };
-    frame = c.at < run.operations ? requestAnimationFrame(guarded(tick)) : null;
-    draw();
-  }
+  // Play: each frame moves on by as many operations as the speed gives the time since the
+  // last (none on the first).
+  const play = makePlay(
+    { next: requestAnimationFrame, cancel: cancelAnimationFrame },
+    {
+      move(time, first) {
+        const c = state.columns;
+        if (c === null || run?.operations === undefined) return false;
+        const carried = first ? 0 : ((time - playedTo.time) * columnsSpeeds[c.speed]) / 1000 + playedTo.part;
+        const step = Math.floor(carried);
+        act.columns.moveTo(Math.min(run.operations, c.at + step));
+        playedTo = { time, part: carried - step };
+        return c.at < run.operations;
+      },
+      atEnd: () => state.columns.at >= run.operations,
+      toStart: () => act.columns.moveTo(0),
+      paint: () => draw(),
+    },
+    guarded,
+  );
   const moveTo = (at) => {
-    stop();
-    state.columns.at = Math.max(0, at);
+    play.stop();
+    act.columns.moveTo(at);
     draw();
   };
 
   $('columnsOn').addEventListener(
     'change',
     guarded(() => {
-      state.columns = $('columnsOn').checked ? newColumns() : null;
+      act.columns.show($('columnsOn').checked ? newColumns() : null);
       render();
     }),
   );
@@ -218,18 +221,12 @@ function makeColumns(tris, state, { render }, { guarded }) {
       const seed = seedOrWhy($('columnsSeed').value, tris);
       const why = [count, seed].find((x) => typeof x === 'string');
       if (why !== undefined) {
-        stop();
+        play.stop();
         $('columnsMessage').textContent = why;
         return;
       }
       // The module refuses past its limit, naming the first value too many; no more are made.
-      state.columns = {
-        ...state.columns,
-        shape: $('columnsShape').value,
-        count: Math.min(count, tris.columnsMax + 1),
-        seed,
-        at: 0,
-      };
+      act.columns.open({ shape: $('columnsShape').value, count: Math.min(count, tris.columnsMax + 1), seed });
       fieldsOf = state.columns;
       render();
     }),
@@ -238,7 +235,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
     radio.addEventListener(
       'change',
       guarded(() => {
-        state.columns.identity = radio.value === 'identity';
+        act.columns.colour(radio.value === 'identity');
         draw();
       }),
     );
@@ -246,7 +243,7 @@ function makeColumns(tris, state, { render }, { guarded }) {
   $('columnsSpeed').addEventListener(
     'change',
     guarded(() => {
-      state.columns.speed = Number($('columnsSpeed').value);
+      act.columns.speed(Number($('columnsSpeed').value));
     }),
   );
   $('columnsStart').addEventListener(
@@ -265,18 +262,6 @@ function makeColumns(tris, state, { render }, { guarded }) {
     'click',
     guarded(() => moveTo(run.operations)),
   );
-  $('columnsPlay').addEventListener(
-    'click',
-    guarded(() => {
-      if (frame !== null) {
-        stop();
-        draw();
-        return;
-      }
-      if (state.columns.at >= run.operations) state.columns.at = 0;
-      frame = requestAnimationFrame(guarded(tick));
-      draw();
-    }),
-  );
+  $('columnsPlay').addEventListener('click', guarded(play.toggle));
   return { draw };
 }

@@ -38,7 +38,7 @@ function startPage(tris, files) {
   const { step, why } = stepAsked(asked.step, trace.rows.length - 1, tris);
   if (why) refused.push(why);
   let op = 0;
-  state.predict.on = asked.predict;
+  act.predict.use(asked.predict);
   if (asked.op !== null || asked.predict) act.choose({ byOps: true });
   if (asked.op !== null) {
     const opAsked = operationAsked(asked.op, operationsOf(trace.rows[step]), tris);
@@ -46,8 +46,8 @@ function startPage(tris, files) {
     op = opAsked.op;
   }
   act.choose({ large: asked.large });
-  state.race = asked.race;
-  if (asked.columns) state.columns = { ...newColumns(), ...asked.columns };
+  act.race.show(asked.race);
+  if (asked.columns) act.columns.show({ ...newColumns(), ...asked.columns });
   act.show(trace, step, op);
   act.say(refused.length ? { text: refused.join('\n'), field: null } : null);
   render();

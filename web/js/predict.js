@@ -3,9 +3,10 @@
 // questions, are its view's (views.js); the answer is the library's own recorded
 // operation, read from the trace, never worked out here. The questions settled, the
 // first answers (the score) and the verdict on show are part of the page's one state
-// (state.predict); the render draws them with the rest.
+// (state.predict), changed by its actions (act.predict, state.js); the render draws them
+// with the rest.
 /* global $, operationAt, operationsOf, placeWords, positionAt, views, words */
-/* exported drawPredict, focusQuestion, makePredict, newPredict, noteShown, positionOf, questionAt */
+/* exported asksHere, drawPredict, focusQuestion, makePredict, newPredict, positionOf, questionAt, questionsAt, shownAt */
 
 // Predict's part of the state. It belongs to the trace: the same trace anew (the same
 // sort on the same values) keeps it, another starts it anew; on or off and the kinds the
@@ -113,40 +114,6 @@ function questionAt(state) {
 function shownAt({ rows, operations, step, op, byOps }) {
   if (step === rows.length - 1) return operations.count;
   return byOps ? rows[step].firstOp + op : step === 0 ? 0 : rows[step].endOp;
-}
-
-// What the position about to be drawn puts on show, noted before it is drawn: a
-// question here whose answer was on show already, however it got there (a step back
-// from past it, a step by call, Predict ticked again), is revealed, not asked; a question
-// whose answer comes on show unanswered is revealed if it waited on show, skipped if a
-// jump passed it unseen. A question skipped and met again is revealed.
-function noteShown(state) {
-  const p = state.predict;
-  const mark = (question, as) => {
-    if (!p.marks.has(question.key)) p.marks.set(question.key, { kind: question.kind, mark: as });
-    p.settled.add(question.key);
-  };
-  if (asksHere(state)) {
-    for (const question of questionsAt(state, state.step, state.op)) {
-      if (p.marks.get(question.key)?.mark === 'skipped') p.marks.get(question.key).mark = 'revealed';
-      else if (!p.settled.has(question.key) && question.answerOp < p.shown) mark(question, 'revealed');
-    }
-    const waiting = questionAt(state);
-    if (waiting) p.seen.add(waiting.key);
-  }
-  const shown = shownAt(state);
-  if (shown <= p.shown) return;
-  if (p.on) {
-    state.rows.forEach((row, step) => {
-      if (row.endOp <= p.shown || row.firstOp >= shown) return;
-      // A question is asked before the operation that answers it: none past `shown`.
-      for (let m = 0; m < operationsOf(row) && row.firstOp + m < shown; m++)
-        for (const question of questionsAt(state, step, m))
-          if (!p.settled.has(question.key) && question.answerOp >= p.shown && question.answerOp < shown)
-            mark(question, p.seen.has(question.key) ? 'revealed' : 'skipped');
-    });
-  }
-  p.shown = shown;
 }
 
 // An answer in words: yes, no, A[3], ag[1].
@@ -276,8 +243,8 @@ function drawPredict(state, scene) {
   $('cellAnswer').hidden = choose !== 'cell';
   $('retry').hidden = tried === null;
   if (choose === 'bar') {
+    // The chooser stands within the range: the render's note put it there (state.js).
     const [from, to] = asking.q.range(asking.at);
-    p.choice = Math.max(from, Math.min(p.choice ?? from, to));
     const chooser = $('chooser');
     chooser.setAttribute('aria-valuemin', String(from));
     chooser.setAttribute('aria-valuemax', String(to));
@@ -328,44 +295,24 @@ function drawPredict(state, scene) {
   return asking;
 }
 
-// The handlers of Predict: the choice, the kinds asked, the answers by mouse or by keys;
-// `compare` tells what the other code answers (compare.js).
-function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare) {
+// The handlers of Predict: the choice, the kinds asked, the answers by mouse or by keys,
+// each an action on Predict's part (act.predict); `compare` tells what the other code
+// answers (compare.js).
+function makePredict(state, { render, act }, { setPlaying, stepBy, guarded }, compare) {
   const p = () => state.predict;
 
-  // A question settled: right, or revealed after a wrong answer. The verdict goes with
-  // the real step: the operation asked about is made, unless another question waits
-  // before it.
-  function settle(asking, given, right, other = null) {
-    p().settled.add(asking.key);
-    p().tried = null;
-    p().typed = '';
-    const asked = { step: state.step, op: state.op };
-    if (questionAt(state) === null) state.op += 1;
-    p().choice = null;
-    p().verdict = { kind: asking.kind, asked, given, right, step: state.step, op: state.op, other };
-  }
-
-  // An answer to the question waiting: its first answer counts in the score.
   function answer(given) {
     setPlaying(false);
-    const asking = questionAt(state);
-    if (asking === null) return;
-    const right = given === asking.answer.place;
-    if (!p().marks.has(asking.key)) p().marks.set(asking.key, { kind: asking.kind, mark: right ? 'right' : 'wrong' });
-    if (right) settle(asking, given, true);
-    else {
-      // Read from the other code's record only where the answer is wrong.
-      const other = compare.otherAnswer(asking);
-      p().tried = { key: asking.key, given, other: other?.place === given ? other : null };
-    }
+    if (questionAt(state) === null) return;
+    // Read from the other code's record only where the answer is wrong.
+    act.predict.answer(given, compare.otherAnswer);
     render();
   }
 
   $('predict').addEventListener(
     'change',
     guarded(() => {
-      p().on = $('predict').checked;
+      act.predict.use($('predict').checked);
       // Predict asks before operations: it steps by operation.
       if (p().on && !state.byOps) stepBy(true);
       else render();
@@ -374,7 +321,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare
   $('askKinds').addEventListener(
     'change',
     guarded((e) => {
-      p().chosen.set(e.target.dataset.kind, e.target.checked);
+      act.predict.ask(e.target.dataset.kind, e.target.checked);
       render();
     }),
   );
@@ -398,7 +345,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare
   $('tryAgain').addEventListener(
     'click',
     guarded(() => {
-      p().tried = null;
+      act.predict.tryAgain();
       render();
       focusQuestion(state);
     }),
@@ -406,8 +353,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare
   $('reveal').addEventListener(
     'click',
     guarded(() => {
-      const asking = questionAt(state);
-      if (asking !== null && p().tried !== null) settle(asking, p().tried.given, false, p().tried.other);
+      act.predict.reveal();
       render();
     }),
   );
@@ -434,8 +380,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare
   function choose(k) {
     const asking = questionAt(state);
     if (asking === null || asking.q.choose !== 'bar') return;
-    const [from, to] = asking.q.range(asking.at);
-    p().choice = Math.max(from, Math.min(k, to));
+    act.predict.point(k);
     render();
   }
   const moves = { ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1 };
@@ -448,7 +393,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare
       else if (e.key === 'End') choose(state.rows[0].values.length);
       else if (e.key === 'Enter') answer(`A ${p().choice}`);
       else return;
-      p().typed = '';
+      act.predict.type('');
       e.preventDefault();
     }),
   );
@@ -471,7 +416,7 @@ function makePredict(state, { render }, { setPlaying, stepBy, guarded }, compare
         const [from, to] = asking.q.range(asking.at);
         let typed = p().typed + key;
         if (Number(typed) > to) typed = key;
-        p().typed = typed;
+        act.predict.type(typed);
         choose(Math.max(from, Number(typed)));
         $('chooser').focus();
       } else if (asking.q.choose === 'cell' && (key === 'g' || key === 'd')) {

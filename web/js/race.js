@@ -2,10 +2,10 @@
 // kept in step by comparisons, element moves or operations: at race position k each
 // contender is drawn after the last of its operations that leaves it within k of the unit
 // (its k-th comparison made, say), with its picture and its counts; a sort that has
-// finished stays sorted. The race is part of the page's state (state.race) and of its
-// address (race=comparisons&raceAt=k, and raceOf=rapide for one sort in each of its
-// codes, as taught and as the library runs it).
-/* global $, drawScene, layoutOf, makePicture, operationSceneOf, perSecond, raceUnits, sceneOf, traced, words */
+// finished stays sorted. The race is part of the page's state (state.race, changed by
+// act.race in state.js) and of its address (race=comparisons&raceAt=k, and raceOf=rapide
+// for one sort in each of its codes, as taught and as the library runs it).
+/* global $, drawScene, layoutOf, makePicture, makePlay, operationSceneOf, perSecond, raceUnits, sceneOf, traced, words */
 /* exported makeRace */
 
 // The operations made by each position of a trace, in the race's unit: comparisons and
@@ -47,11 +47,10 @@ function contenders(tris, of) {
 }
 
 // The race, drawn after the page at every render: { draw }.
-function makeRace(tris, state, { render }, { guarded }) {
+function makeRace(tris, state, { render, act }, { guarded }) {
   let traces = null; // each contender's trace of the values on show, made once for them
   let of = null; // the rows and the contenders they were made for
   let pictures = [];
-  let timer = null;
   let lanes = [];
   const laneOf = (contender) => {
     const lane = document.createElement('figure');
@@ -86,7 +85,7 @@ function makeRace(tris, state, { render }, { guarded }) {
 
   function draw() {
     if (state.race === null) {
-      stop();
+      play.stop();
       return;
     }
     const { by } = state.race;
@@ -124,31 +123,35 @@ function makeRace(tris, state, { render }, { guarded }) {
     $('racePosition').textContent = words.text('pageRacePosition', words.text(raceUnits[by]), at, end);
     $('raceStart').disabled = $('raceBack').disabled = at === 0;
     $('raceForward').disabled = at === end;
-    $('racePlay').textContent = words.text(timer === null ? 'pagePlay' : 'pagePause');
+    $('racePlay').textContent = words.text(play.playing() ? 'pagePause' : 'pagePlay');
   }
 
   // Play: a tick every 50 ms, as many units as the speed slider's operations a second.
-  function stop() {
-    clearTimeout(timer);
-    timer = null;
-  }
-  function tick() {
-    const end = total(state.race.by);
-    const units = Math.max(1, Math.round(perSecond({ ...state, byOps: true }) / 20));
-    state.race.at = Math.min(end, state.race.at + units);
-    timer = state.race.at < end ? setTimeout(guarded(tick), 50) : null;
-    render();
-  }
+  const play = makePlay(
+    { next: (frame) => setTimeout(frame, 50), cancel: clearTimeout },
+    {
+      move() {
+        const end = total(state.race.by);
+        const units = Math.max(1, Math.round(perSecond({ ...state, byOps: true }) / 20));
+        act.race.moveTo(Math.min(end, state.race.at + units));
+        return state.race.at < end;
+      },
+      atEnd: () => state.race.at >= total(state.race.by),
+      toStart: () => act.race.moveTo(0),
+      paint: render,
+    },
+    guarded,
+  );
   const moveTo = (at) => {
-    stop();
-    state.race.at = Math.max(0, at);
+    play.stop();
+    act.race.moveTo(at);
     render();
   };
 
   $('raceOn').addEventListener(
     'change',
     guarded(() => {
-      state.race = $('raceOn').checked ? { by: 'comparisons', at: 0, of: null } : null;
+      act.race.show($('raceOn').checked ? { by: 'comparisons', at: 0, of: null } : null);
       render();
     }),
   );
@@ -156,8 +159,8 @@ function makeRace(tris, state, { render }, { guarded }) {
     radio.addEventListener(
       'change',
       guarded(() => {
-        stop();
-        state.race = { ...state.race, by: radio.value, at: 0 };
+        play.stop();
+        act.race.by(radio.value);
         render();
       }),
     );
@@ -173,8 +176,8 @@ function makeRace(tris, state, { render }, { guarded }) {
   $('raceOf').addEventListener(
     'change',
     guarded(() => {
-      stop();
-      state.race = { ...state.race, of: $('raceOf').value || null, at: 0 };
+      play.stop();
+      act.race.of($('raceOf').value || null);
       render();
     }),
   );
@@ -190,19 +193,7 @@ function makeRace(tris, state, { render }, { guarded }) {
     'click',
     guarded(() => moveTo(Math.min(state.race.at + 1, total(state.race.by)))),
   );
-  $('racePlay').addEventListener(
-    'click',
-    guarded(() => {
-      if (timer !== null) {
-        stop();
-        render();
-        return;
-      }
-      if (state.race.at >= total(state.race.by)) state.race.at = 0;
-      timer = setTimeout(guarded(tick), 50);
-      render();
-    }),
-  );
+  $('racePlay').addEventListener('click', guarded(play.toggle));
   // The lanes' width changes with the window's, and with what is beside them.
   new ResizeObserver(
     guarded(() => {

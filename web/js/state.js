@@ -7,13 +7,15 @@
 // message and the field it refuses; the text the page puts in the Values, Count and Seed
 // fields; Predict's part (predict.js) and the race's (race.js).
 //
-// It changes through the actions alone (makeActions): show (a trace at a position),
-// moveTo (a position), choose (some of the learner's choices), speak (a language), say (a
-// message) and play (on or off); Predict's and the race's handlers change their own parts.
-// Each handler acts, then renders: the render builds what is shown from the state (the
-// page's elements described, the scene and what each view draws) and feeds it to paint,
-// the one place that writes to the page, which leaves alone what already shows it.
-/* global $, addressOf, defaults, drawCallTree, drawPredict, drawScene, drawTree, finalsAt, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, newPredict, noteShown, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pageWords, paintElements, pictureRoom, questionAt, revealTree, sceneOf, shapeEntries, soundTones, stepCallAt, treeOf, unchosenCode, useLanguage, words */
+// It changes through the actions alone (makeActions), here and nowhere else (the lint
+// holds the other parts to it): show (a trace at a position), moveTo (a position), choose
+// (some of the learner's choices), speak (a language), say (a message) and play (on or
+// off); and the actions on Predict's part (act.predict), the race's (act.race) and the
+// whole run in columns' (act.columns). Each handler says what happened through an action,
+// then renders: the render builds what is shown from the state (the page's elements
+// described, the scene and what each view draws) and feeds it to paint, the one place
+// that writes to the page, which leaves alone what already shows it.
+/* global $, addressOf, defaults, drawCallTree, drawPredict, drawScene, drawTree, finalsAt, glideAfter, glideBefore, identityColour, innermostCall, layoutOf, makeCallTree, makeGlide, makeListing, makeSound, makePicture, makeTaught, makeWorksheet, asksHere, newPredict, openCallsAt, operationsDone, operationSceneOf, operationsOf, opKinds, pageWords, paintElements, pictureRoom, questionAt, questionsAt, revealTree, sceneOf, shapeEntries, shownAt, soundTones, stepCallAt, treeOf, unchosenCode, useLanguage, words */
 /* exported makeRender, newState, perSecond, traced */
 
 // Operations a second in operation steps, by the speed slider's position (1 to 20);
@@ -83,8 +85,8 @@ function traced(tris, sort, source, code) {
   };
 }
 
-// The actions on the state: the only ways it changes, besides Predict's and the race's
-// own parts. None renders: a handler acts, then renders once.
+// The actions on the state: the only ways it changes. None renders: a handler acts, then
+// renders once.
 function makeActions(tris, state) {
   const choices = ['byOps', 'speed', 'large', 'identity', 'sound', 'stopAtCall', 'givenRanges'];
   return {
@@ -127,6 +129,154 @@ function makeActions(tris, state) {
     play(on) {
       state.playing = on;
     },
+    predict: predictActions(state),
+    race: raceActions(state),
+    columns: columnsActions(state),
+  };
+}
+
+// The actions on Predict's part (predict.js): on or off, the kinds asked, an answer, Try
+// again, Reveal, the chooser's bar and the digits typed for it; and what a render notes
+// before it draws.
+function predictActions(state) {
+  const p = () => state.predict;
+
+  // A question settled: right, or revealed after a wrong answer. The verdict goes with
+  // the real step: the operation asked about is made, unless another question waits
+  // before it.
+  function settle(asking, given, right, other = null) {
+    p().settled.add(asking.key);
+    p().tried = null;
+    p().typed = '';
+    const asked = { step: state.step, op: state.op };
+    if (questionAt(state) === null) state.op += 1;
+    p().choice = null;
+    p().verdict = { kind: asking.kind, asked, given, right, step: state.step, op: state.op, other };
+  }
+
+  // What the position about to be drawn puts on show, noted before it is drawn: a
+  // question here whose answer was on show already, however it got there (a step back
+  // from past it, a step by call, Predict ticked again), is revealed, not asked; a
+  // question whose answer comes on show unanswered is revealed if it waited on show,
+  // skipped if a jump passed it unseen. A question skipped and met again is revealed.
+  function noteShown(noted) {
+    const mark = (question, as) => {
+      if (!noted.marks.has(question.key)) noted.marks.set(question.key, { kind: question.kind, mark: as });
+      noted.settled.add(question.key);
+    };
+    if (asksHere(state)) {
+      for (const question of questionsAt(state, state.step, state.op)) {
+        if (noted.marks.get(question.key)?.mark === 'skipped') noted.marks.get(question.key).mark = 'revealed';
+        else if (!noted.settled.has(question.key) && question.answerOp < noted.shown) mark(question, 'revealed');
+      }
+      const waiting = questionAt(state);
+      if (waiting) noted.seen.add(waiting.key);
+    }
+    const shown = shownAt(state);
+    if (shown <= noted.shown) return;
+    if (noted.on) {
+      state.rows.forEach((row, step) => {
+        if (row.endOp <= noted.shown || row.firstOp >= shown) return;
+        // A question is asked before the operation that answers it: none past `shown`.
+        for (let m = 0; m < operationsOf(row) && row.firstOp + m < shown; m++)
+          for (const question of questionsAt(state, step, m))
+            if (!noted.settled.has(question.key) && question.answerOp >= noted.shown && question.answerOp < shown)
+              mark(question, noted.seen.has(question.key) ? 'revealed' : 'skipped');
+      });
+    }
+    noted.shown = shown;
+  }
+
+  return {
+    use(on) {
+      p().on = on;
+    },
+    // The questions of a kind asked, or not.
+    ask(kind, asked) {
+      p().chosen.set(kind, asked);
+    },
+    // An answer to the question waiting: its first answer counts in the score. Where it
+    // is wrong, otherAnswer(question) reads what the other code answers (compare.js).
+    answer(given, otherAnswer) {
+      const asking = questionAt(state);
+      if (asking === null) return;
+      const right = given === asking.answer.place;
+      if (!p().marks.has(asking.key)) p().marks.set(asking.key, { kind: asking.kind, mark: right ? 'right' : 'wrong' });
+      if (right) settle(asking, given, true);
+      else {
+        const other = otherAnswer(asking);
+        p().tried = { key: asking.key, given, other: other?.place === given ? other : null };
+      }
+    },
+    tryAgain() {
+      p().tried = null;
+    },
+    // After a wrong answer, the right one shown: the question settled.
+    reveal() {
+      const asking = questionAt(state);
+      if (asking !== null && p().tried !== null) settle(asking, p().tried.given, false, p().tried.other);
+    },
+    // The chooser over bar k, kept within the range of the question waiting.
+    point(k) {
+      const asking = questionAt(state);
+      const [from, to] = asking.q.range(asking.at);
+      p().choice = Math.max(from, Math.min(k, to));
+    },
+    type(typed) {
+      p().typed = typed;
+    },
+    // What the position about to be drawn puts on show, noted before it is drawn; then
+    // the chooser of a bar question waiting put within its range.
+    note() {
+      noteShown(p());
+      const waiting = questionAt(state);
+      if (p().on && waiting?.q.choose === 'bar' && p().tried?.key !== waiting.key) {
+        const [from, to] = waiting.q.range(waiting.at);
+        p().choice = Math.max(from, Math.min(p().choice ?? from, to));
+      }
+    },
+  };
+}
+
+// The actions on the race's part (race.js): the race on show (null for none), its unit,
+// who races, and its position.
+function raceActions(state) {
+  return {
+    show(race) {
+      state.race = race;
+    },
+    by(unit) {
+      state.race = { ...state.race, by: unit, at: 0 };
+    },
+    of(name) {
+      state.race = { ...state.race, of: name, at: 0 };
+    },
+    moveTo(at) {
+      state.race.at = Math.max(0, at);
+    },
+  };
+}
+
+// The actions on the whole run in columns (columns.js): the view on show (null for none),
+// the run opened, its colouring, its speed and its position. The view is changed in place
+// but where another run is opened: the fields show a view's values once, when it comes.
+function columnsActions(state) {
+  return {
+    show(view) {
+      state.columns = view;
+    },
+    open({ shape, count, seed }) {
+      state.columns = { ...state.columns, shape, count, seed, at: 0 };
+    },
+    colour(identity) {
+      state.columns.identity = identity;
+    },
+    speed(k) {
+      state.columns.speed = k;
+    },
+    moveTo(at) {
+      state.columns.at = Math.max(0, at);
+    },
   };
 }
 
@@ -160,7 +310,7 @@ function makeRender(tris, files, state) {
   // A render first notes in Predict's part what the position puts on show (a question
   // passed is settled), then builds what is shown and paints it.
   function render() {
-    noteShown(state);
+    act.predict.note();
     paint(build());
   }
 

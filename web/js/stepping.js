@@ -1,7 +1,8 @@
 // stepping.js - stepping through the trace and playing it: by call or by operation, by
-// hand or a tick at a time, each change an action on the state, then rendered.
+// hand or a tick at a time, each change an action on the state, then rendered; and the
+// play of a view of its own (the race, the whole run in columns).
 /* global $, focusQuestion, operationsOf, perSecond, questionAt */
-/* exported makeStepping */
+/* exported makePlay, makeStepping */
 
 // The stepping of the page whose state and render these are: { setPlaying, togglePlay,
 // byHand, forward, back, nextCall, previousCall, stepBy, lastStep, guarded }.
@@ -139,4 +140,33 @@ function makeStepping(state, { render, act, redraw }) {
   );
 
   return { setPlaying, togglePlay, byHand, forward, back, nextCall, previousCall, lastStep, stepBy, guarded };
+}
+
+// The play of a view of its own, beside the page's: { toggle, stop, playing }. Each frame
+// the clock gives (clock.next(frame) asks for one, clock.cancel forgets it) moves the
+// view on: move(time, first) says whether there is more to play, first for the frame
+// that starts a play; then the view is painted. Play at the end starts from the start.
+function makePlay(clock, { move, atEnd, toStart, paint }, guarded) {
+  let pending = null;
+  let first = false;
+  const frame = guarded((time) => {
+    const more = move(time, first);
+    first = false;
+    pending = more ? clock.next(frame) : null;
+    paint();
+  });
+  function stop() {
+    if (pending !== null) clock.cancel(pending);
+    pending = null;
+  }
+  function toggle() {
+    if (pending !== null) stop();
+    else {
+      if (atEnd()) toStart();
+      first = true;
+      pending = clock.next(frame);
+    }
+    paint();
+  }
+  return { toggle, stop, playing: () => pending !== null };
 }

@@ -1,9 +1,10 @@
 // access.test.mjs - the page for everyone: axe-core finds no violation at 1280 and
-// 360 px, at load, mid-trace and with a message shown, in the light and the dark scheme;
-// the focus ring and every bar fill keep 3:1 against the background, computed here.
+// 360 px, at load, mid-trace and with a message shown, in the light and the dark scheme
+// (and finds the faults it is there for, put on the page); the focus ring and every bar
+// fill keep 3:1 against the background, computed here.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, catalogue, launch, openPage, ready, said } from './helpers.mjs';
+import { axeViolations, catalogue, launch, openPage, ready, said } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -79,22 +80,39 @@ for (const scheme of ['light', 'dark']) {
       for (const [name, query, act] of [...states, ...frenchStates]) {
         const page = await openPage(browser, query, { width, scheme });
         if (act) await act(page);
-        await page.evaluate(axeSource);
-        const { violations, incomplete } = await page.evaluate(() =>
-          window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }),
-        );
-        const listed = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-        assert.deepEqual(listed(violations), [], `${name}: violations`);
-        // What axe leaves for review: none of the kinds it once found here.
-        const reviewed = listed(incomplete).filter((r) =>
-          /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/.test(r),
-        );
-        assert.deepEqual(reviewed, [], `${name}: for review`);
+        assert.deepEqual(await axeViolations(page, { review: true }), [], name);
         await page.close();
       }
     });
   }
 }
+
+// The check finds what it is there for: words too faint to read and a box that scrolls
+// with nothing in it that Tab reaches; and, left for review, a name on an element with no
+// role that takes one.
+test('axe-core, as the tests run it, finds faint words, a scrolling box Tab cannot reach and a name to review', async () => {
+  const page = await openPage(browser, '');
+  await page.evaluate(() => {
+    const faint = document.createElement('p');
+    faint.id = 'faint';
+    faint.style.color = '#eee';
+    faint.textContent = 'Faint words';
+    const box = document.createElement('div');
+    box.id = 'box';
+    box.style.cssText = 'height: 2em; overflow: auto';
+    box.textContent = 'Words that scroll. '.repeat(200);
+    const named = document.createElement('span');
+    named.id = 'named';
+    named.setAttribute('aria-label', 'A name');
+    named.textContent = 'Words';
+    document.body.append(faint, box, named);
+  });
+  const found = await axeViolations(page, { review: true });
+  assert.ok(found.includes('color-contrast: #faint'), found.join('\n'));
+  assert.ok(found.includes('scrollable-region-focusable: #box'), found.join('\n'));
+  assert.ok(found.includes('for review: aria-prohibited-attr: #named'), found.join('\n'));
+  await page.close();
+});
 
 // WCAG's contrast of two sRGB colours, from their relative luminance.
 function contrast(a, b) {

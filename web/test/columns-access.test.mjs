@@ -4,7 +4,7 @@
 // the view stays within the screen's width.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, launch, openPage } from './helpers.mjs';
+import { axeViolations, launch, openPage } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -38,17 +38,7 @@ for (const scheme of ['light', 'dark']) {
           await page.locator('#columnsOpen').click();
           for (let k = 0; k < 3; k++) await page.locator('#columnsForward').click();
           await act(page);
-          await page.evaluate(axeSource);
-          const { violations, incomplete } = await page.evaluate(() =>
-            window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }),
-          );
-          const listed = (results) =>
-            results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-          assert.deepEqual(listed(violations), [], `${lang}, ${name}: violations`);
-          const reviewed = listed(incomplete).filter((r) =>
-            /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/.test(r),
-          );
-          assert.deepEqual(reviewed, [], `${lang}, ${name}: for review`);
+          assert.deepEqual(await axeViolations(page, { review: true }), [], `${lang}, ${name}`);
           const wide = await page.evaluate(() => ({
             page: document.documentElement.scrollWidth,
             view: document.getElementById('columns').getBoundingClientRect().right,

@@ -169,6 +169,27 @@ test('the columns at a stop of play, and a step back and forward, are the module
   await page.close();
 });
 
+// Played to its end, then played again a while later: it starts from the start and moves
+// on by the time played since, not by the time it stood at its end.
+test('the columns played again after their end start from the start at the speed chosen', async () => {
+  const page = await openPage(browser, '?sort=insertion', { clock: true });
+  await openColumns(page, { shape: 'random', count: 64, seed: 7 });
+  await page.locator('#columnsSpeed').selectOption({ index: 0 }); // 100 a second
+  const position = page.locator('#columnsPosition');
+  const [, end] = (await position.textContent()).match(/\d+/g).map(Number);
+  await page.locator('#columnsPlay').click();
+  await page.clock.runFor(20 * end);
+  assert.equal((await readColumns(page)).at, end, 'played to its end');
+  assert.equal(await page.locator('#columnsPlay').textContent(), 'Play');
+  await page.clock.runFor(10_000);
+  await page.locator('#columnsPlay').click();
+  await page.clock.runFor(200);
+  const { at } = await readColumns(page);
+  assert.ok(at > 0 && at <= 20, `${at} operations in 0.2 s at 100 a second, of ${end}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('a count past the limit, or none, is refused in words, and the limit is said', async () => {
   const page = await openPage(browser, '?sort=rapide');
   await openColumns(page, { count: most + 1 });

@@ -22,7 +22,7 @@ const need = (name) => {
 // The test tools, installed in the build tree by the fixture web.tools.
 const tools = createRequire(join(need('TRIS_TOOLS'), 'package.json'));
 const { chromium } = tools('playwright-core');
-export const axeSource = readFileSync(tools.resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource = readFileSync(tools.resolve('axe-core/axe.min.js'), 'utf8');
 export const pagePath = need('TRIS_PAGE');
 export const pageUrl = pathToFileURL(pagePath).href;
 
@@ -133,6 +133,23 @@ export async function openPage(
 // Waits until the page has started, its array on show; or fails at once with the message
 // that says why it could not start (a sort of the module with no view, say), which no
 // wait would change. It takes the page of either driver, Playwright's or puppeteer's.
+// What axe-core finds on the page as it stands, each finding "rule: its elements' targets":
+// the violations; with review, also what axe leaves for review of the kinds it once found
+// on this page (a scrolling box Tab cannot reach, an ARIA attribute its role forbids, a
+// name that is not its label's words), each "for review: rule: targets". A page is
+// accessible where the list is empty.
+const reviewed = /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/;
+export async function axeViolations(page, { review = false } = {}) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
+  const { violations, incomplete } = await page.evaluate(
+    (resultTypes) => window.axe.run(document, { resultTypes }),
+    review ? ['violations', 'incomplete'] : ['violations'],
+  );
+  const listed = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  const forReview = review ? listed(incomplete).filter((r) => reviewed.test(r)) : [];
+  return [...listed(violations), ...forReview.map((r) => `for review: ${r}`)];
+}
+
 export async function ready(page) {
   const started = await page.waitForFunction(() => {
     const message = document.getElementById('message')?.textContent ?? '';

@@ -8,7 +8,7 @@
 // either, in the light and the dark scheme.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, catalogue, launch, openPage, said } from './helpers.mjs';
+import { axeViolations, catalogue, launch, openPage, said } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 import { native } from './stepping.mjs';
 
@@ -189,13 +189,7 @@ for (const scheme of ['light', 'dark']) {
       ['the race', '?sort=rapide&shape=random&count=24&seed=5&large=1&race=moves&raceAt=40', screen],
     ]) {
       const page = await openPage(browser, query, { ...size, scheme });
-      await page.evaluate(axeSource);
-      const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-      assert.deepEqual(
-        violations.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`),
-        [],
-        name,
-      );
+      assert.deepEqual(await axeViolations(page), [], name);
       await page.close();
     }
   });

@@ -11,7 +11,7 @@
 // in the light and the dark scheme.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, catalogue, code as codeUnderTest, launch, openPage, oracle, said } from './helpers.mjs';
+import { axeViolations, catalogue, code as codeUnderTest, launch, openPage, oracle, said } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 import { nativeSteps } from './stepping.mjs';
 
@@ -418,13 +418,7 @@ for (const scheme of ['light', 'dark']) {
     for (const [name, query, identity] of states) {
       const page = await openPage(browser, query, { ...screen, scheme });
       if (identity) await page.locator('#identity').check();
-      await page.evaluate(axeSource);
-      const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-      assert.deepEqual(
-        violations.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`),
-        [],
-        name,
-      );
+      assert.deepEqual(await axeViolations(page), [], name);
       await page.close();
     }
   });

@@ -2,7 +2,7 @@
 // operation that decides it, axe-core over its states, and a view without its questions.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, brokenStart, catalogue, expectedStep, launch, openPage, oracle, said } from './helpers.mjs';
+import { axeViolations, brokenStart, catalogue, expectedStep, launch, openPage, oracle, said } from './helpers.mjs';
 import { sortNames } from './module.mjs';
 import { answerByMouse } from './predict.mjs';
 import { nativeSteps } from './stepping.mjs';
@@ -101,10 +101,7 @@ for (const scheme of ['light', 'dark']) {
         const page = await openPage(browser, query, { width, scheme });
         if (act) await act(page);
         assert.notEqual(await page.locator('#said').textContent(), '', name);
-        await page.evaluate(axeSource);
-        const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-        const listed = violations.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-        assert.deepEqual(listed, [], `${name}: violations`);
+        assert.deepEqual(await axeViolations(page), [], `${name}: violations`);
         await page.close();
       }
     });

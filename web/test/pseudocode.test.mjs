@@ -11,7 +11,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { allSteps, axeSource, brokenStart, catalogue, code, drawn, launch, openPage, said } from './helpers.mjs';
+import { allSteps, axeViolations, brokenStart, catalogue, code, drawn, launch, openPage, said } from './helpers.mjs';
 import { sortNamed, sortNames } from './module.mjs';
 import { native, stepsArePasses } from './stepping.mjs';
 import { record } from './tree.mjs';
@@ -354,10 +354,7 @@ for (const scheme of ['light', 'dark']) {
         for (const [name, query] of states) {
           const page = await openPage(browser, `${query}&lang=${language}`, { width, scheme });
           assert.equal(await page.locator('#taughtLines li.current').count(), 1, `${name}: a line lit`);
-          await page.evaluate(axeSource);
-          const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-          const listed = violations.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-          assert.deepEqual(listed, [], `${name}, ${width} px: violations`);
+          assert.deepEqual(await axeViolations(page), [], `${name}, ${width} px: violations`);
           await page.close();
         }
       }

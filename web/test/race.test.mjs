@@ -129,6 +129,42 @@ test('the race is kept by its link, and stepped by its buttons', async () => {
   }
 });
 
+// Play on a clock only the test moves: a tick each 50 ms, as many of the unit as the speed
+// slider's operations a second make in 50 ms (at least one); paused, it stays; at its end
+// it stops, and plays again from the start.
+test('the race played: a tick each 50 ms at the speed chosen, paused, and from the start again at its end', async () => {
+  const values = inputs[1];
+  const end = Math.max(...nativeCounts(values).map((c) => c.comparisons));
+  const page = await openPage(browser, `?values=${values.join(',')}&race=comparisons`, { clock: true });
+  const play = page.locator('#racePlay');
+  const shown = async () => ({
+    position: await page.locator('#racePosition').textContent(),
+    play: await play.textContent(),
+  });
+  const at = (k, button) => ({
+    position: said(en, 'pageRacePosition', [said(en, 'pageRaceComparisons'), k, end]),
+    play: said(en, button),
+  });
+  await play.click(); // 3 operations a second: one comparison a tick
+  await page.clock.runFor(520);
+  assert.deepEqual(await shown(), at(10, 'pagePause'), 'ten ticks');
+  await play.click();
+  await page.clock.runFor(1000);
+  assert.deepEqual(await shown(), at(10, 'pagePlay'), 'paused, it stays');
+  await page.locator('#speed').fill('20'); // 1,000 a second: 50 a tick
+  await play.click();
+  await page.clock.runFor(70);
+  assert.deepEqual(await shown(), at(60, 'pagePause'), 'one tick at 1,000 a second');
+  await page.clock.runFor(60 * end);
+  assert.deepEqual(await shown(), at(end, 'pagePlay'), 'stopped at its end');
+  await play.click();
+  assert.deepEqual(await shown(), at(0, 'pagePause'), 'from the start again');
+  await page.clock.runFor(70);
+  assert.deepEqual(await shown(), at(50, 'pagePause'), 'one tick from the start');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("one sort in each of its codes: each lane's counts are that code's native counts, chosen in the race and kept by its link", async () => {
   const values = random(7, 24, 50);
   const page = await openPage(browser, `?values=${values.join(',')}&race=comparisons`);

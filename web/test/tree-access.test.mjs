@@ -2,7 +2,7 @@
 // axe-core and the contrast of its nodes' words in both schemes and languages.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeSource, launch, openPage, said } from './helpers.mjs';
+import { axeViolations, launch, openPage, said } from './helpers.mjs';
 import { en, fr, readTreeNow } from './tree.mjs';
 
 let browser;
@@ -108,24 +108,12 @@ test('axe-core finds no violation with the tree shown', async () => {
         '?lang=fr&sort=insertion&step=3',
       ]) {
         const page = await openPage(browser, query, { width, scheme });
-        await page.evaluate(axeSource);
-        const { violations, incomplete } = await page.evaluate(() =>
-          window.axe.run(document, { resultTypes: ['violations', 'incomplete'] }),
-        );
-        const listed = (results) => results.map((r) => `${r.id}: ${r.nodes.map((n) => n.target.join(' ')).join(', ')}`);
         const what = `${query}, ${scheme}, ${width} px`;
-        assert.deepEqual(listed(violations), [], `${what}: violations`);
+        assert.deepEqual(await axeViolations(page, { review: true }), [], what);
         // The tree's words in each state of a node keep 4.5:1 against what is behind them.
         for (const [state, ratio] of await page.evaluate(nodeContrasts)) {
           assert.ok(ratio >= 4.5, `${what}: a ${state} node's words at ${ratio.toFixed(2)}:1`);
         }
-        assert.deepEqual(
-          listed(incomplete).filter((r) =>
-            /^(scrollable-region-focusable|aria-prohibited-attr|label-content-name-mismatch)/.test(r),
-          ),
-          [],
-          `${what}: for review`,
-        );
         await page.close();
       }
     }
