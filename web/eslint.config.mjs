@@ -32,15 +32,15 @@ const browser = [
 const node = ['process', 'console', 'URL'];
 const asGlobals = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
 
-// A sort is named in views.js alone: elsewhere the page asks its view.
+// A sort is named by its view's file alone (drawsSort): elsewhere the page asks its view.
 const sortNamed = [
   {
     selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.name=/sort/i]",
-    message: 'only views.js names a sort',
+    message: "a sort is named by its view's file alone",
   },
   {
     selector: "BinaryExpression[right.type='Literal'][left.property.name='name'][left.object.property.name=/sort/i]",
-    message: 'only views.js names a sort',
+    message: "a sort is named by its view's file alone",
   },
 ];
 // The page's state changes through its actions alone, in state.js: elsewhere nothing
@@ -74,7 +74,6 @@ export default [
     languageOptions: { ecmaVersion: 2022, sourceType: 'script', globals: asGlobals(browser) },
     rules: { ...rules, 'no-restricted-syntax': ['error', ...sortNamed, ...stateChanged] },
   },
-  { files: ['js/views.js'], rules: { 'no-restricted-syntax': ['error', ...stateChanged] } },
   { files: ['js/state.js'], rules: { 'no-restricted-syntax': ['error', ...sortNamed] } },
   {
     // The tests run in Node.js, and hand some of their functions to the page to run there.

@@ -106,7 +106,7 @@ test('the race is kept by its link, and stepped by its buttons', async () => {
   const counts = nativeCounts(values);
   const page = await openPage(browser, `?values=${values.join(',')}`);
   assert.equal((await readRace(page)).shown, false, 'no race at first');
-  await page.getByLabel('Race the three sorts').check();
+  await page.getByLabel('Race the sorts').check();
   await page.getByLabel('element moves').check();
   for (let k = 0; k < 5; k++) await page.locator('#raceForward').click();
   await page.locator('#raceBack').click();

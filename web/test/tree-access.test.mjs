@@ -2,7 +2,7 @@
 // axe-core and the contrast of its nodes' words in both schemes and languages.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { axeViolations, launch, openPage, said } from './helpers.mjs';
+import { axeViolations, entryFor, launch, openPage, said } from './helpers.mjs';
 import { en, fr, readTreeNow } from './tree.mjs';
 
 let browser;
@@ -38,7 +38,7 @@ test('the tree at 360 px, in English and in French', async () => {
       const cat = lang === 'en' ? en : fr;
       assert.equal(
         shown.about,
-        said(cat, query.includes('fusion') ? 'pageTreeAboutFusion' : 'pageTreeAboutRapide'),
+        said(cat, entryFor('pageTreeAbout', query.match(/sort=(\w+)/)[1])),
         `${query}: the tree's words`,
       );
       assert.ok(shown.depth.endsWith(`log2 256 = 8.`), `${query}: ${shown.depth}`);
