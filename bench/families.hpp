@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 inline constexpr Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
@@ -22,50 +21,54 @@ inline std::vector<long> benchInput(Shape shape, std::size_t n, std::uint64_t k 
     return makeShape(shape, n, n + (k << 21)); // apart for every n up to 2^21
 }
 
-// Sizes are powers of two, from 2^smallestLog2 up.
+// Sizes are powers of two, from 2^smallestLog2 up to 2^largestLog2 at most.
 inline constexpr int smallestLog2 = 8;
+inline constexpr int largestLog2  = 20;
 
-// A sort's sizes: powers of two up to 2^maxLog2, where it stays near n log n, and less on
-// the shapes where it turns quadratic.
-struct ShapeReach {
-    Shape shape;
-    int maxLog2;
-};
-struct Reach {
-    int maxLog2 = 0;
-    std::span<const ShapeReach> shorter{};
-};
+// What the largest size of a family may cost, in comparisons and element moves as the
+// trace module counts them, foretold as reachWithin says. The quadratic families stop
+// where a run would pass it: the insertion sort on random, descending and 16-key values at
+// 2^14 (2^15 foretold at 524 million at least), the quick sort on ascending, descending
+// and equal values at 2^14 (403 million at most) and on 16 keys, quadratic within each
+// key, at 2^16 (395 million); while the quick sort on nearly sorted values keeps every
+// size (430 million at 2^20). It lies midway between 430 and 524 million, where the
+// sizes are those the benchmark took when they were chosen by hand, but the insertion
+// sort's on nearly sorted values, 2^16 rather than 2^14 (243 million, below the quick
+// sort's 403).
+inline constexpr double reachBudget = 475e6;
 
-inline constexpr ShapeReach insertionShorter[] = {{Shape::Random, 14},
-                                                  {Shape::Descending, 14},
-                                                  {Shape::FewDistinct, 14},
-                                                  {Shape::NearlySorted, 14}};
-inline constexpr ShapeReach rapideShorter[]    = {
-       {Shape::Ascending, 14}, {Shape::Descending, 14}, {Shape::Equal, 14}, {Shape::FewDistinct, 16}};
-
-// In the order of trace::Sort.
-inline constexpr std::array<Reach, static_cast<std::size_t>(trace::Sort::count)> reaches = {{
-    {.maxLog2 = 20, .shorter = insertionShorter},
-    {.maxLog2 = 20, .shorter = rapideShorter},
-    {.maxLog2 = 20},
-}};
-
-// A sort left without sizes stops the build here, named (trace.hpp's check::need).
-constexpr bool reachesComplete() {
-    for (std::size_t k = 0; k < reaches.size(); ++k) {
-        trace::check::need(reaches[k].maxLog2 > 0, trace::sorts[k].name, "its benchmark sizes");
+// The largest size, as log2, of a family whose run of 2^k values costs cost(k): sizes go
+// up from 2^smallestLog2 while the next one's cost, foretold from the costs at a quarter
+// and a sixteenth of it as growing by as much again, stays within the budget. The costs
+// are measured at those smaller sizes alone, a sixteenth of measuring the size itself,
+// and each once.
+template <typename Cost> int reachWithin(const Cost& cost, double budget = reachBudget) {
+    std::array<double, largestLog2 + 1> measured{};
+    const auto at = [&](int log2) {
+        auto& c = measured[static_cast<std::size_t>(log2)];
+        if (c == 0) {
+            c = std::max(1.0, static_cast<double>(cost(log2))); // never 0, so measured once
+        }
+        return c;
+    };
+    for (int k = smallestLog2 + 1; k <= largestLog2; ++k) {
+        const double quarter = at(k - 2);
+        if (quarter * quarter / at(k - 4) > budget) {
+            return k - 1;
+        }
     }
-    return true;
-}
-static_assert(reachesComplete());
-
-constexpr const Reach& reachOf(trace::Sort sort) {
-    return reaches[static_cast<std::size_t>(sort)];
+    return largestLog2;
 }
 
-// The largest n a sort is measured at on a shape, as log2.
-constexpr int reachOn(const Reach& reach, Shape shape) {
-    const auto it = std::find_if(reach.shorter.begin(), reach.shorter.end(),
-                                 [&](const ShapeReach& r) { return r.shape == shape; });
-    return it == reach.shorter.end() ? reach.maxLog2 : it->maxLog2;
+// The cost the budget holds: the comparisons and moves of the benchmark's first input.
+inline double costOf(trace::Sort sort, Shape shape, int log2) {
+    const trace::Counts c = trace::countsOf(sort, benchInput(shape, std::size_t{1} << log2));
+    return static_cast<double>(c.comparisons + c.moves);
+}
+
+// The largest n, as log2, that a sort of the table is timed and counted at on a shape:
+// worked out from its counts, in a second at most, so that a sort added to the table
+// gets its sizes with nothing written for it here.
+inline int reachOn(trace::Sort sort, Shape shape) {
+    return reachWithin([&](int log2) { return costOf(sort, shape, log2); });
 }
