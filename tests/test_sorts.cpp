@@ -204,6 +204,7 @@ void PrintTo(const Sort& sort, std::ostream* os) {
 // routines; then the same as taught (taught.hpp), "taught_triRapide".
 const std::vector<Sort> sorts = [] {
     std::vector<Sort> all;
+    all.reserve(2 * trace::sorts.size() + 4); // the entries in both codes, four range routines
     for (const trace::SortInfo& info : trace::sorts) {
         all.push_back(
             {std::string(trace::routineName(info.entry)), info.library().run, nullptr, info.sort});
