@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,34 +28,41 @@ inline constexpr int largestLog2  = 20;
 
 // What the largest size of a family may cost, in comparisons and element moves as the
 // trace module counts them, foretold as reachWithin says. The quadratic families stop
-// where a run would pass it: the insertion sort on random, descending and 16-key values at
-// 2^14 (2^15 foretold at 524 million at least), the quick sort on ascending, descending
-// and equal values at 2^14 (403 million at most) and on 16 keys, quadratic within each
-// key, at 2^16 (395 million); while the quick sort on nearly sorted values keeps every
-// size (430 million at 2^20). It lies midway between 430 and 524 million, where the
-// sizes are those the benchmark took when they were chosen by hand, but the insertion
-// sort's on nearly sorted values, 2^16 rather than 2^14 (243 million, below the quick
-// sort's 403).
-inline constexpr double reachBudget = 475e6;
+// where a run would pass it: the insertion sort on random, descending and 16-key values
+// at 2^14 (2^15 foretold at 491 million at least), the quick sort on ascending,
+// descending and equal values at 2^14 (402 million at most) and on 16 keys, quadratic
+// within each key, at 2^16 (388 million). Midway between 402 and 491 million, it gives
+// the sizes the benchmark took when they were chosen by hand, but for the insertion sort
+// on nearly sorted values: 2^16 rather than 2^14 (244 million, below the quick sort's 402).
+inline constexpr double reachBudget = 445e6;
 
-// The largest size, as log2, of a family whose run of 2^k values costs cost(k): sizes go
-// up from 2^smallestLog2 while the next one's cost, foretold from the costs at a quarter
-// and a sixteenth of it as growing by as much again, stays within the budget. The costs
-// are measured at those smaller sizes alone, a sixteenth of measuring the size itself,
-// and each once.
-template <typename Cost> int reachWithin(const Cost& cost, double budget = reachBudget) {
+// Where measuring stops: the first size whose run passes this many comparisons and
+// moves. Beyond it the costs are foretold, so that working out every family's sizes
+// counts some 100 million operations, a fifth of a second.
+inline constexpr double cheapCost = 2e6;
+
+// The largest size, as log2, of a family whose run of 2^k values costs cost(k): the
+// largest within the budget. Costs are measured from 2^4 up to the first size that passes
+// `cheap`, 2^m, and foretold beyond as growing on at the pace of the last two doublings:
+// cost(k) = cost(m) * g^(k - m), g the square root of cost(m) / cost(m - 2).
+template <typename Cost>
+int reachWithin(const Cost& cost, double budget = reachBudget, double cheap = cheapCost) {
     std::array<double, largestLog2 + 1> measured{};
-    const auto at = [&](int log2) {
-        auto& c = measured[static_cast<std::size_t>(log2)];
-        if (c == 0) {
-            c = std::max(1.0, static_cast<double>(cost(log2))); // never 0, so measured once
+    int m = 4;
+    for (int k = m; k <= largestLog2; ++k) {
+        measured[static_cast<std::size_t>(k)] = std::max(1.0, static_cast<double>(cost(k)));
+        m                                     = k;
+        if (measured[static_cast<std::size_t>(k)] > cheap) {
+            break;
         }
-        return c;
-    };
-    for (int k = smallestLog2 + 1; k <= largestLog2; ++k) {
-        const double quarter = at(k - 2);
-        if (quarter * quarter / at(k - 4) > budget) {
-            return k - 1;
+    }
+    const double last   = measured[static_cast<std::size_t>(m)];
+    const double growth = std::sqrt(last / measured[static_cast<std::size_t>(m - 2)]);
+    for (int k = smallestLog2; k <= largestLog2; ++k) {
+        const double foretold =
+            k <= m ? measured[static_cast<std::size_t>(k)] : last * std::pow(growth, k - m);
+        if (foretold > budget) {
+            return std::max(k - 1, smallestLog2);
         }
     }
     return largestLog2;
@@ -67,7 +75,7 @@ inline double costOf(trace::Sort sort, Shape shape, int log2) {
 }
 
 // The largest n, as log2, that a sort of the table is timed and counted at on a shape:
-// worked out from its counts, in a second at most, so that a sort added to the table
+// worked out from its counts, in some tens of milliseconds, so that a sort added to the table
 // gets its sizes with nothing written for it here.
 inline int reachOn(trace::Sort sort, Shape shape) {
     return reachWithin([&](int log2) { return costOf(sort, shape, log2); });
