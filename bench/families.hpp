@@ -6,7 +6,6 @@
 #include "trace.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,20 +46,19 @@ inline constexpr double cheapCost = 2e6;
 // cost(k) = cost(m) * g^(k - m), g the square root of cost(m) / cost(m - 2).
 template <typename Cost>
 int reachWithin(const Cost& cost, double budget = reachBudget, double cheap = cheapCost) {
-    std::array<double, largestLog2 + 1> measured{};
-    int m = 4;
-    for (int k = m; k <= largestLog2; ++k) {
-        measured[static_cast<std::size_t>(k)] = std::max(1.0, static_cast<double>(cost(k)));
-        m                                     = k;
-        if (measured[static_cast<std::size_t>(k)] > cheap) {
+    std::vector<double> measured; // from 2^4 up: measured[k - 4] is cost(k)
+    for (int k = 4; k <= largestLog2; ++k) {
+        measured.push_back(std::max(1.0, static_cast<double>(cost(k))));
+        if (measured.back() > cheap) {
             break;
         }
     }
-    const double last   = measured[static_cast<std::size_t>(m)];
-    const double growth = std::sqrt(last / measured[static_cast<std::size_t>(m - 2)]);
+    const int m         = 3 + static_cast<int>(measured.size()); // the last size measured
+    const double last   = measured.back();
+    const double growth = std::sqrt(last / measured[measured.size() - 3]);
     for (int k = smallestLog2; k <= largestLog2; ++k) {
         const double foretold =
-            k <= m ? measured[static_cast<std::size_t>(k)] : last * std::pow(growth, k - m);
+            k <= m ? measured[static_cast<std::size_t>(k - 4)] : last * std::pow(growth, k - m);
         if (foretold > budget) {
             return std::max(k - 1, smallestLog2);
         }
