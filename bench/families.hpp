@@ -49,7 +49,7 @@ int reachWithin(const Cost& cost, double budget = reachBudget, double cheap = ch
     std::vector<double> measured; // from 2^4 up: measured[k - 4] is cost(k)
     for (int k = 4; k <= largestLog2; ++k) {
         measured.push_back(std::max(1.0, static_cast<double>(cost(k))));
-        if (measured.back() > cheap) {
+        if (measured.back() > cheap && measured.size() >= 3) { // 2^(m-2) measured too
             break;
         }
     }
