@@ -83,8 +83,6 @@ const Yardstick yardsticks[] = {
     {"std::stable_sort", stdStableSort},
 };
 
-constexpr Reach yardstickReach = {.maxLog2 = 20};
-
 // Times `first` and `second` in `pairs` interleaved pairs per iteration, so that both see
 // the same machine load, and reports the median of the per-pair time ratios, with the
 // target and whether it is met where there is one. Each times one run and returns seconds.
@@ -171,12 +169,14 @@ void readingBenchmark(benchmark::State& state, std::size_t n, int pairs,
     std::fclose(file);
 }
 
+// `reach` gives the largest size on a shape, as log2.
+template <typename Reach>
 void registerFamilies(const std::string& routine, Sort sort, const Reach& reach) {
     for (const Shape shape : benchShapes) {
         const std::string name = routine + "/" + shapeName(shape);
         benchmark::RegisterBenchmark(name.c_str(), sortBenchmark, sort, shape)
             ->RangeMultiplier(2)
-            ->Range(1 << smallestLog2, 1 << reachOn(reach, shape))
+            ->Range(1 << smallestLog2, 1 << reach(shape))
             ->Complexity();
     }
 }
@@ -185,19 +185,19 @@ void registerAll() {
     // Each sort of the trace module's table, under the library's name for its entry.
     for (const trace::SortInfo& info : trace::sorts) {
         registerFamilies(std::string(trace::routineName(info.entry)), info.library().run,
-                         reachOf(info.sort));
+                         [&](Shape shape) { return reachOn(info.sort, shape); });
     }
+    // The standard library's sorts are n log n on every shape: every size.
     for (const Yardstick& y : yardsticks) {
-        registerFamilies(y.name, y.sort, yardstickReach);
+        registerFamilies(y.name, y.sort, [](Shape) { return largestLog2; });
     }
     // Each sort of the table against the same sort as taught: what the library's departures
     // buy, on random values, 1,000,000 of them where the sort is n log n there, 4,096 where
     // it is quadratic. For information: no target.
     for (const trace::SortInfo& info : trace::sorts) {
         const std::string entry(trace::routineName(info.entry));
-        const bool quadratic =
-            reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
-        std::string name = "ratio/" + entry;
+        const bool quadratic = reachOn(info.sort, Shape::Random) < largestLog2;
+        std::string name     = "ratio/" + entry;
         name += ":taught::";
         name += entry;
         benchmark::RegisterBenchmark(

@@ -42,7 +42,8 @@ std::string lineOf(const trace::SortInfo& info, Shape shape, std::size_t n) {
 // Each sort on each shape that tris_bench times, over the sizes it times them at.
 std::string linesOf(const trace::SortInfo& info, Shape shape) {
     std::string lines;
-    for (int k = smallestLog2; k <= reachOn(reachOf(info.sort), shape); ++k) {
+    const int reach = reachOn(info.sort, shape);
+    for (int k = smallestLog2; k <= reach; ++k) {
         lines += lineOf(info, shape, std::size_t{1} << k);
     }
     return lines;

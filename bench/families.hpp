@@ -6,10 +6,9 @@
 #include "trace.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 inline constexpr Shape benchShapes[] = {Shape::Random, Shape::Ascending,   Shape::Descending,
@@ -22,50 +21,60 @@ inline std::vector<long> benchInput(Shape shape, std::size_t n, std::uint64_t k 
     return makeShape(shape, n, n + (k << 21)); // apart for every n up to 2^21
 }
 
-// Sizes are powers of two, from 2^smallestLog2 up.
+// Sizes are powers of two, from 2^smallestLog2 up to 2^largestLog2 at most.
 inline constexpr int smallestLog2 = 8;
+inline constexpr int largestLog2  = 20;
 
-// A sort's sizes: powers of two up to 2^maxLog2, where it stays near n log n, and less on
-// the shapes where it turns quadratic.
-struct ShapeReach {
-    Shape shape;
-    int maxLog2;
-};
-struct Reach {
-    int maxLog2 = 0;
-    std::span<const ShapeReach> shorter{};
-};
+// What the largest size of a family may cost, in comparisons and element moves as the
+// trace module counts them, foretold as reachWithin says. The quadratic families stop
+// where a run would pass it: the insertion sort on random, descending and 16-key values
+// at 2^14 (2^15 foretold at 491 million at least), the quick sort on ascending,
+// descending and equal values at 2^14 (402 million at most) and on 16 keys, quadratic
+// within each key, at 2^16 (388 million). Midway between 402 and 491 million, it gives
+// the sizes the benchmark took when they were chosen by hand, but for the insertion sort
+// on nearly sorted values: 2^16 rather than 2^14 (244 million, below the quick sort's 402).
+inline constexpr double reachBudget = 445e6;
 
-inline constexpr ShapeReach insertionShorter[] = {{Shape::Random, 14},
-                                                  {Shape::Descending, 14},
-                                                  {Shape::FewDistinct, 14},
-                                                  {Shape::NearlySorted, 14}};
-inline constexpr ShapeReach rapideShorter[]    = {
-       {Shape::Ascending, 14}, {Shape::Descending, 14}, {Shape::Equal, 14}, {Shape::FewDistinct, 16}};
+// Where measuring stops: the first size whose run passes this many comparisons and
+// moves. Beyond it the costs are foretold, so that working out every family's sizes
+// counts some 100 million operations, a fifth of a second.
+inline constexpr double cheapCost = 2e6;
 
-// In the order of trace::Sort.
-inline constexpr std::array<Reach, static_cast<std::size_t>(trace::Sort::count)> reaches = {{
-    {.maxLog2 = 20, .shorter = insertionShorter},
-    {.maxLog2 = 20, .shorter = rapideShorter},
-    {.maxLog2 = 20},
-}};
-
-// A sort left without sizes stops the build here, named (trace.hpp's check::need).
-constexpr bool reachesComplete() {
-    for (std::size_t k = 0; k < reaches.size(); ++k) {
-        trace::check::need(reaches[k].maxLog2 > 0, trace::sorts[k].name, "its benchmark sizes");
+// The largest size, as log2, of a family whose run of 2^k values costs cost(k): the
+// largest within the budget. Costs are measured from 2^4 up to the first size that passes
+// `cheap`, 2^m, and foretold beyond as growing on at the pace of the last two doublings:
+// cost(k) = cost(m) * g^(k - m), g the square root of cost(m) / cost(m - 2).
+template <typename Cost>
+int reachWithin(const Cost& cost, double budget = reachBudget, double cheap = cheapCost) {
+    std::vector<double> measured; // from 2^4 up: measured[k - 4] is cost(k)
+    for (int k = 4; k <= largestLog2; ++k) {
+        measured.push_back(std::max(1.0, static_cast<double>(cost(k))));
+        if (measured.back() > cheap && measured.size() >= 3) { // 2^(m-2) measured too
+            break;
+        }
     }
-    return true;
+    const int m         = 3 + static_cast<int>(measured.size()); // the last size measured
+    const double last   = measured.back();
+    const double growth = std::sqrt(last / measured[measured.size() - 3]);
+    for (int k = smallestLog2; k <= largestLog2; ++k) {
+        const double foretold =
+            k <= m ? measured[static_cast<std::size_t>(k - 4)] : last * std::pow(growth, k - m);
+        if (foretold > budget) {
+            return std::max(k - 1, smallestLog2);
+        }
+    }
+    return largestLog2;
 }
-static_assert(reachesComplete());
 
-constexpr const Reach& reachOf(trace::Sort sort) {
-    return reaches[static_cast<std::size_t>(sort)];
+// The cost the budget holds: the comparisons and moves of the benchmark's first input.
+inline double costOf(trace::Sort sort, Shape shape, int log2) {
+    const trace::Counts c = trace::countsOf(sort, benchInput(shape, std::size_t{1} << log2));
+    return static_cast<double>(c.comparisons + c.moves);
 }
 
-// The largest n a sort is measured at on a shape, as log2.
-constexpr int reachOn(const Reach& reach, Shape shape) {
-    const auto it = std::find_if(reach.shorter.begin(), reach.shorter.end(),
-                                 [&](const ShapeReach& r) { return r.shape == shape; });
-    return it == reach.shorter.end() ? reach.maxLog2 : it->maxLog2;
+// The largest n, as log2, that a sort of the table is timed and counted at on a shape:
+// worked out from its counts, in some tens of milliseconds, so that a sort added to the table
+// gets its sizes with nothing written for it here.
+inline int reachOn(trace::Sort sort, Shape shape) {
+    return reachWithin([&](int log2) { return costOf(sort, shape, log2); });
 }

@@ -53,25 +53,29 @@ struct Mode {
     std::string_view name;
     std::string_view entry; // the library's routine it counts
     void (*sort)(long*, std::size_t);
-    std::size_t defaultSize;
+    std::size_t (*defaultSize)(); // called only where no n is given, as it counts
     bool sizeAllowed; // tris and std keep their fixed size, as count_insertion.sh expects
 };
 
 // A sort is counted on 65536 random values where its benchmark reaches that far on
 // random values, and on 4096 where it stops short, being quadratic there (triInsertion).
-constexpr std::size_t countedSize(const trace::SortInfo& s) {
-    return reachOn(reachOf(s.sort), Shape::Random) >= 16 ? 65536 : 4096;
+template <std::size_t k> std::size_t countedSize() {
+    return reachOn(trace::sorts[k].sort, Shape::Random) >= 16 ? 65536 : 4096;
+}
+
+std::size_t insertionSize() {
+    return 4096;
 }
 
 template <std::size_t... k> constexpr auto sortModes(std::index_sequence<k...>) {
-    return std::array<Mode, sizeof...(k)>{
-        Mode{trace::sorts[k].name, trace::infoOf(trace::sorts[k].entry).name, countSort<k>,
-             countedSize(trace::sorts[k]), true}...};
+    return std::array<Mode, sizeof...(k)>{Mode{trace::sorts[k].name,
+                                               trace::infoOf(trace::sorts[k].entry).name,
+                                               countSort<k>, countedSize<k>, true}...};
 }
 
 constexpr Mode insertionModes[] = {
-    {"tris", "triInsertion", count_triInsertion, 4096, false},
-    {"std", "std::__insertion_sort", count_stdInsertion, 4096, false},
+    {"tris", "triInsertion", count_triInsertion, insertionSize, false},
+    {"std", "std::__insertion_sort", count_stdInsertion, insertionSize, false},
 };
 constexpr auto modes = sortModes(std::make_index_sequence<trace::sorts.size()>{});
 
@@ -92,7 +96,7 @@ void listSorts() {
     for (std::size_t k = 0; k < modes.size(); ++k) {
         const Mode& m = modes[k];
         std::printf("%s %s %zu *countSort<%zuul>(*\n", std::string(m.name).c_str(),
-                    std::string(m.entry).c_str(), m.defaultSize, k);
+                    std::string(m.entry).c_str(), m.defaultSize(), k);
     }
 }
 
@@ -115,8 +119,10 @@ int main(int argc, char** argv) {
     if (mode == nullptr || argc > (mode->sizeAllowed ? 3 : 2)) {
         return usage(argv[0]);
     }
-    std::size_t n = mode->defaultSize;
-    if (argc == 3) {
+    std::size_t n = 0;
+    if (argc == 2) {
+        n = mode->defaultSize();
+    } else {
         const char* const end    = argv[2] + std::strlen(argv[2]);
         const auto [stop, error] = std::from_chars(argv[2], end, n);
         if (error != std::errc{} || stop != end) {

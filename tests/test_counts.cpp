@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib> // mkdtemp
 #include <filesystem>
@@ -83,22 +84,51 @@ std::vector<CountsCase> eachSortsCase() {
 INSTANTIATE_TEST_SUITE_P(EachSort, CountsProgram, testing::ValuesIn(eachSortsCase()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the benchmark and the counts chart read of a sort: sizes from 2^8 up to at most
-// 2^20, and shorter ones only on shapes that they time.
-class ReachOf : public SortTest {};
-INSTANTIATE_TEST_SUITE_P(Sorts, ReachOf, eachSort(), sortName);
+// The rule on costs of its own: n log n on every shape but one, where the sort turns
+// quadratic and stops at the largest size within the budget; a cost just at the budget
+// is taken.
+TEST(ReachWithin, StopsAShapeWhereItsCostPassesTheBudgetAndNoOther) {
+    const auto nLogN     = [](int k) { return 3.0 * k * std::ldexp(1.0, k); };
+    const auto quadratic = [](int k) { return std::ldexp(1.0, 2 * k); };
+    EXPECT_EQ(reachWithin(nLogN), largestLog2);
+    EXPECT_EQ(reachWithin(quadratic), 14); // 4^14 = 268 million, 4^15 = 1.07 billion
+    EXPECT_EQ(reachWithin(quadratic, std::ldexp(1.0, 30)), 15); // 4^15, just the budget
+    EXPECT_EQ(reachWithin(quadratic, std::ldexp(1.0, 30) - 1), 14);
+    const auto oneShape = [&](Shape quadraticOn) {
+        std::vector<int> reaches;
+        for (const Shape shape : benchShapes) {
+            reaches.push_back(shape == quadraticOn ? reachWithin(quadratic) : reachWithin(nLogN));
+        }
+        return reaches;
+    };
+    EXPECT_EQ(oneShape(Shape::Equal), (std::vector<int>{20, 20, 20, 14, 20, 20}));
+}
 
-TEST_P(ReachOf, NamesShapesThatAreAndSizesTheBenchmarkTakes) {
-    const Reach& reach = reachOf(GetParam().sort);
-    EXPECT_GE(reach.maxLog2, 8);
-    EXPECT_LE(reach.maxLog2, 20);
-    for (const ShapeReach& r : reach.shorter) {
-        EXPECT_TRUE(std::ranges::find(benchShapes, r.shape) != std::end(benchShapes))
-            << shapeName(r.shape);
-        EXPECT_GE(r.maxLog2, 8) << shapeName(r.shape);
-        EXPECT_LT(r.maxLog2, reach.maxLog2) << shapeName(r.shape);
+// What the rule gives the library's sorts, worked out from their counts (tris_counts): the
+// insertion sort quadratic but on ascending and equal values, the quick sort on ascending,
+// descending and equal values and, within each key, on 16 keys; the merge sort nowhere.
+TEST(ReachOn, IsWhatTheCountsOfTheLibrarysSortsGive) {
+    const struct {
+        trace::Sort sort;
+        std::vector<int> reaches; // in the order of benchShapes
+    } cases[] = {
+        {trace::Sort::Insertion, {14, 20, 14, 20, 14, 16}},
+        {trace::Sort::Rapide, {20, 14, 14, 14, 16, 20}},
+        {trace::Sort::Fusion, {20, 20, 20, 20, 20, 20}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> reaches;
+        for (const Shape shape : benchShapes) {
+            reaches.push_back(reachOn(c.sort, shape));
+        }
+        EXPECT_EQ(reaches, c.reaches) << trace::infoOf(c.sort).name;
     }
 }
+
+// What the benchmark and the counts chart read of a sort: sizes from 2^8 up to at most
+// 2^20 on every shape.
+class ReachOf : public SortTest {};
+INSTANTIATE_TEST_SUITE_P(Sorts, ReachOf, eachSort(), sortName);
 
 // The benchmark times each family up to its reach, and its largest size costs the most:
 // held to a budget of comparisons and moves, so that a reach made longer on a shape where
@@ -114,7 +144,9 @@ TEST_P(ReachOf, HoldsEachShapeToWhatItsLargestSizeCosts) {
         return static_cast<double>(c.comparisons + c.moves);
     };
     for (const Shape shape : benchShapes) {
-        const int log2       = reachOn(reachOf(info.sort), shape);
+        const int log2 = reachOn(info.sort, shape);
+        EXPECT_GE(log2, smallestLog2) << info.name << " on " << shapeName(shape);
+        EXPECT_LE(log2, largestLog2) << info.name << " on " << shapeName(shape);
         const double quarter = cost(shape, log2 - 2);
         const double largest = quarter * quarter / cost(shape, log2 - 4);
         EXPECT_LE(largest, budget) << info.name << " on " << shapeName(shape) << " to 2^" << log2;

@@ -98,10 +98,11 @@ TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
     EXPECT_EQ(headings, titles);
 }
 
-// The consumer runs the sorts of <tris/sorts.hpp> too, and CI holds what it prints to
-// examples/consumer/expected.txt: the input line, then one sorted line per sort of the
-// table, so that a sort added to the list is in the expected output as well.
-TEST(DemoTranscript, ConsumerExpectsASortedLinePerSortOfTheTable) {
+// The consumer runs the sorts of <tris/sorts.hpp> too. examples/consumer/expected.txt
+// holds its values and the same sorted; it prints the first, then each sort of the table
+// under its heading, as the demonstration heads it, with the second. CI holds the
+// consumer built each way against the package to the same (.ci/run, consumer_prints).
+TEST(Consumer, PrintsEachSortOfTheTableUnderItsHeadingWithItsValuesSorted) {
     std::ifstream file(TRIS_SOURCE_DIR "/examples/consumer/expected.txt");
     ASSERT_TRUE(file) << "examples/consumer/expected.txt";
     const std::string expected((std::istreambuf_iterator<char>(file)),
@@ -109,11 +110,17 @@ TEST(DemoTranscript, ConsumerExpectsASortedLinePerSortOfTheTable) {
     const std::vector<long> values = {9000000000, -7, 0, 42, -7, 13};
     std::vector<long> sorted       = values;
     std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(expected, shown(values) + shown(sorted));
     std::string lines = shown(values);
-    for (std::size_t k = 0; k < trace::sorts.size(); ++k) {
-        lines += shown(sorted);
+    for (const trace::SortInfo& s : trace::sorts) {
+        lines += std::string(s.title) + ": \n" + shown(sorted);
     }
-    EXPECT_EQ(expected, lines);
+    const process::Finished r =
+        process::run({TRIS_CONSUMER_PATH, {}, Input::Empty, Output::Pipe, {}});
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.out, lines);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(process::exitStatus(r), 0);
 }
 
 // A transcript that cannot be written is a failure, and says so.

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -179,13 +180,12 @@ TEST(CopySousTable, CopiesNothingForACountOfZero) {
 // ---------------------------------------------------------------- the sorts
 
 // Every sort, called the way a caller would: an entry on a whole array, or a
-// range routine on A[first .. size-1]. The quadratic ones are left out of the tests
-// on large arrays.
+// range routine on A[first .. size-1].
 struct Sort {
-    std::string_view name;
+    std::string name;
     void (*whole)(long* A, std::size_t n);                       // an entry, or null
     void (*range)(long* A, std::size_t first, std::size_t size); // a range routine, or null
-    bool quadratic;
+    std::optional<trace::Sort> of; // the sort of the table an entry runs, in either code
 
     void run(long* A, std::size_t first, std::size_t size) const {
         if (whole != nullptr) {
@@ -201,23 +201,22 @@ void PrintTo(const Sort& sort, std::ostream* os) {
 }
 
 // The entries of the trace module's table, under the library's names, then the range
-// routines. An entry is quadratic where its benchmark stops short on random input.
+// routines; then the same as taught (taught.hpp), "taught_triRapide".
 const std::vector<Sort> sorts = [] {
     std::vector<Sort> all;
+    all.reserve(2 * trace::sorts.size() + 4); // the entries in both codes, four range routines
     for (const trace::SortInfo& info : trace::sorts) {
-        const bool quadratic =
-            reachOn(reachOf(info.sort), Shape::Random) < reachOf(info.sort).maxLog2;
-        all.push_back({trace::routineName(info.entry), info.library().run, nullptr, quadratic});
+        all.push_back(
+            {std::string(trace::routineName(info.entry)), info.library().run, nullptr, info.sort});
     }
-    all.push_back({"sousTriRapide", nullptr, sousTriRapide, false});
-    all.push_back({"sousTriFusion", nullptr, sousTriFusion, false});
-    // The taught ones (taught.hpp): quadratic where the library's are, and the quick sort
-    // on every shape where it nests deepest, but within the table's 4,099 values.
-    all.push_back({"taught_triInsertion", taught::triInsertion, nullptr, true});
-    all.push_back({"taught_triRapide", taught::triRapide, nullptr, false});
-    all.push_back({"taught_triFusion", taught::triFusion, nullptr, false});
-    all.push_back({"taught_sousTriRapide", nullptr, taught::sousTriRapide, false});
-    all.push_back({"taught_sousTriFusion", nullptr, taught::sousTriFusion, false});
+    all.push_back({"sousTriRapide", nullptr, sousTriRapide, std::nullopt});
+    all.push_back({"sousTriFusion", nullptr, sousTriFusion, std::nullopt});
+    for (const trace::SortInfo& info : trace::sorts) {
+        all.push_back({"taught_" + std::string(trace::routineName(info.entry)),
+                       info.in(trace::Code::Taught).run.run, nullptr, info.sort});
+    }
+    all.push_back({"taught_sousTriRapide", nullptr, taught::sousTriRapide, std::nullopt});
+    all.push_back({"taught_sousTriFusion", nullptr, taught::sousTriFusion, std::nullopt});
     return all;
 }();
 
@@ -244,28 +243,20 @@ TEST_P(EachSort, LeavesEverythingOutsideAnInnerRangeUntouched) {
 INSTANTIATE_TEST_SUITE_P(Sorts, EachSort, testing::ValuesIn(sorts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The sorts fast enough for a large array; the differential table covers the quadratic
-// ones on smaller arrays.
-std::vector<Sort> fastSorts() {
-    std::vector<Sort> fast;
-    std::ranges::copy_if(sorts, std::back_inserter(fast),
-                         [](const Sort& sort) { return !sort.quadratic; });
-    return fast;
-}
-
-class EachFastSort : public testing::TestWithParam<Sort> {};
-
-TEST_P(EachFastSort, AgreesWithStdSortOnALargeRandomArray) {
-    const Array input = makeShape(Shape::Random, 200'000, 2026);
-    Array expected    = input;
+// 200,000 values; for a sort that turns quadratic on random values, in either code, as
+// many as its benchmark takes there. The differential table below covers every sort on
+// smaller arrays.
+TEST_P(EachSort, AgreesWithStdSortOnALargeRandomArray) {
+    const Sort& sort    = GetParam();
+    const int reach     = sort.of ? reachOn(*sort.of, Shape::Random) : largestLog2;
+    const std::size_t n = reach < largestLog2 ? std::size_t{1} << reach : 200'000;
+    const Array input   = makeShape(Shape::Random, n, 2026);
+    Array expected      = input;
     std::sort(expected.begin(), expected.end());
     Array A = input;
     GetParam().run(A.data(), 0, A.size());
     EXPECT_EQ(A, expected);
 }
-
-INSTANTIATE_TEST_SUITE_P(Sorts, EachFastSort, testing::ValuesIn(fastSorts()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // A key less than everything before it moves that whole prefix up as one run of i
 // elements, by std::move_backward: on large input, runs of many thousands, which the

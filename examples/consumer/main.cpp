@@ -1,30 +1,39 @@
 // main.cpp - sorts an array of its own with each tris entry of <tris/sorts.hpp> and prints
-// it with affichertab.
+// it with affichertab, each sort under its title as tris_demo heads it.
 //
-// It prints (expected.txt):
+// It prints the first line of expected.txt, the array, then for each sort of the list
+// its heading (which ends in a blank) and the second line, the array sorted:
 //
 //   [ 9000000000 , -7 , 0 , 42 , -7 , 13 ]
+//   Tri Insertion:
 //   [ -7 , -7 , 0 , 13 , 42 , 9000000000 ]
+//   Tri Rapide:
 //   [ -7 , -7 , 0 , 13 , 42 , 9000000000 ]
-//   [ -7 , -7 , 0 , 13 , 42 , 9000000000 ]
+//   ...
 #include <tris/sorts.hpp>
 #include <tris/utils.hpp>
 
 #include <algorithm>
+#include <cstdio>
 
 int main() {
     constexpr int n      = 6;
     const long values[n] = {9000000000, -7, 0, 42, -7, 13};
-#define TRIS_CONSUMER_ENTRY(name, title, entry) entry,
-    void (*const sorts[])(long*, std::size_t) = {TRIS_SORTS(TRIS_CONSUMER_ENTRY)};
+    struct Sort {
+        const char* title;
+        void (*run)(long*, std::size_t);
+    };
+#define TRIS_CONSUMER_ENTRY(name, title, entry) {title, entry},
+    const Sort sorts[] = {TRIS_SORTS(TRIS_CONSUMER_ENTRY)};
 #undef TRIS_CONSUMER_ENTRY
 
     long A[n];
     std::copy_n(values, n, A);
     affichertab(A, n);
-    for (auto* sort : sorts) {
+    for (const Sort& sort : sorts) {
+        std::printf("%s: \n", sort.title);
         std::copy_n(values, n, A);
-        sort(A, n);
+        sort.run(A, n);
         affichertab(A, n);
     }
     return 0;
