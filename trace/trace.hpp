@@ -29,7 +29,6 @@
 #include "quoting.hpp"
 #include "values.hpp"
 
-#include <tris/sorts.hpp>
 #include <tris/tris.hpp>
 
 #include <algorithm>
@@ -47,7 +46,8 @@
 
 namespace trace {
 
-// The sorts of <tris/sorts.hpp>, in its order; `count` comes last, so that it is their number.
+// The sorts of TRIS_SORTS (<tris/tris.hpp>), in its order; `count` comes last, so that it is
+// their number.
 enum class Sort {
 #define TRIS_SORT_ENUMERATOR(name, title, entry) name,
     TRIS_SORTS(TRIS_SORT_ENUMERATOR)
@@ -394,7 +394,7 @@ constexpr bool complete() {
         need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
              "a step routine with a range");
         need(!s.columns.empty(), n, "its columns");
-        need(s.title == listed[k].title, n, "the title <tris/sorts.hpp> gives it, in its order");
+        need(s.title == listed[k].title, n, "the title TRIS_SORTS gives it, in its order");
         for (const CodeInfo& code : codes) {
             need(s.in(code.code).run.given && s.in(code.code).recorded.given, n, code.piece);
         }

@@ -1,4 +1,4 @@
-// main.cpp - sorts an array of its own with each tris entry of <tris/sorts.hpp> and prints
+// main.cpp - sorts an array of its own with each tris entry of <tris/tris.hpp> and prints
 // it with affichertab.
 //
 // It prints (expected.txt):
@@ -7,7 +7,7 @@
 //   [ -7 , -7 , 0 , 13 , 42 , 9000000000 ]
 //   [ -7 , -7 , 0 , 13 , 42 , 9000000000 ]
 //   [ -7 , -7 , 0 , 13 , 42 , 9000000000 ]
-#include <tris/sorts.hpp>
+#include <tris/tris.hpp>
 #include <tris/utils.hpp>
 
 #include <algorithm>
