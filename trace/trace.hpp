@@ -115,6 +115,8 @@ inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count
      .first   = 0,
      .end     = 1,
      .apart   = RoutineInfo::Apart::Pivot},
+    // Called by the taught partition alone.
+    {.routine = Routine::permuter, .name = "permuter"},
     {.routine = Routine::triFusion, .name = "triFusion"},
     {.routine = Routine::sousTriFusion, .name = "sousTriFusion", .first = 0, .end = 1},
     {.routine = Routine::fusion,
@@ -127,7 +129,6 @@ inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count
      .name    = "copySousTable",
      .first   = 0,
      .blocks  = RoutineInfo::Blocks::Fill},
-    {.routine = Routine::permuter, .name = "permuter"},
 }};
 
 inline constexpr std::size_t routineCount = routines.size();
