@@ -103,13 +103,21 @@ struct RoutineInfo {
     // which stays at the range's last index until the partition's last exchange.
     enum class Apart { Nothing, Key, Pivot };
     Apart apart = Apart::Nothing;
+    // Whether a call leaves its range sorted. Said of a routine with a range that neither
+    // merges (Blocks::Merge: it leaves its two runs merged) nor holds the pivot apart (it
+    // leaves its range partitioned), so that each one says what its calls leave.
+    bool sortsRange = false;
 };
 
 // In the order of Routine.
 inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count)> routines = {{
     {.routine = Routine::triInsertion, .name = "triInsertion", .apart = RoutineInfo::Apart::Key},
     {.routine = Routine::triRapide, .name = "triRapide"},
-    {.routine = Routine::sousTriRapide, .name = "sousTriRapide", .first = 0, .end = 1},
+    {.routine    = Routine::sousTriRapide,
+     .name       = "sousTriRapide",
+     .first      = 0,
+     .end        = 1,
+     .sortsRange = true},
     {.routine = Routine::partition,
      .name    = "partition",
      .first   = 0,
@@ -118,7 +126,11 @@ inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count
     // Called by the taught partition alone.
     {.routine = Routine::permuter, .name = "permuter"},
     {.routine = Routine::triFusion, .name = "triFusion"},
-    {.routine = Routine::sousTriFusion, .name = "sousTriFusion", .first = 0, .end = 1},
+    {.routine    = Routine::sousTriFusion,
+     .name       = "sousTriFusion",
+     .first      = 0,
+     .end        = 1,
+     .sortsRange = true},
     {.routine = Routine::fusion,
      .name    = "fusion",
      .first   = 0,
@@ -354,6 +366,13 @@ template <std::size_t k> constexpr bool describedRoutine() {
                 "its place in the order of Routine");
     needRoutine(r.blocks != RoutineInfo::Blocks::Merge || r.split != none, k, r.name,
                 "the split point of the runs it merges");
+    const bool hasRange = r.first != none && r.end != none;
+    const int leaves    = (r.blocks == RoutineInfo::Blocks::Merge ? 1 : 0) +
+                       (r.apart == RoutineInfo::Apart::Pivot ? 1 : 0) + (r.sortsRange ? 1 : 0);
+    needRoutine(!hasRange || leaves == 1, k, r.name,
+                "what a call leaves in its range, said once: merged (blocks), partitioned "
+                "(apart) or sorted (sortsRange)");
+    needRoutine(hasRange || !r.sortsRange, k, r.name, "a range, where its calls sort one");
     return true;
 }
 template <std::size_t... k> constexpr bool describedRoutines(std::index_sequence<k...>) {
