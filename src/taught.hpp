@@ -15,6 +15,7 @@
 namespace taught {
 
 // Each routine of TRIS_ROUTINES, declared with the type of the library's.
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is the name declared
 #define TRIS_TAUGHT_ROUTINE(routine) decltype(::routine) routine;
 TRIS_ROUTINES(TRIS_TAUGHT_ROUTINE)
 #undef TRIS_TAUGHT_ROUTINE

@@ -9,6 +9,7 @@
 
 #include <tris/tris.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -101,20 +102,16 @@ inline constexpr std::array<std::array<Ranged::Run, 2>, trace::routineCount> run
 #undef TRIS_RANGED_RUNS
 }};
 
-constexpr std::size_t rangedRoutines() {
-    std::size_t count = 0;
-    for (const trace::RoutineInfo& r : trace::routines) {
-        count += hasRange(r) ? 1 : 0;
-    }
-    return count;
-}
+// How many routines of the table have a range.
+inline constexpr auto rangedRoutines =
+    static_cast<std::size_t>(std::ranges::count_if(trace::routines, hasRange));
 
 } // namespace ranging
 
 // Every routine of the trace module's table that has a range, once in each code: the
 // library's, then the taught ones (taught.hpp).
 inline constexpr auto ranged = [] {
-    std::array<Ranged, ranging::rangedRoutines() * trace::codes.size()> table{};
+    std::array<Ranged, ranging::rangedRoutines * trace::codes.size()> table{};
     std::size_t k = 0;
     for (const trace::CodeInfo& c : trace::codes) {
         for (const trace::RoutineInfo& r : trace::routines) {
