@@ -1,4 +1,4 @@
-// main.cpp - shows each sort of <tris/sorts.hpp> at work on one sample.
+// main.cpp - shows each sort of <tris/tris.hpp> at work on one sample.
 //
 // Build and run:  cmake --preset release && cmake --build --preset release --target tris_demo
 //                 build/release/tris_demo
@@ -17,7 +17,7 @@
 //
 // If the transcript cannot be written, or the merge sort cannot get its temporary
 // blocks, it says so in one line on standard error and exits with status 1.
-#include <tris/sorts.hpp>
+#include <tris/tris.hpp>
 #include <tris/utils.hpp>
 
 #include <algorithm>

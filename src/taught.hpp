@@ -10,20 +10,14 @@
 // what a learner is taught to simulate.
 #pragma once
 
-#include <cstddef>
+#include <tris/tris.hpp>
 
 namespace taught {
 
-void triInsertion(long* A, std::size_t n);
-
-void triRapide(long* A, std::size_t n);
-void sousTriRapide(long* A, std::size_t first, std::size_t size);
-std::size_t partition(long* A, std::size_t first, std::size_t size);
-void permuter(long* A, std::size_t i, std::size_t j);
-
-void triFusion(long* A, std::size_t size);
-void sousTriFusion(long* A, std::size_t first, std::size_t size);
-void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size);
-void copySousTable(long* mainT, long* underT, std::size_t id, std::size_t size);
+// Each routine of TRIS_ROUTINES, declared with the type of the library's.
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is the name declared
+#define TRIS_TAUGHT_ROUTINE(routine) decltype(::routine) routine;
+TRIS_ROUTINES(TRIS_TAUGHT_ROUTINE)
+#undef TRIS_TAUGHT_ROUTINE
 
 } // namespace taught

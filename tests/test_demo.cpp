@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                             {"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8", "POSIXLY_CORRECT=1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The demonstration runs the sorts of <tris/sorts.hpp>, since it links the library alone:
-// its headings must be the sorts' table, in the table's order.
+// The demonstration runs the sorts of TRIS_SORTS (<tris/tris.hpp>), since it links the
+// library alone: its headings must be the sorts' table, in the table's order.
 TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
     const process::Finished r = process::run({TRIS_DEMO_PATH, {}, Input::Empty, Output::Pipe, {}});
     ASSERT_EQ(r.failure, "");
@@ -98,7 +98,7 @@ TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
     EXPECT_EQ(headings, titles);
 }
 
-// The consumer runs the sorts of <tris/sorts.hpp> too. examples/consumer/expected.txt
+// The consumer runs the sorts of TRIS_SORTS (<tris/tris.hpp>) too. examples/consumer/expected.txt
 // holds its values and the same sorted; it prints the first, then each sort of the table
 // under its heading, as the demonstration heads it, with the second. CI holds the
 // consumer built each way against the package to the same (.ci/run, consumer_prints).
@@ -175,7 +175,7 @@ TEST(DemoTranscript, EndsWithOutOfMemoryAndStatusOneWhenTheMergeGetsNoBlock) {
 
 namespace {
 
-// The trace module's table gives each sort the library entry that <tris/sorts.hpp> lists
+// The trace module's table gives each sort the library entry that TRIS_SORTS lists
 // for it, in its order (compared here, at run time: g++ does not compare function addresses
 // at compile time in an instrumented build).
 TEST(SortsTable, GivesEachSortTheEntryOfTheList) {

@@ -29,7 +29,6 @@
 #include "quoting.hpp"
 #include "values.hpp"
 
-#include <tris/sorts.hpp>
 #include <tris/tris.hpp>
 
 #include <algorithm>
@@ -47,7 +46,8 @@
 
 namespace trace {
 
-// The sorts of <tris/sorts.hpp>, in its order; `count` comes last, so that it is their number.
+// The sorts of TRIS_SORTS (<tris/tris.hpp>), in its order; `count` comes last, so that it is
+// their number.
 enum class Sort {
 #define TRIS_SORT_ENUMERATOR(name, title, entry) name,
     TRIS_SORTS(TRIS_SORT_ENUMERATOR)
@@ -103,20 +103,34 @@ struct RoutineInfo {
     // which stays at the range's last index until the partition's last exchange.
     enum class Apart { Nothing, Key, Pivot };
     Apart apart = Apart::Nothing;
+    // Whether a call leaves its range sorted. Said of a routine with a range that neither
+    // merges (Blocks::Merge: it leaves its two runs merged) nor holds the pivot apart (it
+    // leaves its range partitioned), so that each one says what its calls leave.
+    bool sortsRange = false;
 };
 
 // In the order of Routine.
 inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count)> routines = {{
     {.routine = Routine::triInsertion, .name = "triInsertion", .apart = RoutineInfo::Apart::Key},
     {.routine = Routine::triRapide, .name = "triRapide"},
-    {.routine = Routine::sousTriRapide, .name = "sousTriRapide", .first = 0, .end = 1},
+    {.routine    = Routine::sousTriRapide,
+     .name       = "sousTriRapide",
+     .first      = 0,
+     .end        = 1,
+     .sortsRange = true},
     {.routine = Routine::partition,
      .name    = "partition",
      .first   = 0,
      .end     = 1,
      .apart   = RoutineInfo::Apart::Pivot},
+    // Called by the taught partition alone.
+    {.routine = Routine::permuter, .name = "permuter"},
     {.routine = Routine::triFusion, .name = "triFusion"},
-    {.routine = Routine::sousTriFusion, .name = "sousTriFusion", .first = 0, .end = 1},
+    {.routine    = Routine::sousTriFusion,
+     .name       = "sousTriFusion",
+     .first      = 0,
+     .end        = 1,
+     .sortsRange = true},
     {.routine = Routine::fusion,
      .name    = "fusion",
      .first   = 0,
@@ -127,7 +141,6 @@ inline constexpr std::array<RoutineInfo, static_cast<std::size_t>(Routine::count
      .name    = "copySousTable",
      .first   = 0,
      .blocks  = RoutineInfo::Blocks::Fill},
-    {.routine = Routine::permuter, .name = "permuter"},
 }};
 
 inline constexpr std::size_t routineCount = routines.size();
@@ -353,6 +366,13 @@ template <std::size_t k> constexpr bool describedRoutine() {
                 "its place in the order of Routine");
     needRoutine(r.blocks != RoutineInfo::Blocks::Merge || r.split != none, k, r.name,
                 "the split point of the runs it merges");
+    const bool hasRange = r.first != none && r.end != none;
+    const int leaves    = (r.blocks == RoutineInfo::Blocks::Merge ? 1 : 0) +
+                       (r.apart == RoutineInfo::Apart::Pivot ? 1 : 0) + (r.sortsRange ? 1 : 0);
+    needRoutine(!hasRange || leaves == 1, k, r.name,
+                "what a call leaves in its range, said once: merged (blocks), partitioned "
+                "(apart) or sorted (sortsRange)");
+    needRoutine(hasRange || !r.sortsRange, k, r.name, "a range, where its calls sort one");
     return true;
 }
 template <std::size_t... k> constexpr bool describedRoutines(std::index_sequence<k...>) {
@@ -394,7 +414,7 @@ constexpr bool complete() {
         need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
              "a step routine with a range");
         need(!s.columns.empty(), n, "its columns");
-        need(s.title == listed[k].title, n, "the title <tris/sorts.hpp> gives it, in its order");
+        need(s.title == listed[k].title, n, "the title TRIS_SORTS gives it, in its order");
         for (const CodeInfo& code : codes) {
             need(s.in(code.code).run.given && s.in(code.code).recorded.given, n, code.piece);
         }

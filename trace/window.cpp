@@ -1,7 +1,7 @@
 // window.cpp - a run kept as a window of packed operations, made again from the start.
 #include "window.hpp"
 
-#include <tris/sorts.hpp>
+#include <tris/tris.hpp>
 
 #include <algorithm>
 #include <array>

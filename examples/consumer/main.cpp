@@ -1,4 +1,4 @@
-// main.cpp - sorts an array of its own with each tris entry of <tris/sorts.hpp> and prints
+// main.cpp - sorts an array of its own with each tris entry of <tris/tris.hpp> and prints
 // it with affichertab, each sort under its title as tris_demo heads it.
 //
 // It prints the first line of expected.txt, the array, then for each sort of the list
@@ -10,7 +10,7 @@
 //   Tri Rapide:
 //   [ -7 , -7 , 0 , 13 , 42 , 9000000000 ]
 //   ...
-#include <tris/sorts.hpp>
+#include <tris/tris.hpp>
 #include <tris/utils.hpp>
 
 #include <algorithm>

@@ -48,3 +48,29 @@ void fusion(long* A, std::size_t first, std::size_t middle, std::size_t size);
 
 // Copies mainT[id .. id+size-1] into underT[0 .. size-1] (`size` is a count).
 void copySousTable(long* mainT, long* underT, std::size_t id, std::size_t size);
+
+// The sorts and the routines above as lists, for code that handles each of them in turn: a
+// program that runs "each sort", or holds something for "each routine", expands a list
+// with a macro X of its own instead of naming them, so that a sort or a routine added here
+// reaches it.
+//
+// TRIS_SORTS(X) calls X(name, title, entry) once per sort, in the order the demonstration
+// shows them: name an identifier for enumerators, title what the demonstration prints,
+// entry the routine that sorts a whole array.
+#define TRIS_SORTS(X)                                                                              \
+    X(Insertion, "Tri Insertion", triInsertion)                                                    \
+    X(Rapide, "Tri Rapide", triRapide)                                                             \
+    X(Fusion, "Tri Fusion", triFusion)
+
+// TRIS_ROUTINES(X) calls X(routine) once per routine declared above, in the order they are
+// declared: each sort's entry, then the routines it calls.
+#define TRIS_ROUTINES(X)                                                                           \
+    X(triInsertion)                                                                                \
+    X(triRapide)                                                                                   \
+    X(sousTriRapide)                                                                               \
+    X(partition)                                                                                   \
+    X(permuter)                                                                                    \
+    X(triFusion)                                                                                   \
+    X(sousTriFusion)                                                                               \
+    X(fusion)                                                                                      \
+    X(copySousTable)
