@@ -98,10 +98,11 @@ TEST(DemoTranscript, ShowsEverySortOfTheTableInItsOrder) {
     EXPECT_EQ(headings, titles);
 }
 
-// The consumer runs the sorts of TRIS_SORTS (<tris/tris.hpp>) too. examples/consumer/expected.txt
-// holds its values and the same sorted; it prints the first, then each sort of the table
-// under its heading, as the demonstration heads it, with the second. CI holds the
-// consumer built each way against the package to the same (.ci/run, consumer_prints).
+// The consumer runs the sorts of TRIS_SORTS (<tris/tris.hpp>) too.
+// examples/consumer/expected.txt holds its values and the same sorted; it prints the
+// first, then each sort of the table under its heading, as the demonstration heads it,
+// with the second. CI holds the consumer built each way against the package to the same
+// (.ci/run, consumer_prints).
 TEST(Consumer, PrintsEachSortOfTheTableUnderItsHeadingWithItsValuesSorted) {
     std::ifstream file(TRIS_SOURCE_DIR "/examples/consumer/expected.txt");
     ASSERT_TRUE(file) << "examples/consumer/expected.txt";
