@@ -1,4 +1,4 @@
-// taught.hpp - the three sorts as the textbook states them, beside the library's.
+// taught.hpp - the sorts as the textbook states them, beside the library's.
 //
 // The same routines, under the same names and with the same parameters as those of
 // <tris/tris.hpp>, written step for step as they are taught: the insertion sort scans

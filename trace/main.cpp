@@ -1,6 +1,6 @@
 // main.cpp - tris_trace: each sort step by step, on the demonstration's sample or on given values.
 //
-// Run:  build/release/trace/tris_trace                 the three sorts on 3 2 8 4 1 6 7 5
+// Run:  build/release/trace/tris_trace                 each sort on 3 2 8 4 1 6 7 5
 //       build/release/trace/tris_trace rapide 5 -3 9 0 the quick sort on 5 -3 9 0
 //       build/release/trace/tris_trace --worksheet rapide
 //                                                      its rows to fill in, then the answer key

@@ -112,7 +112,7 @@ function positionAt(rows, operations, k, m) {
 }
 
 // What operation m of step k shows: the scene the picture draws and the words; the
-// sort's view says what its routine's state looks like (views.js).
+// sort's view says what its routine's state looks like (views/<sort>.js).
 function operationSceneOf(sort, rows, operations, k, m) {
   const row = rows[k];
   if (operationsOf(row) === 0)

@@ -1,6 +1,6 @@
 // predict.js - Predict: stepping by operation, the page asks before an operation worth a
 // question and waits for the answer. What each sort asks, and the words of its
-// questions, are its view's (views.js); the answer is the library's own recorded
+// questions, are its view's (views/<sort>.js); the answer is the library's own recorded
 // operation, read from the trace, never worked out here. The questions settled, the
 // first answers (the score) and the verdict on show are part of the page's one state
 // (state.predict), changed by its actions (act.predict, state.js); the render draws them
@@ -38,7 +38,7 @@ const say = {
   comparison: (op) => `${placeWords(op.a)} ${op.orEqual ? '<=' : '<'} ${placeWords(op.b)}`,
 };
 
-// Where stepping by operation stands, as the questions read it (views.js).
+// Where stepping by operation stands, as the questions read it (views/<sort>.js).
 function positionOf({ rows, operations, step, op: m }) {
   const row = rows[step];
   const count = operationsOf(row);

@@ -5,7 +5,8 @@
 // position (step, and op where stepping by operation); the learner's choices (byOps,
 // speed, large, identity, sound, stopAtCall, givenRanges); the language; playing; the
 // message and the field it refuses; the text the page puts in the Values, Count and Seed
-// fields; Predict's part (predict.js) and the race's (race.js).
+// fields; Predict's part (predict.js), the race's (race.js) and the whole run in columns'
+// (columns.js).
 //
 // It changes through the actions alone (makeActions), here and nowhere else (the lint
 // holds the other parts to it): show (a trace at a position), moveTo (a position), choose
@@ -572,7 +573,7 @@ function makeRender(tris, files, state) {
     // else where the lit node moved.
     if (large || tree.moved) revealTree(tree, treeParts.box);
     tree.moved = false;
-    for (const draw of after) draw(); // the views drawn after the page (the race)
+    for (const draw of after) draw(); // the views drawn after the page (the race, the columns)
     keepAddress(shown.link);
   }
 

@@ -1,5 +1,5 @@
 // taught.js - each sort as it is taught, beside the listing: its pseudo-code (the sort's
-// view says it, views.js), with the line of the operation on show lit as in the listing,
+// view says it, views/<sort>.js), with the line of the operation on show lit as in the listing,
 // the lines of the calls open marked open, and the notes where the library departs from
 // it, the one that acts at this operation marked.
 /* global views, words */

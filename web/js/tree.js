@@ -1,5 +1,5 @@
 // tree.js - the recursion as a tree of calls: a node per call of the routines that the
-// sort's view names (views.js, its `tree`), each under the nearest of them it was made
+// sort's view names (views/<sort>.js, its `tree`), each under the nearest of them it was made
 // from, drawn from the calls the module recorded and their enclosing calls; the page
 // never works the recursion out. At a position of the trace the innermost node open is
 // lit, the calls that have returned are marked so, and the places that a returned call

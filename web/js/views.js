@@ -5,8 +5,8 @@
 // table, over the columns of its rows, each written in a file of its own that gives it
 // under the sort's name (views/<sort>.js, by drawsSort, on what views/shared.js gives
 // them): no list here names the sorts, and the page refuses to start for a sort it has no
-// view for, a view of no sort, or a view that lacks a part. Their words are the
-// catalogue's (words, in bridge.js), in the page's language.
+// view for, a view of no sort, two views of one, or a view that lacks a part. Their words
+// are the catalogue's (words, in bridge.js), in the page's language.
 /* global words, viewsGiven */
 /* exported checkViews, layoutOf, sceneOf, views */
 
