@@ -40,10 +40,6 @@ struct Ranged {
 
 namespace ranging {
 
-constexpr bool hasRange(const trace::RoutineInfo& r) {
-    return r.first != trace::none && r.end != trace::none;
-}
-
 // What the description says a call leaves: check::complete holds a routine with a range
 // to say it once.
 constexpr Ranged::Leaves leavesOf(const trace::RoutineInfo& r) {
@@ -81,7 +77,7 @@ template <class Result, class... Numbers, Result (*f)(long*, Numbers...)> struct
 // with other arguments than numbers.
 template <Routine r, auto f> constexpr Ranged::Run runOf() {
     constexpr const trace::RoutineInfo& info = trace::infoOf(r);
-    if constexpr (hasRange(info)) {
+    if constexpr (info.hasRange()) {
         using C = Caller<f>;
         static_assert(info.first < C::count && info.end < C::count &&
                           (info.split == trace::none || info.split < C::count),
@@ -104,7 +100,7 @@ inline constexpr std::array<std::array<Ranged::Run, 2>, trace::routineCount> run
 
 // How many routines of the table have a range.
 inline constexpr auto rangedRoutines =
-    static_cast<std::size_t>(std::ranges::count_if(trace::routines, hasRange));
+    static_cast<std::size_t>(std::ranges::count_if(trace::routines, &trace::RoutineInfo::hasRange));
 
 } // namespace ranging
 
@@ -115,7 +111,7 @@ inline constexpr auto ranged = [] {
     std::size_t k = 0;
     for (const trace::CodeInfo& c : trace::codes) {
         for (const trace::RoutineInfo& r : trace::routines) {
-            if (ranging::hasRange(r)) {
+            if (r.hasRange()) {
                 table[k++] = Ranged{.routine = r.routine,
                                     .code    = c.code,
                                     .run     = ranging::runs[static_cast<std::size_t>(r.routine)]

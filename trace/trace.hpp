@@ -107,6 +107,12 @@ struct RoutineInfo {
     // merges (Blocks::Merge: it leaves its two runs merged) nor holds the pivot apart (it
     // leaves its range partitioned), so that each one says what its calls leave.
     bool sortsRange = false;
+
+    // Whether its calls work on a range of A, from `first` to `end`: the routines the
+    // tests and the fuzzer call on their own (support/ranged.hpp).
+    constexpr bool hasRange() const {
+        return first != none && end != none;
+    }
 };
 
 // In the order of Routine.
@@ -366,13 +372,12 @@ template <std::size_t k> constexpr bool describedRoutine() {
                 "its place in the order of Routine");
     needRoutine(r.blocks != RoutineInfo::Blocks::Merge || r.split != none, k, r.name,
                 "the split point of the runs it merges");
-    const bool hasRange = r.first != none && r.end != none;
-    const int leaves    = (r.blocks == RoutineInfo::Blocks::Merge ? 1 : 0) +
+    const int leaves = (r.blocks == RoutineInfo::Blocks::Merge ? 1 : 0) +
                        (r.apart == RoutineInfo::Apart::Pivot ? 1 : 0) + (r.sortsRange ? 1 : 0);
-    needRoutine(!hasRange || leaves == 1, k, r.name,
+    needRoutine(!r.hasRange() || leaves == 1, k, r.name,
                 "what a call leaves in its range, said once: merged (blocks), partitioned "
                 "(apart) or sorted (sortsRange)");
-    needRoutine(hasRange || !r.sortsRange, k, r.name, "a range, where its calls sort one");
+    needRoutine(r.hasRange() || !r.sortsRange, k, r.name, "a range, where its calls sort one");
     return true;
 }
 template <std::size_t... k> constexpr bool describedRoutines(std::index_sequence<k...>) {
@@ -411,8 +416,7 @@ constexpr bool complete() {
                  infoOf(s.step).apart != RoutineInfo::Apart::Nothing,
              n, "a value held apart by its step routine, where a pass tells where it landed");
         const RoutineInfo& step = infoOf(s.step);
-        need(s.stepIs == SortInfo::Step::Pass || (step.first != none && step.end != none), n,
-             "a step routine with a range");
+        need(s.stepIs == SortInfo::Step::Pass || step.hasRange(), n, "a step routine with a range");
         need(!s.columns.empty(), n, "its columns");
         need(s.title == listed[k].title, n, "the title TRIS_SORTS gives it, in its order");
         for (const CodeInfo& code : codes) {
