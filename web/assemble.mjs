@@ -1,8 +1,8 @@
 // assemble.mjs - writes the page as one self-contained file: page.html with the style,
-// the script (its parts joined in order), the WebAssembly module (deflated, in base64:
-// a third of its size; the bridge inflates it), the routines'
-// source files (the library's, the taught ones': each code's, which the page checks at
-// start) and a Content-Security-Policy put in their places. The page is the same
+// the script (its parts joined in order), the WebAssembly module (deflated, then in
+// base64: a third of what base64 alone makes of it; the bridge inflates it), the
+// routines' source files (the library's, the taught ones': each code's, which the page
+// checks at start) and a Content-Security-Policy put in their places. The page is the same
 // bytes wherever and whenever it is built: nothing of the date, the paths or the
 // machine goes into it, and its parts come in a fixed order.
 //

@@ -45,15 +45,17 @@ const sortNamed = [
 ];
 // The page's state changes through its actions alone, in state.js: elsewhere nothing
 // assigns to it, nor to its parts (state.race.at), nor fills or empties one in place.
-const changedBy = ['', 'object.', 'object.object.'];
-const stateChanged = [
-  ...changedBy.flatMap((path) => [
+// How far down the state the change is, as the path from what is changed to the name
+// `state`: state.race = ..., state.race.at = ..., state.predict.marks.set(...).
+const toState = ['', 'object.', 'object.object.'];
+const stateChanged = toState
+  .flatMap((path) => [
     `AssignmentExpression[left.${path}object.name='state']`,
     `UpdateExpression[argument.${path}object.name='state']`,
     `CallExpression[callee.object.name='Object'][callee.property.name='assign'][arguments.0.${path}name='state']`,
     `CallExpression[callee.property.name=/^(set|add|delete|clear|push|pop|shift|unshift|splice|fill|sort|reverse)$/][callee.${path}object.name='state']`,
-  ]),
-].map((selector) => ({ selector, message: "the state changes through an action (state.js's makeActions)" }));
+  ])
+  .map((selector) => ({ selector, message: "the state changes through an action (state.js's makeActions)" }));
 
 const rules = {
   'no-undef': 'error',

@@ -141,6 +141,11 @@ function makeActions(tris, state) {
 // before it draws.
 function predictActions(state) {
   const p = () => state.predict;
+  // Bar k, or the first where there is none, kept within the range of the question waiting.
+  const chosenWithin = (k, waiting) => {
+    const [from, to] = waiting.q.range(waiting.at);
+    return Math.max(from, Math.min(k ?? from, to));
+  };
 
   // A question settled: right, or revealed after a wrong answer. The verdict goes with
   // the real step: the operation asked about is made, unless another question waits
@@ -219,9 +224,7 @@ function predictActions(state) {
     },
     // The chooser over bar k, kept within the range of the question waiting.
     point(k) {
-      const asking = questionAt(state);
-      const [from, to] = asking.q.range(asking.at);
-      p().choice = Math.max(from, Math.min(k, to));
+      p().choice = chosenWithin(k, questionAt(state));
     },
     type(typed) {
       p().typed = typed;
@@ -231,10 +234,8 @@ function predictActions(state) {
     note() {
       noteShown(p());
       const waiting = questionAt(state);
-      if (p().on && waiting?.q.choose === 'bar' && p().tried?.key !== waiting.key) {
-        const [from, to] = waiting.q.range(waiting.at);
-        p().choice = Math.max(from, Math.min(p().choice ?? from, to));
-      }
+      if (p().on && waiting?.q.choose === 'bar' && p().tried?.key !== waiting.key)
+        p().choice = chosenWithin(p().choice, waiting);
     },
   };
 }
