@@ -46,19 +46,20 @@ inline constexpr double cheapCost = 2e6;
 // cost(k) = cost(m) * g^(k - m), g the square root of cost(m) / cost(m - 2).
 template <typename Cost>
 int reachWithin(const Cost& cost, double budget = reachBudget, double cheap = cheapCost) {
-    std::vector<double> measured; // from 2^4 up: measured[k - 4] is cost(k)
-    for (int k = 4; k <= largestLog2; ++k) {
+    constexpr int fromLog2 = 4;   // the smallest size measured
+    std::vector<double> measured; // measured[k - fromLog2] is cost(k)
+    for (int k = fromLog2; k <= largestLog2; ++k) {
         measured.push_back(std::max(1.0, static_cast<double>(cost(k))));
         if (measured.back() > cheap && measured.size() >= 3) { // 2^(m-2) measured too
             break;
         }
     }
-    const int m         = 3 + static_cast<int>(measured.size()); // the last size measured
-    const double last   = measured.back();
+    const int m       = fromLog2 + static_cast<int>(measured.size()) - 1; // the last size measured
+    const double last = measured.back();
     const double growth = std::sqrt(last / measured[measured.size() - 3]);
     for (int k = smallestLog2; k <= largestLog2; ++k) {
-        const double foretold =
-            k <= m ? measured[static_cast<std::size_t>(k - 4)] : last * std::pow(growth, k - m);
+        const double foretold = k <= m ? measured[static_cast<std::size_t>(k - fromLog2)]
+                                       : last * std::pow(growth, k - m);
         if (foretold > budget) {
             return std::max(k - 1, smallestLog2);
         }

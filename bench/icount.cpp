@@ -53,7 +53,8 @@ struct Mode {
     std::string_view name;
     std::string_view entry; // the library's routine it counts
     void (*sort)(long*, std::size_t);
-    std::size_t (*defaultSize)(); // called only where no n is given, as it counts
+    // Called only where no n is given: working it out counts runs of the sort (reachOn).
+    std::size_t (*defaultSize)();
     bool sizeAllowed; // tris and std keep their fixed size, as count_insertion.sh expects
 };
 
