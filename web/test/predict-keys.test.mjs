@@ -74,6 +74,29 @@ test('digits typed for an index start again past the range', async () => {
   }
 });
 
+// The chooser opens on the range's first bar and stays within the range, whatever the
+// key: Home and End go to its ends, an arrow past an end stays there.
+test('the chooser opens on the first bar of the range and never leaves it', async () => {
+  // partition(A, 4, 7): A[4 .. 6]
+  const page = await openPage(browser, '?sort=rapide&values=5,1,4,2,8,0,2&step=4&op=0&predict=1', { clock: true });
+  const now = () => page.locator('#chooser').getAttribute('aria-valuenow');
+  assert.equal(await now(), '4', 'opened');
+  await page.locator('#chooser').focus();
+  for (const [key, index] of [
+    ['ArrowLeft', 4],
+    ['End', 6],
+    ['ArrowRight', 6],
+    ['ArrowLeft', 5],
+    ['Home', 4],
+    ['ArrowDown', 4],
+  ]) {
+    await page.keyboard.press(key);
+    assert.equal(await now(), String(index), key);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('after a wrong answer the focus is on Try again, never the page, and comes back to the question', async () => {
   const steps = nativeSteps('rapide', sample);
   const right = Number(known.pivot.answer(steps[0], 0).split(' ')[1]);
