@@ -89,6 +89,9 @@ const ofPage = (from, to) => (html) => {
 };
 // A view given after every file's own, as a view's file gives it, under another name.
 const givenToo = (name) => ofPage('\nconst views = ', `\ndrawsSort('${name}', viewsGiven[0].view);\nconst views = `);
+// A name no sort of the module has, whatever sorts it has.
+const noSort = 'pasUnTri';
+assert.ok(!sortNames.includes(noSort));
 const brokenViews = [
   [
     'a sort of the module with no view',
@@ -97,8 +100,8 @@ const brokenViews = [
   ],
   [
     'a view of no sort of the module',
-    givenToo('bulles'),
-    `the page has a view for the sort 'bulles', which the module has not (${sortNames.join(', ')})`,
+    givenToo(noSort),
+    `the page has a view for the sort '${noSort}', which the module has not (${sortNames.join(', ')})`,
   ],
   ['two views of one sort', givenToo('rapide'), "the page has two views for the sort 'rapide'"],
   [
